@@ -1,0 +1,104 @@
+#pragma once
+// Routines: C++20 coroutines owned by a component and resumed by the frame loop.
+//
+//   Routine blink(Node* n) {
+//     for (;;) { n->set_active(!n->active_self()); co_await wait_seconds(0.5f); }
+//   }
+//   component->start_routine(blink(node));
+//
+// start_routine runs the body at once up to its first wait. Every wait resumes on a later frame,
+// a wait of 0 seconds included. A routine stops when it returns, when it is stopped by handle,
+// and when its owner is disabled or destroyed. A routine must not capture raw pointers to
+// objects that can die while it waits; hold Handles and check them after each co_await.
+#include <coroutine>
+#include <cstdint>
+#include <functional>
+
+#include "engine/core/async_op.h"
+
+namespace engine {
+
+class Component;
+class RoutineScheduler;
+
+struct RoutineHandle {
+  uint64_t id = 0;  ///< 0: none
+  explicit operator bool() const { return id != 0; }
+  bool operator==(const RoutineHandle&) const = default;
+};
+
+// What a suspended routine waits for.
+struct Wait {
+  enum class Kind { NONE, NEXT_FRAME, END_OF_FRAME, FIXED_STEP, SCALED_SECONDS, REAL_SECONDS, CONDITION, ROUTINE, ASYNC };
+  Kind kind = Kind::NONE;
+  double until = 0;          ///< clock time to reach (seconds waits)
+  int64_t after_frame = 0;   ///< resume only on a frame after this one
+  int64_t after_fixed = 0;   ///< resume only on a fixed step after this one
+  std::function<bool()> condition;
+  RoutineHandle other;
+  AsyncOpPtr op;
+};
+
+class Routine {
+ public:
+  struct promise_type {
+    Wait wait;
+    RoutineScheduler* scheduler = nullptr;
+    RoutineHandle self;
+    Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
+    std::suspend_always initial_suspend() noexcept { return {}; }
+    std::suspend_always final_suspend() noexcept { return {}; }
+    void return_void() {}
+    void unhandled_exception();
+  };
+  using Handle = std::coroutine_handle<promise_type>;
+
+  Routine() = default;
+  Routine(Routine&& other) noexcept : handle_(other.handle_) { other.handle_ = {}; }
+  Routine& operator=(Routine&& other) noexcept;
+  ~Routine();
+  Routine(const Routine&) = delete;
+  Routine& operator=(const Routine&) = delete;
+
+  // Gives up ownership of the coroutine (the scheduler takes it).
+  Handle release() {
+    Handle h = handle_;
+    handle_ = {};
+    return h;
+  }
+  bool valid() const { return static_cast<bool>(handle_); }
+
+  // co_await on a routine runs it as a child with the same owner and resumes when it ends.
+  struct ChildAwaiter {
+    Handle child;
+    RoutineHandle started;
+    bool await_ready() const noexcept { return !child; }
+    bool await_suspend(std::coroutine_handle<promise_type> parent);
+    void await_resume() const noexcept {}
+  };
+  ChildAwaiter operator co_await() && { return ChildAwaiter{release(), {}}; }
+
+ private:
+  explicit Routine(Handle h) : handle_(h) {}
+  Handle handle_;
+};
+
+/* WAITS (use with co_await inside a Routine) */
+struct WaitAwaiter {
+  Wait wait;
+  bool await_ready() const noexcept { return false; }
+  void await_suspend(std::coroutine_handle<Routine::promise_type> h);
+  void await_resume() const noexcept {}
+};
+
+WaitAwaiter next_frame();
+WaitAwaiter end_of_frame();
+WaitAwaiter next_fixed_step();
+WaitAwaiter wait_seconds(float scaled_seconds);    ///< frozen while the time scale is 0
+WaitAwaiter wait_real_seconds(float seconds);      ///< unscaled time
+WaitAwaiter wait_until(std::function<bool()> condition);  ///< checked once a frame, from the next one
+WaitAwaiter wait_while(std::function<bool()> condition);
+WaitAwaiter wait_for(RoutineHandle routine);       ///< resumes once that routine has ended or stopped
+WaitAwaiter wait_for(AsyncOpPtr op);               ///< resumes once op->done
+
+}  // namespace engine

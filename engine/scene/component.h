@@ -1,0 +1,79 @@
+#pragma once
+// Component: behaviour attached to a scene node.
+//
+// Lifecycle, in order (written here because game code and tests depend on it):
+//   on_create   synchronously inside Node::add_component; the component is already findable by type
+//   on_enable   right after on_create when the node is active in the hierarchy and the component
+//               enabled; again each time it becomes active and enabled
+//   on_start    once, before the component's first update (the frame after it was added)
+//   on_fixed_update / on_update / on_late_update   every frame while active and enabled, in
+//               creation order (fixed steps come first, as many as the fixed clock owes)
+//   on_disable  when it stops being active and enabled (also before on_destroy); all of its
+//               routines stop here
+//   on_destroy  at the end of the frame in which destruction was requested, once
+// on_app_pause / on_app_focus are forwarded from the platform to every live component.
+#include <string>
+
+#include "engine/core/object.h"
+
+namespace engine {
+
+class Node;
+class Transform;
+class SceneTree;
+class Routine;
+struct RoutineHandle;
+
+class Component : public Object {
+ public:
+  Component() = default;
+  ~Component() override = default;
+
+  /* OWNER */
+  Node* node() const { return node_; }  ///< weak: the node owns this component
+  Transform& transform() const;
+  // The engine's text form: the class name without namespace, e.g. "AudioManager2".
+  std::string type_name() const;
+
+  /* ENABLING */
+  bool enabled() const { return enabled_; }
+  void set_enabled(bool enabled);
+  // True while on_enable has run and on_disable has not: the component gets updates.
+  bool is_active_and_enabled() const { return enable_called_; }
+  // Alive, enabled and on an active node: routines may run (true already inside on_create).
+  bool can_run_routines() const;
+
+  /* ROUTINES */
+  // Runs the routine at once up to its first wait; it stops when this component is disabled or destroyed.
+  RoutineHandle start_routine(Routine routine);
+  void stop_routine(RoutineHandle handle);
+  void stop_all_routines();
+
+ protected:
+  /* CALLBACKS */
+  virtual void on_create() {}
+  virtual void on_enable() {}
+  virtual void on_start() {}
+  virtual void on_update() {}
+  virtual void on_late_update() {}
+  virtual void on_fixed_update() {}
+  virtual void on_disable() {}
+  virtual void on_destroy() {}
+  virtual void on_app_pause(bool /*paused*/) {}
+  virtual void on_app_focus(bool /*focused*/) {}
+
+ private:
+  friend class Node;
+  friend class SceneTree;
+
+  // Calls on_enable / on_disable so that the callbacks match the wanted state.
+  void refresh_enabled();
+
+  Node* node_ = nullptr;
+  bool enabled_ = true;
+  bool enable_called_ = false;
+  bool started_ = false;
+  bool destroy_done_ = false;
+};
+
+}  // namespace engine

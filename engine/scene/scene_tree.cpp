@@ -1,0 +1,247 @@
+#include "engine/scene/scene_tree.h"
+
+#include <algorithm>
+
+#include "engine/log/log.h"
+#include "engine/scene/scene_registry.h"
+
+namespace engine {
+namespace {
+SceneTree* g_current = nullptr;
+}
+
+SceneTree::SceneTree() : previous_current_(g_current) { g_current = this; }
+
+SceneTree::~SceneTree() {
+  // Quitting: every object, kept or not, gets its disable and destroy callbacks.
+  for (size_t i = 0; i < roots_.size(); ++i) request_destroy(roots_[i].get());
+  flush_destroyed();
+  if (g_current == this) g_current = previous_current_;
+}
+
+SceneTree* SceneTree::current() { return g_current; }
+
+Node* SceneTree::create_root(std::string name) {
+  auto node = std::make_unique<Node>(std::move(name), this);
+  Node* raw = node.get();
+  roots_.push_back(std::move(node));
+  return raw;
+}
+
+Node* SceneTree::find_root(std::string_view name) const {
+  for (const auto& r : roots_)
+    if (r->is_alive() && r->name() == name) return r.get();
+  return nullptr;
+}
+
+Node* SceneTree::find(std::string_view path) const {
+  const size_t slash = path.find('/');
+  Node* root = find_root(path.substr(0, slash));
+  if (!root || slash == std::string_view::npos) return root;
+  return root->find(path.substr(slash + 1));
+}
+
+size_t SceneTree::component_count() const {
+  size_t n = 0;
+  for (Component* c : components_)
+    if (c && c->is_alive()) ++n;
+  return n;
+}
+
+void SceneTree::take_root(std::unique_ptr<Node> node) { roots_.push_back(std::move(node)); }
+
+std::unique_ptr<Node> SceneTree::release_root(Node* node) {
+  auto it = std::find_if(roots_.begin(), roots_.end(), [node](const auto& r) { return r.get() == node; });
+  if (it == roots_.end()) return nullptr;
+  std::unique_ptr<Node> out = std::move(*it);
+  roots_.erase(it);
+  return out;
+}
+
+void SceneTree::unregister_component(Component* component) {
+  auto it = std::find(components_.begin(), components_.end(), component);
+  if (it != components_.end()) {
+    *it = nullptr;
+    components_dirty_ = true;
+  }
+}
+
+void SceneTree::request_destroy(Node* node) {
+  if (!node || !node->is_alive()) return;
+  std::vector<Component*> comps;
+  node->mark_subtree_dead(comps);
+  dying_nodes_.push_back(node);
+  for (Component* c : comps) dying_components_.push_back(c);
+}
+
+void SceneTree::request_destroy(Component* component) {
+  if (!component || !component->is_alive()) return;
+  component->mark_dead();
+  dying_components_.push_back(component);
+}
+
+void SceneTree::flush_destroyed() {
+  // Callbacks may destroy more; keep going until nothing is left. Callbacks run before any memory
+  // is freed so that a destroy callback can still read its siblings and its node.
+  while (!dying_components_.empty() || !dying_nodes_.empty()) {
+    std::vector<Component*> comps;
+    comps.swap(dying_components_);
+    std::vector<Node*> nodes;
+    nodes.swap(dying_nodes_);
+    for (Component* c : comps) {
+      if (c->enable_called_) {
+        c->enable_called_ = false;
+        c->stop_all_routines();
+        c->on_disable();
+      }
+    }
+    for (Component* c : comps) {
+      if (!c->destroy_done_) {
+        c->destroy_done_ = true;
+        c->stop_all_routines();  // a disable callback may have started one
+        c->on_destroy();
+      }
+    }
+    for (Component* c : comps) unregister_component(c);
+    // Memory is freed only after the loop: a later batch may still hold pointers into this one.
+    for (Component* c : comps) {
+      Node* owner = c->node();
+      if (!owner->is_alive()) continue;  // freed with its node
+      auto& list = owner->components_;
+      auto it = std::find_if(list.begin(), list.end(), [c](const auto& p) { return p.get() == c; });
+      if (it != list.end()) {
+        graveyard_components_.push_back(std::move(*it));
+        list.erase(it);
+      }
+    }
+    for (Node* n : nodes) {
+      if (n->parent_) {
+        auto& siblings = n->parent_->children_;
+        auto it = std::find_if(siblings.begin(), siblings.end(), [n](const auto& c) { return c.get() == n; });
+        if (it != siblings.end()) {
+          graveyard_nodes_.push_back(std::move(*it));
+          siblings.erase(it);
+        }
+      } else if (auto owned = release_root(n)) {
+        graveyard_nodes_.push_back(std::move(owned));
+      }
+    }
+  }
+  graveyard_components_.clear();
+  graveyard_nodes_.clear();
+  if (components_dirty_) {
+    std::erase(components_, nullptr);
+    components_dirty_ = false;
+  }
+}
+
+bool SceneTree::load_scene(std::string_view name) {
+  if (!has_scene(name)) {
+    log_error("scene", "load_scene: no scene named \"" + std::string(name) + "\"");
+    return false;
+  }
+  pending_scene_ = std::string(name);
+  return true;
+}
+
+AsyncOpPtr SceneTree::load_scene_async(std::string_view name) {
+  auto op = std::make_shared<AsyncOp>();
+  if (!has_scene(name)) {
+    log_error("scene", "load_scene_async: no scene named \"" + std::string(name) + "\"");
+    op->done = true;
+    op->failed = true;
+    return op;
+  }
+  async_loads_.push_back(AsyncLoad{std::string(name), op, 0});
+  return op;
+}
+
+bool SceneTree::load_scene_now(std::string_view name) {
+  if (!has_scene(name)) {
+    log_error("scene", "load_scene: no scene named \"" + std::string(name) + "\"");
+    return false;
+  }
+  build_scene(std::string(name));
+  return true;
+}
+
+void SceneTree::build_scene(const std::string& name) {
+  const SceneBuilder* builder = find_scene(name);
+  for (size_t i = 0; i < roots_.size(); ++i)
+    if (!roots_[i]->keep_across_loads_) request_destroy(roots_[i].get());
+  flush_destroyed();
+  scene_name_ = name;
+  if (builder && *builder) (*builder)();
+  if (on_scene_loaded) on_scene_loaded();
+}
+
+void SceneTree::run_scene_change() {
+  // Asynchronous loads advance a step a frame so that a loading screen can show progress.
+  for (size_t i = 0; i < async_loads_.size(); ++i) {
+    auto& load = async_loads_[i];
+    ++load.frames;
+    load.op->progress = std::min(0.9f, 0.3f * static_cast<float>(load.frames));
+  }
+  for (size_t i = 0; i < async_loads_.size(); ++i) {
+    auto& load = async_loads_[i];
+    if (load.op->progress >= 0.9f && load.op->allow_activation) {
+      AsyncLoad ready = load;
+      async_loads_.erase(async_loads_.begin() + static_cast<long>(i));
+      build_scene(ready.name);
+      ready.op->progress = 1;
+      ready.op->done = true;
+      return;  // one scene change a frame
+    }
+  }
+  if (!pending_scene_.empty()) {
+    std::string name;
+    name.swap(pending_scene_);
+    build_scene(name);
+  }
+}
+
+void SceneTree::run_fixed_update() {
+  const size_t n = components_.size();
+  for (size_t i = 0; i < n; ++i) {
+    Component* c = components_[i];
+    if (c && c->is_alive() && c->enable_called_ && c->started_) c->on_fixed_update();
+  }
+}
+
+void SceneTree::run_start_and_update() {
+  // Walk a snapshot: components added during these passes start next frame.
+  const size_t n = components_.size();
+  for (size_t i = 0; i < n; ++i) {
+    Component* c = components_[i];
+    if (c && c->is_alive() && c->enable_called_ && !c->started_) {
+      c->started_ = true;
+      c->on_start();
+    }
+  }
+  for (size_t i = 0; i < n; ++i) {
+    Component* c = components_[i];
+    if (c && c->is_alive() && c->enable_called_ && c->started_) c->on_update();
+  }
+}
+
+void SceneTree::run_late_update() {
+  const size_t n = components_.size();
+  for (size_t i = 0; i < n; ++i) {
+    Component* c = components_[i];
+    if (c && c->is_alive() && c->enable_called_ && c->started_) c->on_late_update();
+  }
+}
+
+void SceneTree::broadcast_app_pause(bool paused) {
+  const size_t n = components_.size();
+  for (size_t i = 0; i < n; ++i)
+    if (Component* c = components_[i]; c && c->is_alive()) c->on_app_pause(paused);
+}
+
+void SceneTree::broadcast_app_focus(bool focused) {
+  const size_t n = components_.size();
+  for (size_t i = 0; i < n; ++i)
+    if (Component* c = components_[i]; c && c->is_alive()) c->on_app_focus(focused);
+}
+
+}  // namespace engine

@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds a release and starts the game: a window where a display
+# exists, otherwise a headless demo that prints what happened. Extra arguments go to tapfall.
+set -euo pipefail
+cd "$(dirname "$0")"
+./scripts/setup.sh
+BUILD_DIR=${BUILD_DIR:-build-release}
+cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTAPFALL_BUILD_TESTS=OFF -DTAPFALL_BUILD_BENCH=OFF >/dev/null
+cmake --build "$BUILD_DIR" --target tapfall
+if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
+  exec "$BUILD_DIR/app/tapfall" "$@"
+else
+  exec "$BUILD_DIR/app/tapfall" --headless "$@"
+fi
