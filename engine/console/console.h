@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 #include <tuple>
+#include <type_traits>
 #include <vector>
 
 #include "engine/log/log.h"
@@ -21,8 +22,10 @@ class Console {
   Console();
   ~Console();
 
+  // Spell the argument types for lambdas: add_command<int>("kc", "...", [](int v) { ... }).
   template <class... Args>
-  void add_command(std::string word, std::string description, std::function<void(Args...)> handler) {
+  void add_command(std::string word, std::string description,
+                   std::type_identity_t<std::function<void(Args...)>> handler) {
     Command c;
     c.description = std::move(description);
     c.arity = sizeof...(Args);

@@ -34,6 +34,7 @@ void Engine::frame(float unscaled_seconds) {
   run(&EngineHooks::poll_events);
   // The frame time is taken once; everything below reads the same clock.
   clock_.begin_frame(unscaled_seconds);
+  tweens_.begin_frame(clock_.frame_count());
   // Worker results posted before this frame began (web answers, loaded clips, console lines).
   main_queue_.drain();
   run(&EngineHooks::dispatch_input);

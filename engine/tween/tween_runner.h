@@ -24,6 +24,8 @@ class TweenRunner {
   Tween add(const Object* target, std::function<void()> capture, std::function<void(float)> apply, float duration);
   Sequence add_sequence(const Object* target);
 
+  // The frame now running: tweens made from here on are first stepped on the next frame.
+  void begin_frame(int64_t frame) { frame_ = frame; }
   // Advances every tween made before this frame; `frame` tells which ones are new.
   void step(float scaled_dt, float unscaled_dt, int64_t frame);
   size_t active_count() const;

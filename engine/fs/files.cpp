@@ -1,0 +1,307 @@
+#include "engine/fs/files.h"
+
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+
+#include "engine/log/log.h"
+
+#ifndef TAPFALL_ASSETS_DIR
+#define TAPFALL_ASSETS_DIR "assets"
+#endif
+
+namespace engine {
+namespace {
+
+constexpr const char* TAG = "files";
+constexpr size_t MAX_ID = 128;
+constexpr size_t MAX_FILE_NAME = 255;
+constexpr size_t MAX_RELATIVE_PATH = 1024;
+
+bool is_id_char(char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
+}
+
+// Refused text comes from outside, so it is logged quoted, shortened and with control bytes
+// escaped: a crafted id must not be able to forge log lines.
+std::string shown(std::string_view text) {
+  constexpr size_t MAX_SHOWN = 160;
+  std::string out = "\"";
+  for (size_t i = 0; i < text.size() && i < MAX_SHOWN; ++i) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (c < 0x20 || c == 0x7f || c == '"' || c == '\\') {
+      char buf[8];
+      std::snprintf(buf, sizeof buf, "\\x%02x", c);
+      out += buf;
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  if (text.size() > MAX_SHOWN) out += "...";
+  out += '"';
+  return out;
+}
+
+std::string join(const std::string& root, std::string_view rel) {
+  std::string path = root;
+  if (!path.empty() && path.back() != '/') path += '/';
+  path += rel;
+  return path;
+}
+
+// The full path of rel under root, or nullopt with a logged error when rel could leave root.
+std::optional<std::string> checked_path(const std::string& root, std::string_view rel) {
+  if (!is_safe_relative_path(rel)) {
+    log_error(TAG, "refused path " + shown(rel) + ": only relative paths of letters, digits, '_', '-' and inner '.' are allowed");
+    return std::nullopt;
+  }
+  return join(root, rel);
+}
+
+std::string errno_text(int err) { return std::strerror(err); }
+
+// Reads the whole file. A missing file is an ordinary answer (nullopt, no log line); any other
+// failure is logged.
+template <typename Buffer>
+std::optional<Buffer> read_whole(const std::string& root, std::string_view rel) {
+  const auto path = checked_path(root, rel);
+  if (!path) return std::nullopt;
+  const int fd = ::open(path->c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    const int err = errno;
+    if (err != ENOENT && err != ENOTDIR) log_error(TAG, "cannot read " + *path + ": " + errno_text(err));
+    return std::nullopt;
+  }
+  Buffer data;
+  struct stat st {};
+  if (::fstat(fd, &st) == 0 && st.st_size > 0) data.reserve(static_cast<size_t>(st.st_size));
+  char chunk[65536];
+  for (;;) {
+    const ssize_t n = ::read(fd, chunk, sizeof chunk);
+    if (n > 0) {
+      data.insert(data.end(), chunk, chunk + n);
+    } else if (n == 0) {
+      break;
+    } else if (errno != EINTR) {
+      const int err = errno;
+      ::close(fd);
+      log_error(TAG, "cannot read " + *path + ": " + errno_text(err));
+      return std::nullopt;
+    }
+  }
+  ::close(fd);
+  return data;
+}
+
+bool write_all(int fd, const char* data, size_t size) {
+  while (size > 0) {
+    const ssize_t n = ::write(fd, data, size);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    data += n;
+    size -= static_cast<size_t>(n);
+  }
+  return true;
+}
+
+// Writes to a temporary file beside the target, flushes it to disk, then renames it over the
+// target: rename is atomic within a folder, so a crash leaves the old file or the new one.
+bool write_atomic(const std::string& root, std::string_view rel, const char* data, size_t size) {
+  namespace fs = std::filesystem;
+  const auto path = checked_path(root, rel);
+  if (!path) return false;
+  const fs::path target(*path);
+  const fs::path folder = target.parent_path();
+  std::error_code ec;
+  fs::create_directories(folder, ec);
+  if (ec) {
+    log_error(TAG, "cannot write " + *path + ": cannot make its folder: " + ec.message());
+    return false;
+  }
+
+  static std::atomic<unsigned> counter{0};
+  // Hidden and unique per process and call, so two writers never share a temporary file.
+  const std::string temp = (folder / ("." + target.filename().string() + ".tmp-" + std::to_string(::getpid()) + "-" +
+                                      std::to_string(counter.fetch_add(1))))
+                               .string();
+  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  if (fd < 0) {
+    log_error(TAG, "cannot write " + *path + ": " + errno_text(errno));
+    return false;
+  }
+  std::string failed;
+  if (!write_all(fd, data, size)) failed = "write: " + errno_text(errno);
+  // Without the fsync the rename could reach the disk before the data, and a power cut would
+  // leave an empty file where the old one was.
+  if (failed.empty() && ::fsync(fd) != 0) failed = "fsync: " + errno_text(errno);
+  if (::close(fd) != 0 && failed.empty()) failed = "close: " + errno_text(errno);
+  if (failed.empty() && ::rename(temp.c_str(), path->c_str()) != 0) failed = "rename: " + errno_text(errno);
+  if (!failed.empty()) {
+    ::unlink(temp.c_str());
+    log_error(TAG, "cannot write " + *path + " (" + failed + "); the old file is kept");
+    return false;
+  }
+  // Make the rename itself durable. The new content is already in place, so failing here is
+  // only worth a warning.
+  const int dir_fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir_fd < 0 || ::fsync(dir_fd) != 0) log_warning(TAG, "cannot flush folder " + folder.string() + ": " + errno_text(errno));
+  if (dir_fd >= 0) ::close(dir_fd);
+  return true;
+}
+
+}  // namespace
+
+/* OUTSIDE INPUT CHECKS */
+
+bool is_safe_id(std::string_view id) {
+  if (id.empty() || id.size() > MAX_ID) return false;
+  for (char c : id)
+    if (!is_id_char(c)) return false;
+  return true;
+}
+
+bool is_safe_file_name(std::string_view name) {
+  if (name.empty() || name.size() > MAX_FILE_NAME) return false;
+  if (name.front() == '.' || name.back() == '.') return false;
+  if (name.find("..") != std::string_view::npos) return false;
+  for (char c : name)
+    if (!is_id_char(c) && c != '.') return false;
+  return true;
+}
+
+bool is_safe_relative_path(std::string_view path) {
+  if (path.empty() || path.size() > MAX_RELATIVE_PATH) return false;
+  // Every part must be a safe name, which also rules out a leading "/", "//" and a trailing "/".
+  size_t start = 0;
+  for (;;) {
+    const size_t slash = path.find('/', start);
+    const std::string_view part = path.substr(start, slash == std::string_view::npos ? path.npos : slash - start);
+    if (!is_safe_file_name(part)) return false;
+    if (slash == std::string_view::npos) return true;
+    start = slash + 1;
+  }
+}
+
+std::optional<std::string> file_name_for_id(std::string_view id, std::string_view suffix) {
+  if (!is_safe_id(id)) {
+    log_error(TAG, "refused unsafe id " + shown(id) + ": ids may hold only letters, digits, '_' and '-'");
+    return std::nullopt;
+  }
+  std::string name = std::string(id) + std::string(suffix);
+  // The suffix is ours, but check the whole name so a wrong suffix cannot open a way out either.
+  if (!is_safe_file_name(name)) {
+    log_error(TAG, "refused file name " + shown(name) + " made from id " + shown(id));
+    return std::nullopt;
+  }
+  return name;
+}
+
+/* FOLDERS */
+
+Files::Files() : Files("", "") {}
+
+Files::Files(std::string data_dir, std::string assets_dir)
+    : data_dir_(data_dir.empty() ? default_data_dir() : std::move(data_dir)),
+      assets_dir_(assets_dir.empty() ? std::string(TAPFALL_ASSETS_DIR) : std::move(assets_dir)) {}
+
+std::string Files::default_data_dir() {
+  // The XDG rules say a relative XDG_DATA_HOME is to be ignored.
+  const char* xdg = std::getenv("XDG_DATA_HOME");
+  if (xdg != nullptr && xdg[0] == '/') return std::string(xdg) + "/tapfall";
+  const char* home = std::getenv("HOME");
+  if (home != nullptr && home[0] != '\0') return std::string(home) + "/.local/share/tapfall";
+  if (const passwd* pw = ::getpwuid(::getuid()); pw != nullptr && pw->pw_dir != nullptr && pw->pw_dir[0] != '\0')
+    return std::string(pw->pw_dir) + "/.local/share/tapfall";
+  log_warning(TAG, "no home folder is known; keeping data in ./tapfall-data (use --data-dir to choose)");
+  return "tapfall-data";
+}
+
+bool Files::ensure_data_dir() const {
+  std::error_code ec;
+  std::filesystem::create_directories(data_dir_, ec);
+  if (ec || !std::filesystem::is_directory(data_dir_, ec)) {
+    log_error(TAG, "cannot make data folder " + data_dir_ + ": " + (ec ? ec.message() : "not a folder"));
+    return false;
+  }
+  return true;
+}
+
+/* DATA FOLDER */
+
+std::optional<std::string> Files::data_path(std::string_view rel) const { return checked_path(data_dir_, rel); }
+
+std::optional<std::string> Files::data_path_for_id(std::string_view id, std::string_view suffix) const {
+  const auto name = file_name_for_id(id, suffix);
+  if (!name) return std::nullopt;
+  return join(data_dir_, *name);
+}
+
+std::optional<std::string> Files::read_text(std::string_view rel) const {
+  return read_whole<std::string>(data_dir_, rel);
+}
+
+std::optional<std::vector<std::uint8_t>> Files::read_bytes(std::string_view rel) const {
+  return read_whole<std::vector<std::uint8_t>>(data_dir_, rel);
+}
+
+bool Files::write_text(std::string_view rel, std::string_view text) const {
+  return write_atomic(data_dir_, rel, text.data(), text.size());
+}
+
+bool Files::write_bytes(std::string_view rel, std::span<const std::uint8_t> bytes) const {
+  return write_atomic(data_dir_, rel, reinterpret_cast<const char*>(bytes.data()), bytes.size());
+}
+
+bool Files::exists(std::string_view rel) const {
+  const auto path = checked_path(data_dir_, rel);
+  std::error_code ec;
+  return path && std::filesystem::exists(*path, ec);
+}
+
+bool Files::remove(std::string_view rel) const {
+  const auto path = checked_path(data_dir_, rel);
+  if (!path) return false;
+  std::error_code ec;
+  std::filesystem::remove(*path, ec);
+  if (ec) {
+    log_error(TAG, "cannot remove " + *path + ": " + ec.message());
+    return false;
+  }
+  return true;
+}
+
+/* ASSETS FOLDER */
+
+std::optional<std::string> Files::asset_path(std::string_view rel) const { return checked_path(assets_dir_, rel); }
+
+std::optional<std::string> Files::read_asset_text(std::string_view rel) const {
+  return read_whole<std::string>(assets_dir_, rel);
+}
+
+std::optional<std::vector<std::uint8_t>> Files::read_asset_bytes(std::string_view rel) const {
+  return read_whole<std::vector<std::uint8_t>>(assets_dir_, rel);
+}
+
+bool Files::asset_exists(std::string_view rel) const {
+  const auto path = checked_path(assets_dir_, rel);
+  std::error_code ec;
+  return path && std::filesystem::exists(*path, ec);
+}
+
+Files& files() {
+  static Files current;
+  return current;
+}
+
+}  // namespace engine

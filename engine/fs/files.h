@@ -1,0 +1,78 @@
+#pragma once
+// Files: the two folders the game reads and writes, and the checks that keep outside input
+// (a song id from the server, a file name in a download) from naming a path of its choosing.
+//
+// The data folder is per user and writable: $XDG_DATA_HOME/tapfall, else
+// $HOME/.local/share/tapfall, or the folder given with --data-dir; it is created on the first
+// write. The assets folder holds the files shipped with the game (TAPFALL_ASSETS_DIR unless set).
+//
+// Paths given to the functions below are relative to their folder: "/"-separated names, each a
+// safe file name (so no "..", no absolute path, no backslash). Anything else is refused with a
+// logged error. A missing file reads as nullopt with no log line; a read that fails is logged.
+// Writes go to a temporary file in the same folder which is flushed to disk and renamed into
+// place, so a reader sees the old content or the new, never half of it.
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+/* OUTSIDE INPUT CHECKS */
+// True for 1 to 128 characters of [A-Za-z0-9_-]: what an id may be before it names a file.
+bool is_safe_id(std::string_view id);
+// True for 1 to 255 characters of [A-Za-z0-9_.-] with "." neither first, last nor doubled.
+bool is_safe_file_name(std::string_view name);
+// True for "/"-separated safe file names (up to 1024 characters): stays inside its folder.
+bool is_safe_relative_path(std::string_view path);
+// id + suffix (e.g. ".json") as a file name; nullopt and a logged error naming the id if unsafe.
+std::optional<std::string> file_name_for_id(std::string_view id, std::string_view suffix);
+
+class Files {
+ public:
+  /* FOLDERS */
+  // Default folders: data from the environment (see above), assets from TAPFALL_ASSETS_DIR.
+  Files();
+  // Explicit folders (e.g. --data-dir, a test's temporary folder); "" keeps the default one.
+  Files(std::string data_dir, std::string assets_dir);
+  // $XDG_DATA_HOME/tapfall, else $HOME/.local/share/tapfall (not created).
+  static std::string default_data_dir();
+  const std::string& data_dir() const { return data_dir_; }
+  const std::string& assets_dir() const { return assets_dir_; }
+  // Creates the data folder if missing; false with a logged error when it cannot be made.
+  bool ensure_data_dir() const;
+
+  /* DATA FOLDER */
+  // Full path of a relative path in the data folder; nullopt (logged) when the path is unsafe.
+  std::optional<std::string> data_path(std::string_view rel) const;
+  // Full path of id + suffix in the data folder; nullopt and a logged error naming an unsafe id.
+  std::optional<std::string> data_path_for_id(std::string_view id, std::string_view suffix) const;
+  // Whole file as text or bytes; nullopt when missing (not logged) or unreadable (logged).
+  std::optional<std::string> read_text(std::string_view rel) const;
+  std::optional<std::vector<std::uint8_t>> read_bytes(std::string_view rel) const;
+  // Replaces the file atomically, creating missing folders; false (logged) leaves the old file.
+  bool write_text(std::string_view rel, std::string_view text) const;
+  bool write_bytes(std::string_view rel, std::span<const std::uint8_t> bytes) const;
+  // True when a file or folder is there; an unsafe path is logged and answers false.
+  bool exists(std::string_view rel) const;
+  // True when the file is gone afterwards (also when it was never there); false is logged.
+  bool remove(std::string_view rel) const;
+
+  /* ASSETS FOLDER (read only) */
+  // As data_path(), read_text(), read_bytes() and exists(), under the assets folder.
+  std::optional<std::string> asset_path(std::string_view rel) const;
+  std::optional<std::string> read_asset_text(std::string_view rel) const;
+  std::optional<std::vector<std::uint8_t>> read_asset_bytes(std::string_view rel) const;
+  bool asset_exists(std::string_view rel) const;
+
+ private:
+  std::string data_dir_;
+  std::string assets_dir_;
+};
+
+// The process-wide instance the game uses; the app (with --data-dir) and tests assign to it.
+Files& files();
+
+}  // namespace engine

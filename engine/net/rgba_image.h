@@ -1,0 +1,29 @@
+#pragma once
+// A decoded picture in plain memory, so code above the engine can hold one without SDL.
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+/* IMAGE */
+// Pixels as R, G, B, A bytes, rows top to bottom with no padding: rgba.size() == width * height * 4.
+struct RgbaImage {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint8_t> rgba;
+
+  bool empty() const { return width <= 0 || height <= 0; }
+};
+
+/* DECODING */
+// Decodes PNG, JPEG and the other formats SDL_image knows from bytes in memory. Safe on any thread.
+// Returns nothing on failure and, when `error` is given, says why there.
+std::optional<RgbaImage> decode_rgba_image(std::span<const std::uint8_t> bytes, std::string* error = nullptr);
+// Call on a thread of our own that decoded pictures, just before it ends: frees SDL's per-thread state.
+void end_decoding_thread();
+
+}  // namespace engine

@@ -1,0 +1,343 @@
+#include "engine/prefs/prefs.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <filesystem>
+#include <limits>
+#include <system_error>
+
+#include "engine/log/log.h"
+
+namespace engine {
+namespace {
+
+constexpr const char* TAG = "prefs";
+constexpr const char* MEMORY_PATH = ":memory:";
+
+// Stored in the kind column; the numbers are on disk, so never renumber them.
+enum class Kind { INT = 0, FLOAT = 1, STRING = 2 };
+
+// Why an open or a read failed. Damage means the file must be moved aside; anything else
+// (locked, no permission, disk full) means it must be left alone.
+struct Failure {
+  std::string message;
+  bool corrupt = false;
+};
+
+// Owns one prepared statement for the length of a scope.
+class Statement {
+ public:
+  Statement(sqlite3* db, const char* sql) { rc_ = sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr); }
+  ~Statement() { sqlite3_finalize(stmt_); }
+  Statement(const Statement&) = delete;
+  Statement& operator=(const Statement&) = delete;
+  bool ok() const { return rc_ == SQLITE_OK && stmt_ != nullptr; }
+  int prepare_code() const { return rc_; }
+  sqlite3_stmt* get() const { return stmt_; }
+
+ private:
+  sqlite3_stmt* stmt_ = nullptr;
+  int rc_ = SQLITE_OK;
+};
+
+bool is_corruption(int rc) {
+  const int primary = rc & 0xff;
+  return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+}
+
+Failure failure(sqlite3* db, int rc) {
+  return Failure{db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(rc), is_corruption(rc)};
+}
+
+bool exec(sqlite3* db, const char* sql, Failure& fail) {
+  const int rc = sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+  if (rc == SQLITE_OK) return true;
+  fail = failure(db, rc);
+  return false;
+}
+
+void bind_text(sqlite3_stmt* stmt, int index, std::string_view text) {
+  sqlite3_bind_text(stmt, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+}
+
+std::string column_string(sqlite3_stmt* stmt, int column) {
+  // Read as a blob so text with NUL bytes in it comes back whole.
+  const auto* bytes = static_cast<const char*>(sqlite3_column_blob(stmt, column));
+  const int size = sqlite3_column_bytes(stmt, column);
+  return bytes != nullptr ? std::string(bytes, static_cast<size_t>(size)) : std::string();
+}
+
+// quick_check reads every page, so damage past the header is found now rather than at a
+// later save, when the game would already be running on half-read values.
+bool check_integrity(sqlite3* db, Failure& fail) {
+  // The first few problems are enough to tell the store is damaged and to say why.
+  Statement check(db, "PRAGMA quick_check(3)");
+  if (!check.ok()) {
+    fail = failure(db, check.prepare_code());
+    return false;
+  }
+  int rc = SQLITE_ROW;
+  while ((rc = sqlite3_step(check.get())) == SQLITE_ROW) {
+    std::string line = column_string(check.get(), 0);
+    if (line != "ok") {
+      std::replace(line.begin(), line.end(), '\n', ' ');
+      fail = Failure{"integrity check failed: " + line, true};
+      return false;
+    }
+  }
+  if (rc != SQLITE_DONE) {
+    fail = failure(db, rc);
+    return false;
+  }
+  return true;
+}
+
+// Opens and checks the store before anything is written to it, so a damaged file is still
+// whole when it is moved aside.
+sqlite3* open_db(const std::string& path, Failure& fail) {
+  sqlite3* db = nullptr;
+  const int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  if (rc != SQLITE_OK) {
+    fail = failure(db, rc);
+    sqlite3_close(db);
+    return nullptr;
+  }
+  // Another copy of the game may hold the write lock for a moment.
+  sqlite3_busy_timeout(db, 2000);
+  // WAL with full sync: a committed save survives a kill of the process and a power cut. Where
+  // WAL is unavailable SQLite keeps its rollback journal, which is as safe, only slower.
+  const bool ready = check_integrity(db, fail) && exec(db, "PRAGMA journal_mode=WAL", fail) &&
+                     exec(db, "PRAGMA synchronous=FULL", fail) &&
+                     exec(db,
+                          "CREATE TABLE IF NOT EXISTS prefs ("
+                          "key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value)",
+                          fail);
+  if (!ready) {
+    sqlite3_close(db);
+    return nullptr;
+  }
+  return db;
+}
+
+// Reads every row into `values`. A row that cannot be understood (hand-edited, written by a
+// newer game) is skipped with a warning rather than failing the whole store.
+bool load_rows(sqlite3* db, std::map<std::string, std::variant<int, float, std::string>, std::less<>>& values,
+               Failure& fail) {
+  Statement select(db, "SELECT key, kind, value FROM prefs");
+  if (!select.ok()) {
+    // Our own table always has these columns: one that lacks them is not a store we can use.
+    fail = Failure{std::string("unexpected layout: ") + sqlite3_errmsg(db), true};
+    return false;
+  }
+  int skipped = 0;
+  int rc = SQLITE_ROW;
+  while ((rc = sqlite3_step(select.get())) == SQLITE_ROW) {
+    sqlite3_stmt* row = select.get();
+    std::string key = column_string(row, 0);
+    const int kind = sqlite3_column_int(row, 1);
+    const int type = sqlite3_column_type(row, 2);
+    if (kind == static_cast<int>(Kind::INT) && type == SQLITE_INTEGER) {
+      const sqlite3_int64 v = sqlite3_column_int64(row, 2);
+      values.insert_or_assign(std::move(key), static_cast<int>(std::clamp<sqlite3_int64>(
+                                                  v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max())));
+    } else if (kind == static_cast<int>(Kind::FLOAT) && (type == SQLITE_FLOAT || type == SQLITE_INTEGER)) {
+      values.insert_or_assign(std::move(key), static_cast<float>(sqlite3_column_double(row, 2)));
+    } else if (kind == static_cast<int>(Kind::FLOAT) && type == SQLITE_NULL) {
+      // SQLite stores a NaN as NULL; NaN is what was set.
+      values.insert_or_assign(std::move(key), std::numeric_limits<float>::quiet_NaN());
+    } else if (kind == static_cast<int>(Kind::STRING) && (type == SQLITE_TEXT || type == SQLITE_BLOB)) {
+      values.insert_or_assign(std::move(key), column_string(row, 2));
+    } else {
+      ++skipped;
+    }
+  }
+  if (rc != SQLITE_DONE) {
+    fail = failure(db, rc);
+    return false;
+  }
+  if (skipped > 0) log_warning(TAG, "ignored " + std::to_string(skipped) + " unreadable value(s) in the store");
+  return true;
+}
+
+// Renames the damaged store and its side files to "<path>.corrupt-<n>" (first free n), so the
+// player's data can still be looked at and a fresh store can take the name. Returns the new
+// name, or "" when the file could not be moved.
+std::string move_aside(const std::string& path) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  std::string target;
+  for (int n = 1;; ++n) {
+    target = path + ".corrupt-" + std::to_string(n);
+    if (!fs::exists(target, ec) && !fs::exists(target + "-wal", ec)) break;
+  }
+  fs::rename(path, target, ec);
+  if (ec) {
+    log_error(TAG, "cannot move damaged store " + path + " aside: " + ec.message());
+    return "";
+  }
+  // A write-ahead log left beside a fresh database would be replayed into it, so the side files
+  // go with the damaged store; the shared-memory index is rebuilt from the log and can go.
+  for (const char* side : {"-wal", "-journal"}) {
+    if (fs::exists(path + side, ec)) fs::rename(path + side, target + side, ec);
+  }
+  fs::remove(path + "-shm", ec);
+  return target;
+}
+
+}  // namespace
+
+Prefs::~Prefs() { close(); }
+
+bool Prefs::open(const std::string& db_path) {
+  close();
+  const bool memory = db_path == MEMORY_PATH;
+  Failure fail;
+  if (!memory && !db_path.empty()) {
+    // SQLite creates the file but not its folder; a missing folder would mean nothing is ever kept.
+    std::error_code ec;
+    const std::filesystem::path parent = std::filesystem::path(db_path).parent_path();
+    if (!parent.empty()) std::filesystem::create_directories(parent, ec);
+  }
+  for (int attempt = 0; attempt < 2 && !db_path.empty(); ++attempt) {
+    fail = Failure{};
+    db_ = open_db(db_path, fail);
+    if (db_ != nullptr && load_rows(db_, values_, fail)) return true;
+    if (db_ != nullptr) sqlite3_close(db_);
+    db_ = nullptr;
+    values_.clear();
+    if (!fail.corrupt || memory || attempt > 0) break;
+    const std::string moved = move_aside(db_path);
+    if (moved.empty()) break;
+    log_error(TAG, "store " + db_path + " is damaged (" + fail.message + "); moved it to " + moved +
+                       " and started with default settings");
+  }
+  if (memory) {
+    log_error(TAG, "cannot make an in-memory store: " + fail.message);
+    return false;
+  }
+  // Leave the file as it is (it may be locked or on a read-only disk) and let the game run.
+  log_error(TAG, "cannot open store \"" + db_path + "\"" + (fail.message.empty() ? "" : ": " + fail.message) +
+                     "; settings will not be kept this session");
+  Failure memory_fail;
+  db_ = open_db(MEMORY_PATH, memory_fail);
+  if (db_ == nullptr) {
+    log_error(TAG, "cannot make an in-memory store: " + memory_fail.message);
+    return false;
+  }
+  return true;
+}
+
+void Prefs::close() {
+  if (db_ == nullptr) return;
+  // An orderly shutdown must not drop what the game set but did not flush yet.
+  if (cleared_ || !dirty_.empty()) save();
+  sqlite3_close(db_);
+  db_ = nullptr;
+  values_.clear();
+  dirty_.clear();
+  cleared_ = false;
+}
+
+int Prefs::get_int(std::string_view key, int def) const {
+  const auto it = values_.find(key);
+  if (it == values_.end()) return def;
+  const int* v = std::get_if<int>(&it->second);
+  return v != nullptr ? *v : def;
+}
+
+float Prefs::get_float(std::string_view key, float def) const {
+  const auto it = values_.find(key);
+  if (it == values_.end()) return def;
+  const float* v = std::get_if<float>(&it->second);
+  return v != nullptr ? *v : def;
+}
+
+std::string Prefs::get_string(std::string_view key, std::string_view def) const {
+  const auto it = values_.find(key);
+  if (it == values_.end()) return std::string(def);
+  const std::string* v = std::get_if<std::string>(&it->second);
+  return v != nullptr ? *v : std::string(def);
+}
+
+void Prefs::set_value(std::string_view key, Value value) {
+  values_.insert_or_assign(std::string(key), std::move(value));
+  dirty_.emplace(key);
+}
+
+void Prefs::set_int(std::string_view key, int value) { set_value(key, value); }
+void Prefs::set_float(std::string_view key, float value) { set_value(key, value); }
+void Prefs::set_string(std::string_view key, std::string_view value) { set_value(key, std::string(value)); }
+
+bool Prefs::has(std::string_view key) const { return values_.find(key) != values_.end(); }
+
+void Prefs::remove(std::string_view key) {
+  const auto it = values_.find(key);
+  if (it != values_.end()) values_.erase(it);
+  dirty_.emplace(key);
+}
+
+void Prefs::remove_all() {
+  values_.clear();
+  dirty_.clear();
+  cleared_ = true;
+}
+
+bool Prefs::save() {
+  if (db_ == nullptr) {
+    log_error(TAG, "save() before open(): nothing was written");
+    return false;
+  }
+  if (!cleared_ && dirty_.empty()) return true;
+
+  Failure fail;
+  // IMMEDIATE takes the write lock up front, so a busy store fails here and not halfway through.
+  if (!exec(db_, "BEGIN IMMEDIATE", fail)) {
+    log_error(TAG, "save failed: " + fail.message + "; changes are kept for the next save");
+    return false;
+  }
+  bool ok = !cleared_ || exec(db_, "DELETE FROM prefs", fail);
+  if (ok) {
+    Statement put(db_, "INSERT OR REPLACE INTO prefs (key, kind, value) VALUES (?1, ?2, ?3)");
+    Statement drop(db_, "DELETE FROM prefs WHERE key = ?1");
+    ok = put.ok() && drop.ok();
+    if (!ok) fail = failure(db_, put.ok() ? drop.prepare_code() : put.prepare_code());
+    for (auto key = dirty_.begin(); ok && key != dirty_.end(); ++key) {
+      const auto it = values_.find(*key);
+      sqlite3_stmt* stmt = it != values_.end() ? put.get() : drop.get();
+      bind_text(stmt, 1, *key);
+      if (it != values_.end()) {
+        const Value& v = it->second;
+        if (const int* i = std::get_if<int>(&v)) {
+          sqlite3_bind_int(stmt, 2, static_cast<int>(Kind::INT));
+          sqlite3_bind_int(stmt, 3, *i);
+        } else if (const float* f = std::get_if<float>(&v)) {
+          sqlite3_bind_int(stmt, 2, static_cast<int>(Kind::FLOAT));
+          sqlite3_bind_double(stmt, 3, *f);
+        } else {
+          sqlite3_bind_int(stmt, 2, static_cast<int>(Kind::STRING));
+          bind_text(stmt, 3, std::get<std::string>(v));
+        }
+      }
+      const int rc = sqlite3_step(stmt);
+      if (rc != SQLITE_DONE) {
+        ok = false;
+        fail = failure(db_, rc);
+      }
+      sqlite3_reset(stmt);
+      sqlite3_clear_bindings(stmt);
+    }
+  }
+  if (ok) ok = exec(db_, "COMMIT", fail);
+  if (!ok) {
+    sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    log_error(TAG, "save failed: " + fail.message + "; changes are kept for the next save");
+    return false;
+  }
+  dirty_.clear();
+  cleared_ = false;
+  return true;
+}
+
+}  // namespace engine

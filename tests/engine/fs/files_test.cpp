@@ -1,0 +1,274 @@
+#include "engine/fs/files.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/log/log.h"
+
+namespace fs = std::filesystem;
+using engine::Files;
+using engine::LogCapture;
+using engine::LogLevel;
+
+namespace {
+
+class FilesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/tapfall-files-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    tmp_ = pattern;
+    // Not created yet: the first write must make it.
+    data_ = tmp_ + "/data";
+    assets_ = tmp_ + "/assets";
+    fs::create_directories(assets_);
+    files_ = Files(data_, assets_);
+  }
+  void TearDown() override {
+    std::error_code ec;
+    fs::remove_all(tmp_, ec);
+  }
+
+  static std::string read_file(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  static void write_file(const std::string& path, const std::string& text) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << text;
+  }
+  // Every path under the temporary folder, to show that nothing was left behind or escaped.
+  std::set<std::string> all_paths() const {
+    std::set<std::string> paths;
+    for (const auto& e : fs::recursive_directory_iterator(tmp_)) paths.insert(fs::relative(e.path(), tmp_).string());
+    return paths;
+  }
+
+  std::string tmp_, data_, assets_;
+  Files files_{"/nonexistent", "/nonexistent"};
+};
+
+TEST_F(FilesTest, AtomicWriteReplacesContentAndLeavesNoTemporaryFile) {
+  ASSERT_TRUE(files_.write_text("song_1.json", "old"));
+  ASSERT_TRUE(files_.write_text("song_1.json", "new content"));
+  EXPECT_EQ(files_.read_text("song_1.json"), "new content");
+  EXPECT_EQ(read_file(data_ + "/song_1.json"), "new content");
+
+  const std::vector<std::uint8_t> bytes = {0, 1, 2, 0xff, 0, 'x'};
+  ASSERT_TRUE(files_.write_bytes("MusicData/song_1.mp3", bytes));
+  EXPECT_EQ(files_.read_bytes("MusicData/song_1.mp3"), bytes);
+
+  const std::set<std::string> expected = {"assets", "data", "data/song_1.json", "data/MusicData",
+                                          "data/MusicData/song_1.mp3"};
+  EXPECT_EQ(all_paths(), expected);
+}
+
+TEST_F(FilesTest, AFailedWriteKeepsWhatWasThereAndLeavesNoTemporaryFile) {
+  struct Case {
+    const char* name;
+    std::string rel;
+    std::function<void()> prepare;
+    std::function<void()> check_kept;
+  };
+  const std::vector<Case> cases = {
+      {"target is a folder", "scores",
+       [&] {
+         fs::create_directories(data_ + "/scores");
+         write_file(data_ + "/scores/best.txt", "100");
+       },
+       [&] { EXPECT_EQ(read_file(data_ + "/scores/best.txt"), "100"); }},
+      {"parent is a file", "gamedata.dat/inner",
+       [&] {
+         fs::create_directories(data_);
+         write_file(data_ + "/gamedata.dat", "saved");
+       },
+       [&] { EXPECT_EQ(read_file(data_ + "/gamedata.dat"), "saved"); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(data_);
+    c.prepare();
+    const auto before = all_paths();
+
+    LogCapture capture;
+    EXPECT_FALSE(files_.write_text(c.rel, "replacement"));
+    ASSERT_EQ(capture.count_level(LogLevel::ERROR), 1);
+    EXPECT_EQ(capture.entries()[0].tag, "files");
+    EXPECT_TRUE(capture.has(LogLevel::ERROR, c.rel));
+    c.check_kept();
+    EXPECT_EQ(all_paths(), before);
+  }
+}
+
+TEST_F(FilesTest, UnsafeNamesAreRefusedAndSafeOnesAccepted) {
+  enum class Check { ID, FILE_NAME, RELATIVE_PATH };
+  struct Case {
+    Check check;
+    std::string input;
+    bool safe;
+  };
+  const std::vector<Case> cases = {
+      {Check::ID, "song_01-A", true},
+      {Check::ID, std::string(128, 'a'), true},
+      {Check::ID, std::string(129, 'a'), false},
+      {Check::ID, "", false},
+      {Check::ID, "..", false},
+      {Check::ID, "../x", false},
+      {Check::ID, "a/b", false},
+      {Check::ID, "a.b", false},
+      {Check::ID, "/etc/passwd", false},
+      {Check::ID, "a\\b", false},
+      {Check::ID, "a b", false},
+      {Check::ID, "caf\xc3\xa9", false},
+      {Check::ID, std::string("a\0b", 3), false},
+      {Check::FILE_NAME, "song_1.json", true},
+      {Check::FILE_NAME, "a.b.c", true},
+      {Check::FILE_NAME, "", false},
+      {Check::FILE_NAME, ".", false},
+      {Check::FILE_NAME, "..", false},
+      {Check::FILE_NAME, ".hidden", false},
+      {Check::FILE_NAME, "trailing.", false},
+      {Check::FILE_NAME, "a..b", false},
+      {Check::FILE_NAME, "a/b", false},
+      {Check::FILE_NAME, "a\\b", false},
+      {Check::RELATIVE_PATH, "a/b", true},
+      {Check::RELATIVE_PATH, "MusicData/song_1.mp3", true},
+      {Check::RELATIVE_PATH, "", false},
+      {Check::RELATIVE_PATH, "..", false},
+      {Check::RELATIVE_PATH, "../x", false},
+      {Check::RELATIVE_PATH, "a/../../x", false},
+      {Check::RELATIVE_PATH, tmp_ + "/x", false},
+      {Check::RELATIVE_PATH, "/song_1.json", false},
+      {Check::RELATIVE_PATH, "a//b", false},
+      {Check::RELATIVE_PATH, "a/", false},
+      {Check::RELATIVE_PATH, "./a", false},
+      {Check::RELATIVE_PATH, "..\\x", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE("input \"" + c.input + "\"");
+    LogCapture capture;
+    switch (c.check) {
+      case Check::ID: {
+        EXPECT_EQ(engine::is_safe_id(c.input), c.safe);
+        const auto path = files_.data_path_for_id(c.input, ".json");
+        EXPECT_EQ(path.has_value(), c.safe);
+        if (path) {
+          EXPECT_EQ(*path, data_ + "/" + c.input + ".json");
+        }
+        break;
+      }
+      case Check::FILE_NAME:
+        EXPECT_EQ(engine::is_safe_file_name(c.input), c.safe);
+        break;
+      case Check::RELATIVE_PATH:
+        EXPECT_EQ(engine::is_safe_relative_path(c.input), c.safe);
+        EXPECT_EQ(files_.write_text(c.input, "x"), c.safe);
+        EXPECT_EQ(files_.read_text(c.input).has_value(), c.safe);
+        EXPECT_EQ(files_.exists(c.input), c.safe);
+        EXPECT_EQ(files_.read_asset_text(c.input).has_value(), false);
+        break;
+    }
+    if (c.safe) {
+      EXPECT_EQ(capture.count_level(LogLevel::ERROR), 0);
+    } else if (c.check != Check::FILE_NAME) {
+      // The pure checks stay quiet; the functions that refuse say what they refused.
+      ASSERT_GE(capture.count_level(LogLevel::ERROR), 1);
+      for (const auto& e : capture.entries()) EXPECT_EQ(e.tag, "files");
+      if (c.input.size() <= 128 && c.input.find('\0') == std::string::npos && c.input.find('\\') == std::string::npos) {
+        EXPECT_NE(capture.entries()[0].message.find("\"" + c.input), std::string::npos) << capture.entries()[0].message;
+      }
+    }
+  }
+  // Neither "../x" nor the absolute path reached the file beside the data folder.
+  EXPECT_FALSE(fs::exists(tmp_ + "/x"));
+}
+
+TEST_F(FilesTest, MissingFilesReadAsNothingWithoutALogLineButReadErrorsAreLogged) {
+  LogCapture capture;
+  EXPECT_EQ(files_.read_text("missing.json"), std::nullopt);
+  EXPECT_EQ(files_.read_bytes("MusicData/missing.mp3"), std::nullopt);
+  EXPECT_EQ(files_.read_asset_text("missing.txt"), std::nullopt);
+  EXPECT_FALSE(files_.exists("missing.json"));
+  EXPECT_TRUE(files_.remove("missing.json"));
+  EXPECT_TRUE(capture.entries().empty());
+
+  ASSERT_TRUE(files_.ensure_data_dir());
+  fs::create_directories(data_ + "/folder.json");
+  EXPECT_EQ(files_.read_text("folder.json"), std::nullopt);
+  EXPECT_EQ(capture.count_level(LogLevel::ERROR), 1);
+  EXPECT_TRUE(capture.has(LogLevel::ERROR, "folder.json"));
+}
+
+TEST_F(FilesTest, RemoveDeletesAFile) {
+  ASSERT_TRUE(files_.write_text("gamedata.dat", "x"));
+  EXPECT_TRUE(files_.exists("gamedata.dat"));
+  EXPECT_TRUE(files_.remove("gamedata.dat"));
+  EXPECT_FALSE(files_.exists("gamedata.dat"));
+}
+
+TEST_F(FilesTest, AssetsAreReadFromTheAssetsFolder) {
+  fs::create_directories(assets_ + "/charts");
+  write_file(assets_ + "/charts/song_1.json", "{}");
+  EXPECT_EQ(files_.read_asset_text("charts/song_1.json"), "{}");
+  EXPECT_TRUE(files_.asset_exists("charts/song_1.json"));
+  EXPECT_FALSE(files_.exists("charts/song_1.json"));
+  EXPECT_EQ(files_.asset_path("charts/song_1.json"), assets_ + "/charts/song_1.json");
+  EXPECT_EQ(Files().assets_dir(), TAPFALL_ASSETS_DIR);
+}
+
+TEST_F(FilesTest, DefaultDataFolderFollowsXdgThenHome) {
+  struct Case {
+    const char* xdg;  // nullptr: unset
+    const char* home;
+    std::string expected;
+  };
+  const std::vector<Case> cases = {
+      {"/xdg/data", "/home/ann", "/xdg/data/tapfall"},
+      {nullptr, "/home/ann", "/home/ann/.local/share/tapfall"},
+      {"", "/home/ann", "/home/ann/.local/share/tapfall"},
+      // A relative XDG_DATA_HOME is invalid and ignored.
+      {"relative/data", "/home/ann", "/home/ann/.local/share/tapfall"},
+  };
+  const char* old_xdg = getenv("XDG_DATA_HOME");
+  const char* old_home = getenv("HOME");
+  const std::string saved_xdg = old_xdg ? old_xdg : "";
+  const std::string saved_home = old_home ? old_home : "";
+  for (const auto& c : cases) {
+    if (c.xdg) {
+      setenv("XDG_DATA_HOME", c.xdg, 1);
+    } else {
+      unsetenv("XDG_DATA_HOME");
+    }
+    setenv("HOME", c.home, 1);
+    EXPECT_EQ(Files::default_data_dir(), c.expected) << (c.xdg ? c.xdg : "(unset)");
+    EXPECT_EQ(Files("", assets_).data_dir(), c.expected);
+  }
+  if (old_xdg) {
+    setenv("XDG_DATA_HOME", saved_xdg.c_str(), 1);
+  } else {
+    unsetenv("XDG_DATA_HOME");
+  }
+  if (old_home) {
+    setenv("HOME", saved_home.c_str(), 1);
+  } else {
+    unsetenv("HOME");
+  }
+}
+
+TEST_F(FilesTest, TheCurrentInstanceCanBeReplaced) {
+  const Files saved = engine::files();
+  engine::files() = Files(data_, assets_);
+  EXPECT_TRUE(engine::files().write_text("a.txt", "hi"));
+  EXPECT_EQ(read_file(data_ + "/a.txt"), "hi");
+  engine::files() = saved;
+}
+
+}  // namespace

@@ -1,0 +1,455 @@
+#include "engine/net/web_client.h"
+
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <optional>
+#include <thread>
+
+#include "engine/log/log.h"
+
+namespace engine {
+namespace {
+
+// A 2x2 RGBA picture: red, half-transparent green / blue, transparent white.
+const std::uint8_t TINY_PNG[] = {
+    0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a, 0x00, 0x00, 0x00, 0x0d, 0x49, 0x48, 0x44, 0x52,
+    0x00, 0x00, 0x00, 0x02, 0x00, 0x00, 0x00, 0x02, 0x08, 0x06, 0x00, 0x00, 0x00, 0x72, 0xb6, 0x0d,
+    0x24, 0x00, 0x00, 0x00, 0x15, 0x49, 0x44, 0x41, 0x54, 0x78, 0xda, 0x63, 0xf8, 0xcf, 0xc0, 0xf0,
+    0x1f, 0x08, 0x1b, 0x18, 0x80, 0x34, 0x08, 0x30, 0x00, 0x00, 0x43, 0xd3, 0x08, 0x79, 0x78, 0xce,
+    0x21, 0xcc, 0x00, 0x00, 0x00, 0x00, 0x49, 0x45, 0x4e, 0x44, 0xae, 0x42, 0x60, 0x82};
+
+// Holds a handler until the test lets it go (or a few seconds pass, so a failing test still ends).
+class Gate {
+ public:
+  void pass() {
+    entered_ = true;
+    std::unique_lock lock(mutex_);
+    cv_.wait_for(lock, std::chrono::seconds(5), [this] { return open_; });
+  }
+  void open() {
+    {
+      std::lock_guard lock(mutex_);
+      open_ = true;
+    }
+    cv_.notify_all();
+  }
+  bool entered() const { return entered_; }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable cv_;
+  bool open_ = false;
+  std::atomic<bool> entered_{false};
+};
+
+// Waits without draining, for at most a few seconds.
+bool wait_for(const std::function<bool()>& condition) {
+  for (int i = 0; i < 2500; ++i) {
+    if (condition()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  return condition();
+}
+
+// A port that was just in use and is closed again, so connecting to it is refused.
+int closed_port() {
+  httplib::Server probe;
+  const int port = probe.bind_to_any_port("127.0.0.1");
+  if (port <= 0) return 0;
+  // The socket only closes when a running server stops; a merely bound one keeps accepting.
+  std::thread run([&] { probe.listen_after_bind(); });
+  wait_for([&] { return probe.is_running(); });
+  probe.stop();
+  run.join();
+  return port;
+}
+
+class WebClientTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    server_.Get("/hello", [this](const httplib::Request&, httplib::Response& res) {
+      ++hits_;
+      res.set_header("X-Greeting", "hi");
+      res.set_content("hello there", "text/plain");
+    });
+    server_.Get("/missing", [](const httplib::Request&, httplib::Response& res) {
+      res.status = 404;
+      res.set_content("no such thing", "text/plain");
+    });
+    server_.Get("/broken", [](const httplib::Request&, httplib::Response& res) {
+      res.status = 500;
+      res.set_content("it broke", "text/plain");
+    });
+    server_.Post("/echo", [this](const httplib::Request& req, httplib::Response& res) {
+      ++hits_;
+      res.set_header("X-Method", req.method);
+      res.set_header("X-Seen-Token", req.get_header_value("X-Token"));
+      res.set_header("X-Seen-Type", req.get_header_value("Content-Type"));
+      res.set_content(req.body, "application/octet-stream");
+    });
+    server_.Get("/slow", [this](const httplib::Request&, httplib::Response& res) {
+      gate_.pass();
+      res.set_content("late", "text/plain");
+    });
+    server_.Get("/big", [](const httplib::Request&, httplib::Response& res) {
+      res.set_content(std::string(1000, 'x'), "text/plain");
+    });
+    // No Content-Length, so only counting what arrives can catch an over-long body.
+    server_.Get("/big-chunked", [](const httplib::Request&, httplib::Response& res) {
+      res.set_chunked_content_provider("text/plain", [](size_t offset, httplib::DataSink& sink) {
+        if (offset >= 1000) {
+          sink.done();
+          return true;
+        }
+        const std::string chunk(100, 'x');
+        return sink.write(chunk.data(), chunk.size());
+      });
+    });
+    server_.Get("/picture", [](const httplib::Request&, httplib::Response& res) {
+      res.set_content(std::string(reinterpret_cast<const char*>(TINY_PNG), sizeof(TINY_PNG)), "image/png");
+    });
+    server_.Get("/not-a-picture", [](const httplib::Request&, httplib::Response& res) {
+      res.set_content("<html>sorry</html>", "image/png");
+    });
+    server_.Get("/to-hello", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/hello"); });
+    server_.Get("/to-file", [this](const httplib::Request&, httplib::Response& res) {
+      res.set_redirect(file_url(secret_file_));
+    });
+
+    port_ = server_.bind_to_any_port("127.0.0.1");
+    ASSERT_GT(port_, 0);
+    // The socket already listens, so requests queue up even before the accept loop runs.
+    server_thread_ = std::thread([this] { server_.listen_after_bind(); });
+
+    secret_file_ = temp_path("secret");
+    std::ofstream(secret_file_, std::ios::binary) << "local only";
+  }
+
+  void TearDown() override {
+    gate_.open();
+    client_.reset();
+    server_.stop();
+    if (server_thread_.joinable()) server_thread_.join();
+    std::error_code ec;
+    std::filesystem::remove(secret_file_, ec);
+  }
+
+  static std::filesystem::path temp_path(const std::string& stem) {
+    static std::atomic<int> counter{0};
+    return std::filesystem::temp_directory_path() /
+           ("tapfall_net_" + stem + "_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
+            std::to_string(counter++) + ".bin");
+  }
+  static std::string file_url(const std::filesystem::path& path) {
+    return "file://" + std::filesystem::absolute(path).string();
+  }
+  std::string url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
+
+  // Sends one request and drains until its answer arrives (bounded).
+  std::optional<WebResponse> fetch(const WebRequest& request, bool post = false) {
+    std::optional<WebResponse> got;
+    auto on_done = [&got](const WebResponse& r) { got = r; };
+    if (post)
+      client_->post(request, on_done);
+    else
+      client_->get(request, on_done);
+    drain_until(queue_, [&] { return got.has_value(); });
+    return got;
+  }
+
+  MainQueue queue_;
+  std::unique_ptr<WebClient> client_ = std::make_unique<WebClient>(queue_);
+  httplib::Server server_;
+  std::thread server_thread_;
+  int port_ = 0;
+  Gate gate_;
+  std::atomic<int> hits_{0};
+  std::filesystem::path secret_file_;
+};
+
+/* ANSWERS */
+
+TEST_F(WebClientTest, GetDeliversStatusBodyAndHeaders) {
+  auto r = fetch({.url = url("/hello")});
+  ASSERT_TRUE(r);
+  EXPECT_TRUE(r->done);
+  EXPECT_TRUE(r->ok());
+  EXPECT_EQ(r->error, WebError::NONE);
+  EXPECT_EQ(r->status, 200);
+  EXPECT_EQ(r->body, "hello there");
+  EXPECT_EQ(r->bytes().size(), 11u);
+  ASSERT_NE(r->header("x-greeting"), nullptr);
+  EXPECT_EQ(*r->header("x-greeting"), "hi");
+  EXPECT_EQ(r->header("X-Absent"), nullptr);
+  EXPECT_EQ(client_->in_flight(), 0u);
+}
+
+TEST_F(WebClientTest, HttpErrorStatusesAreCompletedRequestsNotTransportErrors) {
+  struct Case {
+    const char* path;
+    long status;
+    const char* body;
+  };
+  for (const Case& c : {Case{"/missing", 404, "no such thing"}, Case{"/broken", 500, "it broke"}}) {
+    SCOPED_TRACE(c.path);
+    auto r = fetch({.url = url(c.path)});
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->error, WebError::NONE);
+    EXPECT_TRUE(r->error_text.empty());
+    EXPECT_EQ(r->status, c.status);
+    EXPECT_EQ(r->body, c.body);
+    EXPECT_FALSE(r->ok());
+  }
+}
+
+TEST_F(WebClientTest, RefusedConnectionIsTransportErrorWithoutStatus) {
+  const int free_port = closed_port();
+  ASSERT_GT(free_port, 0);
+  LogCapture logs;
+  auto r = fetch({.url = "http://127.0.0.1:" + std::to_string(free_port) + "/hello"});
+  ASSERT_TRUE(r);
+  EXPECT_EQ(r->error, WebError::CONNECT);
+  EXPECT_EQ(r->status, 0);
+  EXPECT_FALSE(r->error_text.empty());
+  EXPECT_FALSE(r->ok());
+  EXPECT_TRUE(logs.has(LogLevel::ERROR, "CONNECT"));
+}
+
+TEST_F(WebClientTest, PostSendsRawBodyAndHeaders) {
+  const std::string body("\x00\x01\xff binary\r\n", 12);
+  auto r = fetch({.url = url("/echo"),
+                  .headers = {{"Content-Type", "application/octet-stream"}, {"X-Token", "abc123"}},
+                  .body = body},
+                 true);
+  ASSERT_TRUE(r);
+  EXPECT_EQ(r->status, 200);
+  EXPECT_EQ(r->body, body);
+  ASSERT_NE(r->header("X-Method"), nullptr);
+  EXPECT_EQ(*r->header("X-Method"), "POST");
+  EXPECT_EQ(*r->header("X-Seen-Token"), "abc123");
+  EXPECT_EQ(*r->header("X-Seen-Type"), "application/octet-stream");
+}
+
+TEST_F(WebClientTest, HeaderThatCouldForgeOthersIsRefusedAndNothingIsSent) {
+  const std::pair<std::string, std::string> bad_headers[] = {
+      {"X-Token", "a\r\nX-Injected: 1"}, {"X-Token", "a\nb"}, {"X-Forged: 1\r\nX-Token", "a"}, {"Bad:Name", "v"}, {"", "v"}};
+  for (const auto& header : bad_headers) {
+    SCOPED_TRACE(header.first + " = " + header.second);
+    LogCapture logs;
+    auto r = fetch({.url = url("/echo"), .headers = {header}, .body = "x"}, true);
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->error, WebError::BAD_REQUEST);
+    EXPECT_EQ(r->status, 0);
+    EXPECT_TRUE(logs.has(LogLevel::ERROR, "BAD_REQUEST"));
+  }
+  EXPECT_EQ(hits_.load(), 0);
+}
+
+TEST_F(WebClientTest, HttpsToAPlainServerIsATlsErrorNotAStatus) {
+  LogCapture logs;
+  auto r = fetch({.url = "https://127.0.0.1:" + std::to_string(port_) + "/hello"});
+  ASSERT_TRUE(r);
+  EXPECT_EQ(r->error, WebError::TLS);
+  EXPECT_EQ(r->status, 0);
+  EXPECT_TRUE(logs.has(LogLevel::ERROR, "TLS"));
+}
+
+/* LIMITS */
+
+TEST_F(WebClientTest, SlowAnswerPastTimeoutIsTransportTimeout) {
+  LogCapture logs;
+  auto r = fetch({.url = url("/slow"), .timeout_seconds = 0.3});
+  gate_.open();
+  ASSERT_TRUE(r);
+  EXPECT_EQ(r->error, WebError::TIMEOUT);
+  EXPECT_EQ(r->status, 0);
+  EXPECT_TRUE(r->body.empty());
+  EXPECT_TRUE(logs.has(LogLevel::ERROR, "TIMEOUT"));
+}
+
+TEST_F(WebClientTest, BodyOverLimitIsRefusedNotTruncated) {
+  for (const char* path : {"/big", "/big-chunked"}) {
+    SCOPED_TRACE(path);
+    LogCapture logs;
+    auto r = fetch({.url = url(path), .max_body_bytes = 999});
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->error, WebError::BODY_TOO_LARGE);
+    EXPECT_NE(r->error_text.find("body too large"), std::string::npos);
+    EXPECT_EQ(r->status, 0);
+    EXPECT_TRUE(r->body.empty());
+    EXPECT_TRUE(logs.has(LogLevel::ERROR, "body too large"));
+
+    // Exactly at the limit is fine.
+    auto at_limit = fetch({.url = url(path), .max_body_bytes = 1000});
+    ASSERT_TRUE(at_limit);
+    EXPECT_TRUE(at_limit->ok()) << at_limit->error_text;
+    EXPECT_EQ(at_limit->body.size(), 1000u);
+  }
+}
+
+/* PICTURES */
+
+TEST_F(WebClientTest, PictureIsDecodedToRgba) {
+  auto r = fetch({.url = url("/picture"), .decode_picture = true});
+  ASSERT_TRUE(r);
+  EXPECT_TRUE(r->ok()) << r->error_text;
+  ASSERT_TRUE(r->picture);
+  EXPECT_EQ(r->picture->width, 2);
+  EXPECT_EQ(r->picture->height, 2);
+  const std::vector<std::uint8_t> expected = {255, 0, 0, 255, 0, 255, 0, 128, 0, 0, 255, 255, 255, 255, 255, 0};
+  EXPECT_EQ(r->picture->rgba, expected);
+}
+
+TEST_F(WebClientTest, UndecodablePictureIsReportedWithStatusAndBodyKept) {
+  LogCapture logs;
+  auto r = fetch({.url = url("/not-a-picture"), .decode_picture = true});
+  ASSERT_TRUE(r);
+  EXPECT_EQ(r->error, WebError::BAD_PICTURE);
+  EXPECT_FALSE(r->ok());
+  EXPECT_FALSE(r->picture);
+  EXPECT_EQ(r->status, 200);
+  EXPECT_EQ(r->body, "<html>sorry</html>");
+  EXPECT_TRUE(logs.has(LogLevel::ERROR, "BAD_PICTURE"));
+}
+
+TEST_F(WebClientTest, ErrorStatusIsNotDecodedAsPicture) {
+  auto r = fetch({.url = url("/missing"), .decode_picture = true});
+  ASSERT_TRUE(r);
+  EXPECT_EQ(r->error, WebError::NONE);
+  EXPECT_EQ(r->status, 404);
+  EXPECT_FALSE(r->picture);
+}
+
+/* ADDRESSES */
+
+TEST_F(WebClientTest, FileAddressReadsLocalFile) {
+  auto r = fetch({.url = file_url(secret_file_)});
+  ASSERT_TRUE(r);
+  EXPECT_TRUE(r->ok()) << r->error_text;
+  EXPECT_EQ(r->status, 0);
+  EXPECT_EQ(r->body, "local only");
+
+  LogCapture logs;
+  auto missing = fetch({.url = file_url(temp_path("never_written"))});
+  ASSERT_TRUE(missing);
+  EXPECT_EQ(missing->error, WebError::FILE_UNREADABLE);
+  EXPECT_FALSE(missing->ok());
+  EXPECT_TRUE(logs.has(LogLevel::ERROR, "FILE_UNREADABLE"));
+}
+
+TEST_F(WebClientTest, RedirectsFollowHttpButNeverLeadToLocalFiles) {
+  auto followed = fetch({.url = url("/to-hello")});
+  ASSERT_TRUE(followed);
+  EXPECT_EQ(followed->status, 200);
+  EXPECT_EQ(followed->body, "hello there");
+
+  LogCapture logs;
+  auto r = fetch({.url = url("/to-file")});
+  ASSERT_TRUE(r);
+  EXPECT_EQ(r->error, WebError::BAD_ADDRESS);
+  EXPECT_EQ(r->body.find("local only"), std::string::npos);
+  EXPECT_TRUE(logs.has(LogLevel::ERROR, "BAD_ADDRESS"));
+}
+
+TEST_F(WebClientTest, SchemesOtherThanHttpHttpsFileAreRefused) {
+  for (const std::string& address : {"ftp://127.0.0.1:" + std::to_string(port_) + "/hello",
+                                    "dict://127.0.0.1:" + std::to_string(port_) + "/hello"}) {
+    SCOPED_TRACE(address);
+    LogCapture logs;
+    auto r = fetch({.url = address});
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->error, WebError::BAD_ADDRESS);
+    EXPECT_TRUE(logs.has(LogLevel::ERROR, "BAD_ADDRESS"));
+  }
+  EXPECT_EQ(hits_.load(), 0);
+}
+
+TEST_F(WebClientTest, LoggedFailureLeavesOutQueryAndUserName) {
+  const int free_port = closed_port();
+  ASSERT_GT(free_port, 0);
+  LogCapture logs;
+  auto r = fetch({.url = "http://user:pw@127.0.0.1:" + std::to_string(free_port) + "/x?key=SECRET"});
+  ASSERT_TRUE(r);
+  ASSERT_EQ(logs.count_level(LogLevel::ERROR), 1);
+  const std::string& line = logs.entries().front().message;
+  EXPECT_EQ(line.find("SECRET"), std::string::npos) << line;
+  EXPECT_EQ(line.find("pw"), std::string::npos) << line;
+  EXPECT_NE(line.find("127.0.0.1"), std::string::npos) << line;
+}
+
+/* DELIVERY */
+
+TEST_F(WebClientTest, CallbackRunsOnALaterDrainOnly) {
+  int calls = 0;
+  client_->get({.url = file_url(secret_file_)}, [&](const WebResponse&) { ++calls; });
+  EXPECT_EQ(calls, 0);
+  EXPECT_EQ(client_->in_flight(), 1u);
+  // The result is waiting in the queue, yet nothing runs until the main thread drains.
+  ASSERT_TRUE(wait_for([&] { return !queue_.empty(); }));
+  EXPECT_EQ(calls, 0);
+  queue_.drain();
+  EXPECT_EQ(calls, 1);
+  EXPECT_EQ(client_->in_flight(), 0u);
+}
+
+TEST_F(WebClientTest, RequestStartedInsideACallbackAnswersInALaterDrain) {
+  int inner_calls = 0;
+  bool outer_done = false;
+  client_->get({.url = file_url(secret_file_)}, [&](const WebResponse&) {
+    client_->get({.url = file_url(secret_file_)}, [&](const WebResponse&) { ++inner_calls; });
+    // Let the worker finish and post the inner result while this drain is still running.
+    wait_for([&] { return !queue_.empty(); });
+    outer_done = true;
+  });
+  ASSERT_TRUE(drain_until(queue_, [&] { return outer_done; }));
+  EXPECT_EQ(inner_calls, 0);
+  queue_.drain();
+  EXPECT_EQ(inner_calls, 1);
+}
+
+TEST_F(WebClientTest, CancelledRequestNeverCallsBack) {
+  bool slow_called = false;
+  const RequestId slow = client_->get({.url = url("/slow")}, [&](const WebResponse&) { slow_called = true; });
+  ASSERT_TRUE(wait_for([&] { return gate_.entered(); }));
+  client_->cancel(slow);
+  client_->cancel(slow);  // twice is harmless
+  client_->cancel(9999);  // so is an id never handed out
+  EXPECT_EQ(client_->in_flight(), 0u);
+  gate_.open();
+  // Another request through the same worker proves it moved on past the cancelled one.
+  auto after = fetch({.url = url("/hello")});
+  ASSERT_TRUE(after);
+  EXPECT_EQ(after->status, 200);
+  queue_.drain();
+  EXPECT_FALSE(slow_called);
+}
+
+TEST_F(WebClientTest, DestroyingClientWithRequestInFlightNeverCallsBack) {
+  bool called = false;
+  client_->get({.url = url("/slow")}, [&](const WebResponse&) { called = true; });
+  ASSERT_TRUE(wait_for([&] { return gate_.entered(); }));
+  client_.reset();
+  gate_.open();
+  // The worker has been joined, so nothing more can arrive.
+  queue_.drain();
+  EXPECT_FALSE(called);
+}
+
+TEST_F(WebClientTest, DestroyingClientDropsResultsAlreadyQueued) {
+  bool called = false;
+  client_->get({.url = file_url(secret_file_)}, [&](const WebResponse&) { called = true; });
+  ASSERT_TRUE(wait_for([&] { return !queue_.empty(); }));
+  client_.reset();
+  queue_.drain();
+  EXPECT_FALSE(called);
+}
+
+}  // namespace
+}  // namespace engine

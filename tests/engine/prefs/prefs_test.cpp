@@ -1,0 +1,316 @@
+#include "engine/prefs/prefs.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "engine/log/log.h"
+
+namespace fs = std::filesystem;
+using engine::LogCapture;
+using engine::LogLevel;
+using engine::Prefs;
+
+namespace {
+
+class PrefsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/tapfall-prefs-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    dir_ = pattern;
+    path_ = dir_ + "/prefs.db";
+  }
+  void TearDown() override {
+    std::error_code ec;
+    fs::remove_all(dir_, ec);
+  }
+
+  static std::string read_file(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  static void write_file(const std::string& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << bytes;
+  }
+
+  std::string dir_;
+  std::string path_;
+};
+
+// One value of each type at its awkward edges, with how it must read back through every getter.
+struct ValueCase {
+  std::string key;
+  std::function<void(Prefs&)> set;
+  std::function<void(const Prefs&)> check;
+};
+
+std::vector<ValueCase> value_cases() {
+  std::vector<ValueCase> cases;
+  auto add_int = [&](std::string key, int v) {
+    cases.push_back({key, [=](Prefs& p) { p.set_int(key, v); },
+                     [=](const Prefs& p) {
+                       EXPECT_EQ(p.get_int(key, 7), v) << key;
+                       EXPECT_EQ(p.get_float(key, 7.5f), 7.5f) << key << ": an int is not read as a float";
+                       EXPECT_EQ(p.get_string(key, "def"), "def") << key << ": an int is not read as a string";
+                     }});
+  };
+  auto add_float = [&](std::string key, float v) {
+    cases.push_back({key, [=](Prefs& p) { p.set_float(key, v); },
+                     [=](const Prefs& p) {
+                       const float got = p.get_float(key, 7.5f);
+                       if (std::isnan(v)) {
+                         EXPECT_TRUE(std::isnan(got)) << key;
+                       } else {
+                         EXPECT_EQ(got, v) << key;
+                       }
+                       EXPECT_EQ(p.get_int(key, 7), 7) << key << ": a float is not read as an int";
+                       EXPECT_EQ(p.get_string(key, "def"), "def") << key;
+                     }});
+  };
+  auto add_string = [&](std::string key, std::string v) {
+    cases.push_back({key, [=](Prefs& p) { p.set_string(key, v); },
+                     [=](const Prefs& p) {
+                       EXPECT_EQ(p.get_string(key, "def"), v) << key;
+                       EXPECT_EQ(p.get_int(key, 7), 7) << key << ": a string is not parsed as an int";
+                       EXPECT_EQ(p.get_float(key, 7.5f), 7.5f) << key;
+                     }});
+  };
+  add_int("int_zero", 0);
+  add_int("int_negative", -1);
+  add_int("int_min", INT_MIN);
+  add_int("int_max", INT_MAX);
+  add_float("float_half", 0.5f);
+  add_float("float_tiny", -1e-30f);
+  add_float("float_max", std::numeric_limits<float>::max());
+  add_float("float_inf", std::numeric_limits<float>::infinity());
+  add_float("float_nan", std::numeric_limits<float>::quiet_NaN());
+  add_string("string_empty", "");
+  add_string("string_digits", "12");
+  add_string("string_utf8", "Ti\xe1\xba\xbfng Vi\xe1\xbb\x87t");
+  add_string("string_nul", std::string("a\0b", 3));
+  add_string("string_list", "song_1,song_2,");
+  return cases;
+}
+
+TEST_F(PrefsTest, MissingKeysReadAsTheGivenDefault) {
+  Prefs prefs;
+  ASSERT_TRUE(prefs.open_memory());
+  EXPECT_EQ(prefs.get_int("nope"), 0);
+  EXPECT_EQ(prefs.get_int("nope", 40), 40);
+  EXPECT_EQ(prefs.get_float("nope"), 0.0f);
+  EXPECT_EQ(prefs.get_float("nope", 0.8f), 0.8f);
+  EXPECT_EQ(prefs.get_string("nope"), "");
+  EXPECT_EQ(prefs.get_string("nope", "x"), "x");
+  EXPECT_FALSE(prefs.has("nope"));
+}
+
+TEST_F(PrefsTest, ValuesReadBackAtOnceWithTheirType) {
+  Prefs prefs;
+  ASSERT_TRUE(prefs.open_memory());
+  const auto cases = value_cases();
+  for (const auto& c : cases) c.set(prefs);
+  for (const auto& c : cases) {
+    EXPECT_TRUE(prefs.has(c.key)) << c.key;
+    c.check(prefs);
+  }
+}
+
+TEST_F(PrefsTest, SavedValuesSurviveAReopen) {
+  const auto cases = value_cases();
+  {
+    Prefs prefs;
+    ASSERT_TRUE(prefs.open(path_));
+    for (const auto& c : cases) c.set(prefs);
+    ASSERT_TRUE(prefs.save());
+  }
+  Prefs again;
+  ASSERT_TRUE(again.open(path_));
+  for (const auto& c : cases) c.check(again);
+}
+
+TEST_F(PrefsTest, SettingAnotherTypeReplacesTheValueOnDisk) {
+  {
+    Prefs prefs;
+    ASSERT_TRUE(prefs.open(path_));
+    prefs.set_int("volume", 1);
+    ASSERT_TRUE(prefs.save());
+    prefs.set_string("volume", "loud");
+    ASSERT_TRUE(prefs.save());
+  }
+  Prefs again;
+  ASSERT_TRUE(again.open(path_));
+  EXPECT_EQ(again.get_string("volume"), "loud");
+  EXPECT_EQ(again.get_int("volume", -1), -1);
+}
+
+TEST_F(PrefsTest, RemoveAndRemoveAllForgetKeysAlsoOnDisk) {
+  {
+    Prefs prefs;
+    ASSERT_TRUE(prefs.open(path_));
+    prefs.set_int("coins", 10);
+    prefs.set_int("diamonds", 3);
+    prefs.set_string("name", "ann");
+    ASSERT_TRUE(prefs.save());
+
+    prefs.remove("coins");
+    prefs.remove("never_set");
+    EXPECT_FALSE(prefs.has("coins"));
+    EXPECT_EQ(prefs.get_int("coins", -1), -1);
+    EXPECT_TRUE(prefs.has("diamonds"));
+    ASSERT_TRUE(prefs.save());
+  }
+  {
+    Prefs prefs;
+    ASSERT_TRUE(prefs.open(path_));
+    EXPECT_FALSE(prefs.has("coins"));
+    EXPECT_EQ(prefs.get_int("diamonds"), 3);
+
+    prefs.remove_all();
+    EXPECT_FALSE(prefs.has("diamonds"));
+    EXPECT_FALSE(prefs.has("name"));
+    prefs.set_int("after_reset", 1);  // a key set after the wipe must survive it
+    ASSERT_TRUE(prefs.save());
+  }
+  Prefs again;
+  ASSERT_TRUE(again.open(path_));
+  EXPECT_FALSE(again.has("diamonds"));
+  EXPECT_FALSE(again.has("name"));
+  EXPECT_EQ(again.get_int("after_reset"), 1);
+}
+
+TEST_F(PrefsTest, ASavedValueSurvivesAKillRightAfterTheSave) {
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    // No destructor, no atexit: the process dies the moment save() returns.
+    Prefs prefs;
+    if (!prefs.open(path_)) _exit(2);
+    prefs.set_int("best_score", 98765);
+    prefs.set_string("unlocked", "song_1,song_2");
+    if (!prefs.save()) _exit(3);
+    raise(SIGKILL);
+    _exit(4);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status)) << "child exited with " << WEXITSTATUS(status);
+  ASSERT_EQ(WTERMSIG(status), SIGKILL);
+
+  Prefs prefs;
+  ASSERT_TRUE(prefs.open(path_));
+  EXPECT_EQ(prefs.get_int("best_score"), 98765);
+  EXPECT_EQ(prefs.get_string("unlocked"), "song_1,song_2");
+}
+
+TEST_F(PrefsTest, ADamagedStoreIsMovedAsideAndAFreshOneIsUsed) {
+  struct Damage {
+    const char* name;
+    std::function<void(const std::string& path)> make;
+  };
+  const std::vector<Damage> damages = {
+      {"garbage in place of the store",
+       [](const std::string& path) { write_file(path, std::string(5000, 'x') + "not a database"); }},
+      {"pages overwritten after a good header",
+       [](const std::string& path) {
+         {
+           Prefs prefs;
+           ASSERT_TRUE(prefs.open(path));
+           for (int i = 0; i < 400; ++i) prefs.set_string("song_" + std::to_string(i), std::string(200, 'a'));
+           ASSERT_TRUE(prefs.save());
+         }
+         std::string bytes = read_file(path);
+         ASSERT_GT(bytes.size(), 8192u);
+         // Keep page 1 (header and schema) and scribble over the rest.
+         for (size_t i = 4096; i < bytes.size(); ++i) bytes[i] = static_cast<char>(0xA5 ^ (i * 31));
+         write_file(path, bytes);
+       }},
+  };
+  for (const auto& damage : damages) {
+    SCOPED_TRACE(damage.name);
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    damage.make(path_);
+    const std::string damaged = read_file(path_);
+
+    LogCapture capture;
+    Prefs prefs;
+    ASSERT_TRUE(prefs.open(path_));
+    ASSERT_EQ(capture.count_level(LogLevel::ERROR), 1);
+    EXPECT_EQ(capture.entries()[0].tag, "prefs");
+    EXPECT_TRUE(capture.has(LogLevel::ERROR, "damaged"));
+    EXPECT_TRUE(capture.has(LogLevel::ERROR, path_ + ".corrupt-1"));
+
+    // The player's old data is kept for a look, byte for byte.
+    EXPECT_EQ(read_file(path_ + ".corrupt-1"), damaged);
+    EXPECT_FALSE(prefs.has("song_1"));
+    EXPECT_EQ(prefs.get_int("coins", 5), 5);
+
+    prefs.set_int("coins", 12);
+    ASSERT_TRUE(prefs.save());
+    Prefs again;
+    ASSERT_TRUE(again.open(path_));
+    EXPECT_EQ(again.get_int("coins"), 12);
+    EXPECT_EQ(capture.count_level(LogLevel::ERROR), 1);
+  }
+}
+
+TEST_F(PrefsTest, AStoreThatCannotBeOpenedIsLeftAloneAndTheSessionRunsInMemory) {
+  // A folder where the file should be: unusable, but not ours to move.
+  fs::create_directories(path_ + "/keep");
+  LogCapture capture;
+  Prefs prefs;
+  ASSERT_TRUE(prefs.open(path_));
+  EXPECT_TRUE(capture.has(LogLevel::ERROR, "cannot open store"));
+  EXPECT_TRUE(fs::is_directory(path_ + "/keep"));
+  EXPECT_FALSE(fs::exists(path_ + ".corrupt-1"));
+
+  prefs.set_int("coins", 3);
+  EXPECT_EQ(prefs.get_int("coins"), 3);
+  EXPECT_TRUE(prefs.save());
+}
+
+TEST_F(PrefsTest, KeysAndValuesWithSqlInThemAreStoredVerbatim) {
+  const std::vector<std::string> keys = {
+      "it's",
+      "a\"b",
+      "x'; DROP TABLE prefs; --",
+      "'); DELETE FROM prefs; --",
+      "semi;colon",
+      "",
+      "song_1",
+  };
+  {
+    Prefs prefs;
+    ASSERT_TRUE(prefs.open(path_));
+    for (size_t i = 0; i < keys.size(); ++i) prefs.set_string(keys[i], keys[i] + "|" + std::to_string(i));
+    ASSERT_TRUE(prefs.save());
+  }
+  Prefs again;
+  ASSERT_TRUE(again.open(path_));
+  for (size_t i = 0; i < keys.size(); ++i) EXPECT_EQ(again.get_string(keys[i]), keys[i] + "|" + std::to_string(i));
+  EXPECT_FALSE(again.has("it"));
+}
+
+TEST_F(PrefsTest, SaveBeforeOpenFailsWithALoggedError) {
+  LogCapture capture;
+  Prefs prefs;
+  prefs.set_int("coins", 1);
+  EXPECT_FALSE(prefs.save());
+  EXPECT_TRUE(capture.has(LogLevel::ERROR, "before open"));
+}
+
+}  // namespace

@@ -1,0 +1,197 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/engine.h"
+#include "engine/routine/routine.h"
+
+using engine::Engine;
+using engine::Node;
+using engine::Routine;
+
+namespace {
+
+struct Host : engine::Component {};
+
+Routine count_frames(int* counter) {
+  for (;;) {
+    ++*counter;
+    co_await engine::next_frame();
+  }
+}
+
+Routine after_seconds(float s, bool* done, bool real = false) {
+  if (real)
+    co_await engine::wait_real_seconds(s);
+  else
+    co_await engine::wait_seconds(s);
+  *done = true;
+}
+
+struct RoutineTest : ::testing::Test {
+  Engine eng;
+  Node* node = engine::create_node("host");
+  Host* host = node->add_component<Host>();
+};
+
+TEST_F(RoutineTest, BodyRunsAtOnceUpToTheFirstWaitThenOncePerFrame) {
+  int n = 0;
+  host->start_routine(count_frames(&n));
+  EXPECT_EQ(n, 1);
+  eng.step_frames(3);
+  EXPECT_EQ(n, 4);
+}
+
+TEST_F(RoutineTest, WaitOfZeroResumesOnTheNextFrame) {
+  bool done = false;
+  host->start_routine(after_seconds(0, &done));
+  EXPECT_FALSE(done) << "a zero wait never resumes inside the call that started it";
+  eng.frame(0.016f);
+  EXPECT_TRUE(done);
+}
+
+TEST_F(RoutineTest, ScaledWaitsCountGameTimeAndFreezeAtScaleZero) {
+  struct Case {
+    float scale;
+    int frames;
+    bool scaled_done;
+    bool real_done;
+  };
+  // 0.5 s waits at 60 fps: 30 frames of real time.
+  for (Case c : {Case{1, 30, true, true}, Case{2, 15, true, false}, Case{0, 60, false, true}}) {
+    Engine e2;
+    Node* n = engine::create_node("h");
+    auto* h = n->add_component<Host>();
+    e2.clock().set_time_scale(c.scale);
+    bool scaled = false, real = false;
+    h->start_routine(after_seconds(0.5f, &scaled));
+    h->start_routine(after_seconds(0.5f, &real, true));
+    e2.step_frames(c.frames, 1.0f / 60.0f);
+    EXPECT_EQ(scaled, c.scaled_done) << "scale " << c.scale;
+    EXPECT_EQ(real, c.real_done) << "scale " << c.scale;
+  }
+}
+
+TEST_F(RoutineTest, StoppedWhenHostIsDisabledOrDestroyed) {
+  int a = 0, b = 0;
+  host->start_routine(count_frames(&a));
+  Node* other = engine::create_node("other");
+  auto* host2 = other->add_component<Host>();
+  host2->start_routine(count_frames(&b));
+  eng.frame(0.016f);
+  node->set_active(false);
+  engine::destroy(other);
+  eng.step_frames(3);
+  EXPECT_EQ(a, 2);
+  EXPECT_EQ(b, 2);
+  node->set_active(true);
+  eng.step_frames(2);
+  EXPECT_EQ(a, 2) << "re-enabling does not bring a stopped routine back";
+  EXPECT_EQ(eng.routines().running_count(), 0u);
+}
+
+TEST_F(RoutineTest, StartingOnAnInactiveHostIsRefusedWithAWarning) {
+  node->set_active(false);
+  engine::LogCapture cap;
+  int n = 0;
+  EXPECT_FALSE(host->start_routine(count_frames(&n)));
+  EXPECT_EQ(n, 0);
+  EXPECT_TRUE(cap.has(engine::LogLevel::WARNING, "inactive"));
+}
+
+Routine child(int* steps) {
+  ++*steps;
+  co_await engine::next_frame();
+  ++*steps;
+}
+
+Routine parent(int* steps, bool* after) {
+  co_await child(steps);
+  *after = true;
+}
+
+TEST_F(RoutineTest, AwaitingAChildRoutineResumesAfterItEnds) {
+  int steps = 0;
+  bool after = false;
+  host->start_routine(parent(&steps, &after));
+  EXPECT_EQ(steps, 1);
+  EXPECT_FALSE(after);
+  eng.frame(0.016f);
+  EXPECT_EQ(steps, 2);
+  eng.frame(0.016f);
+  EXPECT_TRUE(after);
+}
+
+Routine wait_cond(bool* flag, bool* done) {
+  co_await engine::wait_until([flag] { return *flag; });
+  *done = true;
+}
+
+Routine wait_op(engine::AsyncOpPtr op, bool* done) {
+  co_await engine::wait_for(op);
+  *done = true;
+}
+
+TEST_F(RoutineTest, ConditionAndAsyncWaits) {
+  bool flag = false, cond_done = false, op_done = false;
+  auto op = std::make_shared<engine::AsyncOp>();
+  host->start_routine(wait_cond(&flag, &cond_done));
+  host->start_routine(wait_op(op, &op_done));
+  eng.step_frames(3);
+  EXPECT_FALSE(cond_done);
+  EXPECT_FALSE(op_done);
+  flag = true;
+  op->done = true;
+  eng.frame(0.016f);
+  EXPECT_TRUE(cond_done);
+  EXPECT_TRUE(op_done);
+}
+
+Routine self_stopping(Host* h, engine::RoutineHandle* me, int* n) {
+  ++*n;
+  co_await engine::next_frame();
+  h->stop_routine(*me);  // stopping yourself from inside is safe: you end at the next wait
+  ++*n;
+  co_await engine::next_frame();
+  ++*n;
+}
+
+TEST_F(RoutineTest, StopByHandleIncludingFromInside) {
+  int n = 0;
+  engine::RoutineHandle h;
+  h = host->start_routine(self_stopping(host, &h, &n));
+  EXPECT_TRUE(eng.routines().is_running(h));
+  eng.step_frames(3);
+  EXPECT_EQ(n, 2);
+  EXPECT_FALSE(eng.routines().is_running(h));
+}
+
+Routine throws() {
+  co_await engine::next_frame();
+  throw std::runtime_error("boom");
+}
+
+TEST_F(RoutineTest, AnExceptionEndsOnlyThatRoutine) {
+  engine::LogCapture cap;
+  int n = 0;
+  host->start_routine(throws());
+  host->start_routine(count_frames(&n));
+  eng.step_frames(2);
+  EXPECT_TRUE(cap.has(engine::LogLevel::ERROR, "boom"));
+  EXPECT_EQ(n, 3);
+}
+
+Routine fixed_counter(int* n) {
+  for (;;) {
+    co_await engine::next_fixed_step();
+    ++*n;
+  }
+}
+
+TEST_F(RoutineTest, FixedStepWaitsFollowTheFixedClock) {
+  int n = 0;
+  eng.clock().set_fixed_delta_time(0.02f);
+  host->start_routine(fixed_counter(&n));
+  eng.step_frames(10, 0.05f);  // 0.5 s = 25 fixed steps
+  EXPECT_EQ(n, 25);
+}
+
+}  // namespace
