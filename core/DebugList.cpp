@@ -1,0 +1,45 @@
+#include "core/DebugList.h"
+
+#include "engine/console/console.h"
+#include "engine/log/log.h"
+
+namespace {
+constexpr const char* TAG = "DebugList";
+}
+
+void DebugList::on_start() {
+  for (const auto& object : listTestObject)
+    if (object) object->set_active(false);
+  engine::Console* console = engine::Console::current();
+  if (!console) {
+    engine::log_warning(TAG, "no debug console; \"kc\" and \"sc\" are not registered");
+    return;
+  }
+  console->add_command("kc", "Khong chet", &DebugList::NotDie);
+  console->add_command("sc", "Swap Character", &DebugList::SwapCharacter);
+}
+
+void DebugList::NotDie(int value) {
+  notDie = value >= 0;
+  if (targets.onNotDieChanged) {
+    targets.onNotDieChanged(notDie);
+  } else {
+    engine::log_warning(TAG, std::string("no round is running; the no-death mode is now ") + (notDie ? "on" : "off") +
+                                 " and applies to the next round");
+  }
+}
+
+void DebugList::SwapCharacter() {
+  if (!targets.flipSwapCharacter) {
+    engine::log_warning(TAG, "no level flow exists; there are no characters to swap");
+    return;
+  }
+  targets.flipSwapCharacter();
+  if (targets.swapStageCharacters) targets.swapStageCharacters();
+}
+
+void DebugList::ResetForTests() {
+  Singleton<DebugList>::ResetForTests();
+  notDie = false;
+  targets = DebugTargets{};
+}
