@@ -1,0 +1,106 @@
+#include "catalogue/SongData.h"
+
+#include <cmath>
+#include <limits>
+#include <set>
+#include <string>
+
+#include "core/SafeJson.h"
+#include "engine/fs/files.h"
+#include "engine/log/log.h"
+
+namespace {
+
+constexpr const char* TAG = "SongData";
+constexpr JsonLimits ASSET_LIMITS{4u << 20, 8};
+
+void readText(const nlohmann::json& object, const char* key, std::string& field) {
+  const auto it = object.find(key);
+  if (it != object.end() && it->is_string()) field = it->get<std::string>();
+}
+void readFlag(const nlohmann::json& object, const char* key, bool& field) {
+  const auto it = object.find(key);
+  if (it != object.end() && it->is_boolean()) field = it->get<bool>();
+}
+void readNumber(const nlohmann::json& object, const char* key, float& field) {
+  const auto it = object.find(key);
+  if (it == object.end() || !it->is_number()) return;
+  const auto value = it->get<double>();
+  if (std::isfinite(value) && std::fabs(value) <= std::numeric_limits<float>::max()) field = static_cast<float>(value);
+}
+void readInteger(const nlohmann::json& object, const char* key, int& field) {
+  const auto it = object.find(key);
+  if (it == object.end() || !it->is_number_integer()) return;
+  const auto value = it->get<std::int64_t>();
+  if (value >= std::numeric_limits<int>::min() && value <= std::numeric_limits<int>::max()) field = static_cast<int>(value);
+}
+// A picture reference is an asset path; anything that could leave the assets folder is dropped.
+void readPicture(const nlohmann::json& object, const char* key, std::string& field, std::string_view source) {
+  std::string path;
+  readText(object, key, path);
+  if (path.empty() || engine::is_safe_relative_path(path)) {
+    field = path;
+  } else {
+    engine::log_error(TAG, std::string(source) + ": picture \"" + path.substr(0, 128) + "\" is not an asset path; left out");
+  }
+}
+
+}  // namespace
+
+std::shared_ptr<SongData> SongDataAsset::load(std::string_view assetPath) {
+  const auto text = engine::files().read_asset_text(assetPath);
+  if (!text) {
+    engine::log_error(TAG, "cannot read the catalogue asset " + std::string(assetPath));
+    return nullptr;
+  }
+  return parse(*text, assetPath);
+}
+
+std::shared_ptr<SongData> SongDataAsset::parse(std::string_view text, std::string_view source) {
+  const std::string where(source);
+  const auto json = parseLimitedJson(text, TAG, where, ASSET_LIMITS);
+  if (!json) return nullptr;
+  const auto songs = json->is_object() ? json->find("songs") : json->end();
+  if (!json->is_object() || songs == json->end() || !songs->is_array()) {
+    engine::log_error(TAG, where + ": not a catalogue (no \"songs\" array)");
+    return nullptr;
+  }
+  auto data = std::make_shared<SongData>();
+  std::set<std::string> seen;
+  for (const auto& entry : *songs) {
+    if (!entry.is_object()) {
+      engine::log_error(TAG, where + ": a song entry is not an object; left out");
+      continue;
+    }
+    auto song = std::make_shared<Song>();
+    readText(entry, "id", song->id);
+    readText(entry, "fileId", song->fileId);
+    // Ids and file ids name charts and audio files.
+    if (!engine::is_safe_id(song->id) || (!song->fileId.empty() && !engine::is_safe_id(song->fileId))) {
+      engine::log_error(TAG, where + ": song \"" + song->id.substr(0, 64) + "\" has no safe id or file id; left out");
+      continue;
+    }
+    if (!seen.insert(song->id).second) {
+      engine::log_error(TAG, where + ": song \"" + song->id + "\" is listed twice; the later one is left out");
+      continue;
+    }
+    readText(entry, "songName", song->songName);
+    readText(entry, "singer", song->singer);
+    readNumber(entry, "speedMultipleEasy", song->speedMultipleEasy);
+    readNumber(entry, "speedMultiple", song->speedMultiple);
+    readNumber(entry, "speedMultipleHard", song->speedMultipleHard);
+    readFlag(entry, "hasVocal", song->hasVocal);
+    readInteger(entry, "week", song->week);
+    readPicture(entry, "myCharacterIcon", song->myCharacterIcon, where);
+    readPicture(entry, "opCharacterIcon", song->opCharacterIcon, where);
+    readFlag(entry, "unlock", song->unlock);
+    readFlag(entry, "isOnline", song->IsOnline);
+    readFlag(entry, "hasSongData", song->hasSongData);
+    readNumber(entry, "timeStart", song->timeStart);
+    readNumber(entry, "timeEnd", song->timeEnd);
+    readInteger(entry, "costAds", song->costAds);
+    song->refreshSearchNames();
+    data->listSong.push_back(std::move(song));
+  }
+  return data;
+}

@@ -1,0 +1,26 @@
+#pragma once
+// The built-in catalogue asset: the SongData record (core/Song.h) loaded from our own JSON form,
+// assets/catalogue/song_data.json:
+//
+//   { "songs": [ { "id": "tutorial", "songName": "…", "singer": "…", "week": 0, … }, … ] }
+//
+// Each song object may carry every field of Song by its name ("fileId", "speedMultipleEasy",
+// "speedMultiple", "speedMultipleHard", "hasVocal", "week", "myCharacterIcon",
+// "opCharacterIcon", "unlock", "isOnline", "hasSongData", "timeStart", "timeEnd", "costAds");
+// a field left out keeps the default of Song(). Pictures are asset paths. The search keys are
+// worked out on loading. Songs are kept in the order written.
+#include <memory>
+#include <string_view>
+
+#include "core/Song.h"
+
+class SongDataAsset {
+ public:
+  static constexpr const char* ASSET_PATH = "catalogue/song_data.json";
+
+  // The catalogue read from the assets folder; null with a logged error when it cannot be read.
+  static std::shared_ptr<SongData> load(std::string_view assetPath = ASSET_PATH);
+  // The catalogue in text (source names it in log lines); null with a logged error when the text
+  // is not a catalogue. A song without a safe id, or with an id seen before, is left out (logged).
+  static std::shared_ptr<SongData> parse(std::string_view text, std::string_view source);
+};

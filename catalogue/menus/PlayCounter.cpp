@@ -1,0 +1,21 @@
+#include "catalogue/menus/PlayCounter.h"
+
+#include "core/GamePrefs.h"
+
+int PlayCounter::getNumberTimePlayGame() { return GamePrefs().get_int(KEY_LAUNCHES, 0); }
+
+void PlayCounter::setNumberTimePlayGame(int value) {
+  GamePrefs().set_int(KEY_LAUNCHES, value);
+  GamePrefs().save();
+}
+
+void PlayCounter::increaseNumberTimePlayGame() { setNumberTimePlayGame(getNumberTimePlayGame() + 1); }
+
+int PlayCounter::getNumberTimePlaySong() { return GamePrefs().get_int(KEY_GAMES, 0); }
+
+void PlayCounter::setNumberTimePlaySong(int value) {
+  GamePrefs().set_int(KEY_GAMES, value);
+  GamePrefs().save();
+}
+
+void PlayCounter::increaseNumberTimePlaySong() { setNumberTimePlaySong(getNumberTimePlaySong() + 1); }

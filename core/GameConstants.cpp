@@ -1,0 +1,85 @@
+#include "core/GameConstants.h"
+
+#include "core/BuiltInSongs.h"
+#include "core/SecretSettings.h"
+#include "engine/platform/app_services.h"
+
+namespace {
+
+constexpr const char* STORE_HOST = "https://play.google.com";
+constexpr const char* DEVELOPER_ID = "Tapfall";
+// Built-in values of the two secret settings; a deployment replaces them through SecretSettings.
+constexpr const char* BUILT_IN_APP_IDENTIFIER = "TFLOCAL00001";
+constexpr const char* BUILT_IN_APP_KEY = "b4c1e07f92a35d68e0f1a7c39d24b685";
+
+struct Texts {
+  std::string defaultSongId;
+  std::string shareWord;
+  std::string shareText;
+  std::string storeUrl;
+  std::string devPageUrl;
+  std::vector<std::string> appIdentifiers;
+  std::vector<std::string> appKeys;
+};
+
+// Filled as one on the first read of any text, so they all see the same moment's inputs.
+const Texts& texts() {
+  static const Texts t = [] {
+    Texts filled;
+    const auto& ids = BuiltInSongs::ids();
+    filled.defaultSongId = ids.empty() ? std::string() : ids.front();
+    filled.shareWord = "Perfect";
+    filled.shareText = "Come play this piano game : " + filled.shareWord;
+    filled.storeUrl = std::string(STORE_HOST) + "/store/apps/details?id=" + engine::app_services().application_id();
+    filled.devPageUrl = std::string(STORE_HOST) + "/store/apps/dev?id=" + DEVELOPER_ID;
+    filled.appIdentifiers = {SecretSettings::get("app_identifier", BUILT_IN_APP_IDENTIFIER)};
+    filled.appKeys = {SecretSettings::get("app_key", BUILT_IN_APP_KEY)};
+    return filled;
+  }();
+  return t;
+}
+
+}  // namespace
+
+const std::string& GameConstants::DEFAULT_SONG_ID() { return texts().defaultSongId; }
+const std::string& GameConstants::SHARE_WORD() { return texts().shareWord; }
+const std::string& GameConstants::SHARE_TEXT() { return texts().shareText; }
+const std::string& GameConstants::STORE_URL() { return texts().storeUrl; }
+const std::string& GameConstants::DEV_PAGE_URL() { return texts().devPageUrl; }
+const std::vector<std::string>& GameConstants::APP_IDENTIFIERS() { return texts().appIdentifiers; }
+const std::vector<std::string>& GameConstants::APP_KEYS() { return texts().appKeys; }
+
+const std::vector<GameConstants::RemoteEntry>& GameConstants::remoteEntries() {
+  static const std::vector<RemoteEntry> entries = {
+      {"maColor", &MAIN_COLOR},
+      {"disColor", &DISABLE_COLOR},
+      {"brColor", &BRIGHT_COLOR},
+      {"buColor", &BUTTON_COLOR},
+      {"daColor", &DARK_COLOR},
+      {"NATUSONG", &ADS_TO_UNLOCK_SONG},
+      {"NSTUSONG", &STARS_TO_UNLOCK_SONG},
+      {"NTPGCSADS", &MIN_SONGS_FOR_ADS},
+      {"TBTAVIDEO", &ADS_GAP_SHORT},
+      {"TBTAVIDEO2", &ADS_GAP_LONG},
+      {"NTPGCSRATE", &NUM_PLAY_TO_SHOW_RATE},
+      {"MNBGEN", &MAX_NUMBER_BOX_GENERATE},
+      {"TPGSCSA", &MIN_LAUNCHES_FOR_START_ADS},
+      {"MAXHEL", &MAX_HEALTH},
+      {"MAXHLNC", &MAX_HOLD_LENGTH},
+      {"HINSAM", &HEALTH_INCREASE},
+      {"HDCSAM", &HEALTH_DECREASE},
+      {"ISOPNINTU", &OPPONENT_NOTES_IN_TUTORIAL},
+      {"ISSHADSPU", &SHOW_SERVER_BANNER},
+      {"ISSHOWCHAR", &SHOW_CHARACTERS},
+      {"DBSPEED", &DEFAULT_BOX_SPEED},
+      {"DBSIZE", &DEFAULT_BOX_SIZE},
+      {"DTPMUSIC", &MUSIC_DELAY_OFFSET},
+      {"DTCDEF", &DEFAULT_DELAY_OFFSET},
+      {"MINTCF", &MIN_TIME_CHANGE_FOCUS},
+      {"MINDCF", &MIN_DISTANCE_CHANGE_FOCUS},
+      {"OBOXT", &TOUCH_LINE_OFFSET},
+      {"LINEPOSY", &LINE_POSITION_Y},
+      {"MINTSOAMN", &MIN_TIME_SHOW_OPPONENT_NOTE},
+  };
+  return entries;
+}

@@ -1,0 +1,339 @@
+#pragma once
+// GameStatic: the stored state of the game, and the song-unlock rules and song queries over it.
+//
+// Every value that outlives a launch goes through here. The values live in the preferences store
+// (GamePrefs); nothing is kept in memory, so every read asks the store and every write is flushed
+// to disk before the operation returns. Reading a missing key gives its default and never creates
+// it. Yes/no values are integers with a test per key (equal to 1, above 0, other than 0); id lists
+// are one text of ids joined by ",". A key that belongs to a thing is a prefix followed directly
+// by the thing's id, used exactly as the caller passes it.
+//
+// The stored-value operations are class-level. The unlock rules and song queries walk the
+// catalogue of an instance (songData) and present unlocks through its main menu (mainUI); an
+// instance works without a scene, and either may be left empty. Main thread only.
+//
+// On a scene object GameStatic is also the main scene's hub: it registers itself as `ins`, holds
+// the references to the controllers other parts reach through it (set by the scene), knows which
+// screen shows, handles the back key, and checks that a song's note file and audio are present
+// before it is played (PlaySong). What the hub needs of the round and of the loading overlay lies
+// above the core; the game's hub component (GameHub, in gameplay/) derives from GameStatic and
+// supplies it through the protected hooks.
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "core/MainUIBase.h"
+#include "core/Song.h"
+#include "engine/core/object.h"
+#include "engine/scene/component.h"
+#include "engine/scene/node.h"
+
+namespace engine {
+class GameServices;
+}
+
+// Controllers of the scenes above the core that the hub refers to (declared where they live).
+class GameController;
+class StoreController;
+class Tutorial;
+class RatePopup;
+
+// The screen that shows: the menus or a round.
+enum class ScreenType { MAIN_MENU_SCREEN = 0, GAME_SCREEN = 1 };
+using GameScreen = ScreenType;
+
+// What the hub's back key asks of the main menu and its results screen. The main menu implements
+// it beside MainUIBase; without it the back key on a menu screen only logs a warning.
+class HubMenu {
+ public:
+  virtual ~HubMenu() = default;
+  virtual void quitGame() = 0;
+  virtual void showMainMenu() = 0;
+  // The results screen's revival dialog / result panel is active in the scene.
+  virtual bool isRevivalDialogActive() const = 0;
+  virtual bool isGameResultActive() const = 0;
+  virtual void hideRevivalDialog() = 0;
+  virtual void showGameResult() = 0;
+  virtual void hideGameResult() = 0;
+};
+
+// Where the server's song-id lists are kept between launches (files, not settings). The
+// catalogue's DataFileStore installs itself with GameStatic::setIdListStore when it is made.
+class IdListStore {
+ public:
+  virtual ~IdListStore() = default;
+  // The list saved under name, or nullopt when there is none or it cannot be read (logged).
+  virtual std::optional<std::vector<std::string>> loadIdList(std::string_view name) = 0;
+  // Saves the list under name, replacing it whole; false (logged) leaves the old one.
+  virtual bool saveIdList(const std::vector<std::string>& ids, std::string_view name) = 0;
+};
+
+class GameStatic : public engine::Component {
+ public:
+  /* STORED KEYS */
+  static constexpr const char* KEY_SOUND = "sound";
+  static constexpr const char* KEY_MUSIC = "music";
+  static constexpr const char* KEY_TUTORIAL = "tutorial";
+  static constexpr const char* KEY_REMOVE_ADS = "remove_ads";
+  static constexpr const char* KEY_BANNED = "is_banned";
+  static constexpr const char* KEY_INIT_PLAYER_COIN = "init_player_coin_status";
+  static constexpr const char* PREFIX_CLICK_ADS = "click_ads_";
+  static constexpr const char* PREFIX_UNLOCK_SONG = "unlock_song_";
+  static constexpr const char* PREFIX_ADS_SONG = "ads_song_";
+  static constexpr const char* PREFIX_FAVORITE_SONG = "favorite_song_";
+  static constexpr const char* PREFIX_SONG_INFO = "song_info_";
+  static constexpr const char* PREFIX_SONG_NAME = "song_name_";
+  static constexpr const char* PREFIX_SINGER_NAME = "singer_name_";
+  static constexpr const char* PREFIX_HIGH_SCORE = "high_score_";
+  static constexpr const char* PREFIX_HIGH_SCORE_STAR = "high_score_star_";
+  static constexpr const char* KEY_HIGH_NUMBER = "high_number";
+  static constexpr const char* KEY_TOTAL_SONG_UNLOCK = "total_number_song_unlock";
+  static constexpr const char* KEY_LAST_SONGS_UNLOCK = "last_songs_unlock";
+  static constexpr const char* KEY_LAST_SONG_ID = "last_song_id";
+  static constexpr const char* KEY_LIST_NEW_SONG = "list_new_song_id";
+  static constexpr const char* KEY_LIST_SONG_EXTRA = "list_song_extra_id";
+  static constexpr const char* KEY_RECENT_ADD_NEW_SONGS = "recent_add_new_songs";
+  static constexpr const char* KEY_LIST_SONG_VERSION = "list_song_version";
+  static constexpr const char* KEY_SONG_DATA_VERSION = "song_data_version";
+  static constexpr const char* KEY_SETUP_SONG_DATA_VERSION = "setup_song_data_version";
+  static constexpr const char* KEY_NUMBER_SONG_CLIENT = "number_song_client";
+  static constexpr const char* KEY_PLAYER_COIN = "player_coin";
+  static constexpr const char* KEY_NUM_DIAMOND = "num_diamond";
+  static constexpr const char* PREFIX_UNLOCK_BALL = "unlock_ball_";
+  static constexpr const char* KEY_BALL_ID = "ball_id";
+  static constexpr const char* KEY_LOG_BUY_COIN = "log_buy_coin_data";
+  static constexpr const char* KEY_GAME_DATA = "game_data";
+  static constexpr const char* KEY_GAME_CONFIG = "game_config";
+  static constexpr const char* KEY_ONE_SIGNAL_PLAYER_ID = "one_signal_player_id";
+  // Data-file names of the two server lists.
+  static constexpr const char* FILE_ALL_SONGS_FROM_SERVER = "list_all_songs_from_server";
+  static constexpr const char* FILE_NEW_SONGS_FROM_SERVER = "list_new_songs_from_server";
+
+  /* SETTINGS AND FLAGS */
+  static bool isSoundEnale();  ///< "sound" equals 1 (default 1)
+  static void saveSoundSetting(bool on);
+  static bool isMusicEnale();  ///< "music" equals 1 (default 1)
+  static void saveMusicSetting(bool on);
+  static bool isTutorial();  ///< "tutorial" equals 1
+  static void setTutorial(int value);
+  static bool isRemoveAds();  ///< "remove_ads" above 0
+  static void setRemoveAdsFlag(int value);
+  static bool isBanned();  ///< "is_banned" equals 1
+  static void setBannedStatus(int value);
+  static bool isInitPlayerCoin();  ///< "init_player_coin_status" above 0
+  static void setInitPlayerCoinStatus(int value);
+  static bool isClickAdsID(int number);  ///< "click_ads_" + number other than 0
+  static void setClickAdsID(int number, int value);
+
+  /* PER SONG */
+  static bool isSongUnlock(const std::string& id);  ///< "unlock_song_" + id above 0
+  static void setSongStatus(const std::string& id, int status);
+  static int getNumberAdsOfSong(const std::string& id);
+  static void setNumberAdsOfSong(const std::string& id, int count);
+  static bool isFavoriteSong(const std::string& id);  ///< "favorite_song_" + id above 0
+  static void setFavoriteSong(const std::string& id, int value);
+  // Stores the server's record of a song (a JSON object text). An id that could not safely name
+  // a file is refused with a logged error and nothing is stored.
+  static void setSongInfo(const std::string& id, const std::string& json);
+  // The stored record as a JSON object; nullopt when absent, empty, not an object (logged) or
+  // when the id could not safely name a file (logged).
+  static std::optional<nlohmann::json> getSongInfo(const std::string& id);
+  static std::string getSongName(const std::string& id);
+  static void setSongName(const std::string& id, const std::string& name);
+  static std::string getSingerName(const std::string& id);
+  static void setSingerName(const std::string& id, const std::string& name);
+
+  /* SCORES (key: a song id, "mode-story" or "week-" + number) */
+  static int getHighScore(const std::string& key);
+  // Stores score when it beats the stored best strictly; true when it was stored.
+  static bool saveHighScore(const std::string& key, int score);
+  static int getHighScoreStar(const std::string& key);
+  // As saveHighScore, with count first lowered to 3.
+  static bool saveHighScoreStar(const std::string& key, int count);
+  static int getHighNumber();
+  static bool saveHighNumber(int value);
+
+  /* SONG LISTS, COUNTERS, VERSIONS */
+  static int getTotalNumberSongUnlock();
+  static void setTotalNumberSongUnlock(int count);
+  static void countTotalNumberSongUnlock();  ///< stores the count plus 1
+  // The latest unlocks, oldest first.
+  static std::vector<std::string> getListLastSongsUnlock();
+  static void setListLastSongsUnlock(const std::string& joined);
+  // Appends id, dropping the oldest entry once the list holds LAST_SONGS_UNLOCK_LIMIT.
+  static void setLastSongsUnlock(const std::string& id);
+  static std::string getLastSongID();  ///< default GameConstants::DEFAULT_SONG_ID()
+  static void setLastSongID(const std::string& id);
+  static std::vector<std::string> getListNewSongs();
+  static void setListNewSong(const std::string& joined);
+  static std::vector<std::string> getListSongsExtra();
+  static void setListSongsExtra(const std::string& joined);
+  // Appends id to the extra songs and raises "recent_add_new_songs" to 1, flushing both.
+  static void addSongExtra(const std::string& id);
+  static void addListSongExtends(const std::string& id) { (void)id; }  ///< does nothing
+  static void SetRecentAddNewSongsFlag(int value);
+  static int getListSongVersion();
+  static void setListSongVersion(int version);
+  static int GetSongDataVersion();
+  static void SetSongDataVersion(int version);
+  // True when the stored start-up pass version is at least version.
+  static bool isSetupStatusListSong(int version);
+  static void setupStatusListSong(int version);
+  static int getNumberSongClient();
+  static void setNumberSongClient(int count);
+  // Splits a stored id list at ","; empty items (a trailing or doubled ",") are no ids and are dropped.
+  static std::vector<std::string> splitIdList(std::string_view joined);
+  static std::string joinIdList(const std::vector<std::string>& ids);
+
+  /* CURRENCIES AND THE BALL STORE */
+  static int getPlayerCoin();
+  static void setPlayerCoin(int coins);
+  static void addPlayerCoin(int amount);
+  static int getNumDiamond();
+  // Adds amount (negative to pay; no bound) and returns the new total.
+  static int addDiamond(int amount);
+  static bool isUnlockBall(int number);  ///< "unlock_ball_" + number equals 1
+  static void unLockBall(int number);
+  static int getBallSelected();
+  static void saveBallSelected(int number);
+  // The purchase log; a missing or unreadable one reads as an empty array.
+  static nlohmann::ordered_json getLogBuyCoinData();
+  // Appends {"pack_id", "coin_add", "player_coin", "transaction_id"} and stores the log compact.
+  static void logBuyCoin(const std::string& packId, int coinAdd, int playerCoin, const std::string& transactionId);
+  static void clearLogBuyCoinData();
+
+  /* OTHER TEXTS */
+  static void saveGameData(const std::string& text);
+  static void saveGameData() {}  ///< does nothing
+  static std::string getGameData();
+  static bool canContinue();  ///< the stored game data is not empty
+  static std::string getGameConfig();
+  static void setGameConfig(const std::string& text);
+  static void SetGameConfig(const std::string& text) { setGameConfig(text); }
+  static std::string getOneSignalPlayerID();
+  static void setOneSignalPlayerID(const std::string& id);
+
+  /* SERVER SONG LISTS (data files) */
+  // The saved list, without ids that could not safely name a file (each logged); nullopt when
+  // none is saved, it cannot be read, or no store is installed (logged).
+  static std::optional<std::vector<std::string>> GetListAllSongsFromServer();
+  static bool SetListAllSongsFromServer(const std::vector<std::string>& ids);
+  static std::optional<std::vector<std::string>> GetListNewSongsFromServer();
+  static bool SetListNewSongsFromServer(const std::vector<std::string>& ids);
+  // Installs the store of the two lists (nullptr removes it); the store must outlive its use.
+  static void setIdListStore(IdListStore* store);
+
+  /* STORE PAGE AND NO-OPS */
+  // Opens GameConstants::STORE_URL() through the platform.
+  static void openStore();
+  static void postScore(int score, int value) { (void)score, (void)value; }  ///< does nothing
+
+  /* UNLOCK PRICES */
+  // Rewarded adverts needed when unlockedCount songs are unlocked: the first row of
+  // ADS_TO_UNLOCK_TABLE whose threshold is above it, else ADS_TO_UNLOCK_SONG.
+  static int getNumberAdsNeedToUnLock(int unlockedCount);
+  // Best stars needed, the same way over STARS_TO_UNLOCK_TABLE, else STARS_TO_UNLOCK_SONG.
+  static int getNumberStarNeedToUnLock(int unlockedCount);
+
+  /* CATALOGUE AND MAIN MENU (set by the scene; either may stay empty) */
+  std::shared_ptr<SongData> songData;     ///< shared with the catalogue; null when none
+  engine::Handle<MainUIBase> mainUI;      ///< weak; none when there is no main menu
+
+  /* HUB: INSTANCE */
+  // The live hub: set when a hub component is created (the newest wins); reads none once it is
+  // destroyed.
+  static inline engine::Handle<GameStatic> ins;
+  // True once the game-services sign-in has succeeded; stays true for the run.
+  static inline bool IsConnectedGooglePlayService = false;
+
+  /* HUB: REFERENCES (set by the scene; each may be none) */
+  engine::Handle<GameController> gameController;    ///< weak: the round controller
+  engine::Handle<engine::Node> boxScoreArea;        ///< weak: parent of the round's score pop-ups
+  engine::Handle<StoreController> storeController;  ///< weak: the ball store
+  engine::Handle<Tutorial> tutorial;                ///< weak: the tutorial panel
+  engine::Handle<RatePopup> ratePopup;              ///< weak: the rating prompt
+  engine::Handle<engine::Component> adsPopup;       ///< weak: unused
+  engine::Handle<engine::Node> toastPool;           ///< weak: unused
+
+  /* HUB: STATE */
+  ScreenType currentScreen = ScreenType::MAIN_MENU_SCREEN;
+  bool isFirstTime = false;     ///< true from the hub's start until the menu loads a game
+  bool isShowCustomAds = false;  ///< unused
+  int numberRevival = 0;        ///< revivals used in the current round
+
+  /* HUB: SONG READINESS */
+  // Checks that the song's note file (when it has one) and its audio tracks (unless it plays
+  // online) are present, with the loading overlay shown meanwhile; then hides the overlay and
+  // calls onReady (may be empty). A missing file ends the check with a logged error naming it,
+  // the overlay hidden and no call. Nothing is downloaded here, so the check never waits: it
+  // ends inside this call, either way.
+  void PlaySong(std::shared_ptr<Song> song, std::function<void()> onReady);
+  // True when id is a built-in song (any letter case) or "<id>.json" is in the data folder.
+  static bool hasSongData(const std::string& id);
+  // True when every audio track of the song ("<key>_Backing" and "<key>_Vocals" with vocals,
+  // else "<key>") is in the data folder's "MusicData/".
+  static bool HasSongAudioFile(const Song& song);
+  // The files the loaders would read for the song that are neither downloaded nor shipped, as
+  // folder-relative paths ("Level/<key>.json", "MusicData/<track>.mp3"); empty when it can play.
+  static std::vector<std::string> MissingSongFiles(const Song& song);
+
+  /* HUB: GAME SERVICES */
+  // Signs in once; IsConnectedGooglePlayService follows the answer. Uses the services set with
+  // setGameServices, else a local stand-in on the running engine.
+  static void ConnectToGooglePlayService();
+  // The game-services platform (not owned; must outlive its use); nullptr: the local stand-in.
+  static void setGameServices(engine::GameServices* services);
+
+  /* UNLOCKING */
+  // Unlocks id: stores status 1, appends it to the latest unlocks and counts it, all in one
+  // flush; then presents it (when showUnlock) and redraws the song list. A song already
+  // unlocked changes nothing. Works without a main menu.
+  void UnlockSong(const std::string& id, bool showUnlock);
+  // Unlocks one locked song drawn uniformly from all of them; nothing when none is locked.
+  void unlockRandomSong(bool showUnlock);
+  // The start-up pass that sets the unlock status of every song from defaults, stars and
+  // adverts; runs once per GameConstants::SONG_STATUS_VERSION, recorded only once it has run.
+  void initListSongStatus();
+
+  /* SONG QUERIES (in catalogue order; empty results without a catalogue) */
+  SongList getListSongUnLocked() const;
+  SongList getListSongLocked() const;
+  // The first record whose id equals id exactly, or null.
+  std::shared_ptr<Song> getSongByID(const std::string& id) const;
+  // The record after / before the first record with id, or null (also at either end).
+  std::shared_ptr<Song> getNextSong(const std::string& id) const;
+  std::shared_ptr<Song> getPreviousSong(const std::string& id) const;
+  // k - 1 for the first locked song at position k > 0; 0 when k is 0 or nothing is locked.
+  int getFirstSongLock() const;
+  // Up to count ids of locked songs in order, skipping excludedId; empty when count < 1.
+  std::vector<std::string> getListSongIDToUnlock(const std::string& excludedId, int count) const;
+
+
+ protected:
+  /* HUB: LIFECYCLE */
+  void on_create() override;  ///< becomes ins, runs the start-up song-status pass
+  void on_start() override;   ///< isFirstTime, launch count
+  void on_update() override;  ///< back key, reset key
+
+  /* HUB: HOOKS FOR THE GAME'S HUB (GameHub overrides them) */
+  // The round controller's gameState as its number (PREPARING 0 .. PRE_GAME_OVER 4), or nullopt
+  // when there is no round.
+  virtual std::optional<int> RoundGameState() const { return std::nullopt; }
+  // Shows / hides the full-screen loading overlay around a readiness check.
+  virtual void StartLoadingOverlay() {}
+  virtual void EndLoadingOverlay() {}
+
+  // The back key's action for the current screen and round state.
+  void HandleBackKey();
+
+ private:
+  const SongList& songs() const;
+  void RunSongStatusPassOnce();
+
+  bool songStatusPassDone_ = false;  ///< the start-up pass ran for this hub
+};
