@@ -1,1 +1,159 @@
-int main() { return 0; }
+// tapfall: the game's executable. Opens the window (or runs headless), loads the first scene and
+// runs frames until the window closes or a frame or time limit is reached.
+#include <clocale>
+#include <cstdio>
+#include <exception>
+#include <functional>
+#include <locale>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/app_options.h"
+#include "app/bootstrap_scene.h"
+#include "app/console_reader.h"
+#include "engine/audio/audio.h"
+#include "engine/core/engine.h"
+#include "engine/demo/demo_scene.h"
+#include "engine/fs/files.h"
+#include "engine/log/log.h"
+#include "engine/platform/app_services.h"
+#include "engine/platform/frame_loop.h"
+#include "engine/platform/presenter.h"
+#include "engine/scene/scene_registry.h"
+#include "engine/ui/event_system.h"
+#include "gameplay/GameControllerAutoplay.h"
+#include "gameplay/GameScene.h"
+
+namespace {
+
+// A headless run with no limit and no console would never end; it shows this much and stops.
+constexpr long long DEFAULT_HEADLESS_FRAMES = 120;
+// An autoplayed round ends by itself; this only stops one that somehow never does.
+constexpr double AUTOPLAY_MAX_SECONDS = 1800;
+
+void set_locale_from_environment() {
+  try {
+    std::locale::global(std::locale(""));
+  } catch (const std::exception&) {
+    // An environment naming a locale this system lacks: run with the classic one.
+    std::locale::global(std::locale::classic());
+  }
+  // std::locale::global also switched the C library's locale. Numbers we read (command line,
+  // charts, remote settings) and the numbers we log must stay in the C form whatever the
+  // player's language, so the C side keeps "C" numbers; the game formats for the player
+  // through the C++ global locale.
+  std::setlocale(LC_NUMERIC, "C");
+}
+
+void use_data_dir(const std::string& data_dir) {
+  if (!data_dir.empty()) engine::files() = engine::Files(data_dir, "");
+  if (!engine::files().ensure_data_dir()) return;  // logged; the game still runs, saving nothing
+  if (auto log_path = engine::files().data_path("tapfall.log")) engine::set_log_file(*log_path);
+}
+
+std::string scene_list() {
+  std::string names;
+  for (const std::string& n : engine::scene_names()) names += (names.empty() ? "" : ", ") + n;
+  return names;
+}
+
+int run(const tapfall_app::AppOptions& options) {
+  use_data_dir(options.data_dir);
+  engine::app_services().set_open_urls(options.open_urls);
+
+  tapfall_app::register_bootstrap_scene();
+  engine::register_demo_scene();
+  RegisterGameContent();
+  // Autoplay plays the round: it starts in the round scene unless told otherwise.
+  const std::string default_scene = options.autoplay ? GAME_SCENE : tapfall_app::BOOTSTRAP_SCENE;
+  const std::string first_scene = options.scene.empty() ? default_scene : options.scene;
+  if (!engine::has_scene(first_scene)) {
+    std::fprintf(stderr, "tapfall: no scene named \"%s\" (scenes: %s)\n", first_scene.c_str(), scene_list().c_str());
+    return 2;
+  }
+
+  engine::Engine engine;
+  engine::install_ui(engine);
+
+  engine::PresenterOptions presenter_options;
+  presenter_options.headless = options.headless;
+  engine::Presenter presenter(presenter_options);
+  // Without a display the game still runs, headless, rather than not at all.
+  const bool windowed = presenter.open() && !presenter.headless();
+  presenter.attach(engine);
+
+  engine::AudioDevice audio(windowed ? engine::AudioBackend::SDL : engine::AudioBackend::NULL_DEVICE, &engine);
+
+  engine.console().add_command<>("quit", "stops the game after this frame",
+                                 std::function<void()>([&engine] { engine.request_quit(); }));
+
+  // Made before the scene, so the driver's input step runs ahead of the round's first frame.
+  std::optional<RoundAutoplay> autoplay;
+  if (options.autoplay) {
+    autoplay.emplace(engine, options.autoplay_offset_ms);
+    engine::EngineHooks stop_when_done;
+    stop_when_done.draw = [&engine, &autoplay] {
+      if (autoplay && autoplay->finished()) engine.request_quit();
+    };
+    engine.add_hooks(std::move(stop_when_done));
+  }
+
+  engine.tree().load_scene_now(first_scene);
+
+  engine::FrameLoopOptions loop;
+  loop.max_frames = options.frames;
+  loop.max_seconds = options.seconds;
+  loop.fixed_step = !windowed;
+  if (options.autoplay && loop.max_frames < 0 && loop.max_seconds < 0) loop.max_seconds = AUTOPLAY_MAX_SECONDS;
+  if (!windowed && loop.max_frames < 0 && loop.max_seconds < 0 && !options.console)
+    loop.max_frames = DEFAULT_HEADLESS_FRAMES;
+
+  std::optional<tapfall_app::ConsoleReader> console;
+  if (options.console) {
+    // A headless run with nothing else to stop it ends with its input, after the last command.
+    std::function<void()> on_end;
+    if (!windowed && loop.max_frames < 0 && loop.max_seconds < 0) on_end = [&engine] { engine.request_quit(); };
+    console.emplace(engine.main_queue(), std::move(on_end));
+  }
+
+  const engine::FrameLoopResult result = engine::run_frame_loop(engine, loop);
+  console.reset();  // no console line may arrive once the engine starts to go
+
+  int status = 0;
+  if (!options.screenshot.empty() && !presenter.save_screenshot(options.screenshot)) status = 1;
+
+  std::printf("tapfall: ran %lld frames of scene %s %s (%.2f s game time)\n", static_cast<long long>(result.frames),
+              engine.tree().scene_name().c_str(), windowed ? "in a window" : "headless", result.game_seconds);
+  if (autoplay) {
+    if (autoplay->finished()) {
+      const RoundReport& report = autoplay->report();
+      std::printf("tapfall: autoplay %s\n", FormatRoundReport(report).c_str());
+      if (report.failed) status = 1;
+    } else {
+      std::printf("tapfall: autoplay stopped before the round ended\n");
+      status = 1;
+    }
+  }
+  std::fflush(stdout);
+  return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  set_locale_from_environment();
+  std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+  std::string error;
+  std::optional<tapfall_app::AppOptions> options = tapfall_app::parse_app_options(args, error);
+  if (!options) {
+    std::fprintf(stderr, "tapfall: %s\n%s", error.c_str(), tapfall_app::app_usage());
+    return 2;
+  }
+  if (options->help) {
+    std::fputs(tapfall_app::app_usage(), stdout);
+    return 0;
+  }
+  return run(*options);
+}

@@ -1,0 +1,103 @@
+#include "app/app_options.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+
+namespace tapfall_app {
+namespace {
+
+// Numbers on the command line are plain C numbers whatever the locale says.
+bool parse_int(const std::string& text, long long min, long long max, long long& out) {
+  if (text.empty()) return false;
+  char* end = nullptr;
+  errno = 0;
+  long long v = std::strtoll(text.c_str(), &end, 10);
+  if (errno != 0 || *end != '\0' || v < min || v > max) return false;
+  out = v;
+  return true;
+}
+
+bool parse_seconds(const std::string& text, double& out) {
+  if (text.empty()) return false;
+  // strtod follows LC_NUMERIC, which the app leaves at "C" (only the C++ locale is set).
+  char* end = nullptr;
+  errno = 0;
+  double v = std::strtod(text.c_str(), &end);
+  if (errno != 0 || *end != '\0' || !std::isfinite(v) || v < 0) return false;
+  out = v;
+  return true;
+}
+
+}  // namespace
+
+const char* app_usage() {
+  return "usage: tapfall [--headless] [--frames N] [--seconds S] [--data-dir D] [--scene NAME]\n"
+         "               [--screenshot FILE.png] [--console] [--open-urls]\n"
+         "               [--autoplay [--autoplay-offset MS]]\n";
+}
+
+std::optional<AppOptions> parse_app_options(const std::vector<std::string>& args, std::string& error) {
+  AppOptions o;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    auto value = [&](std::string& out) {
+      if (i + 1 >= args.size()) {
+        error = a + " needs a value";
+        return false;
+      }
+      out = args[++i];
+      return true;
+    };
+    std::string v;
+    if (a == "--headless") o.headless = true;
+    else if (a == "--console") o.console = true;
+    else if (a == "--open-urls") o.open_urls = true;
+    else if (a == "--help" || a == "-h") o.help = true;
+    else if (a == "--autoplay") o.autoplay = true;
+    else if (a == "--autoplay-offset") {
+      if (!value(v)) return std::nullopt;
+      char* end = nullptr;
+      errno = 0;
+      const double ms = std::strtod(v.c_str(), &end);
+      if (v.empty() || errno != 0 || *end != '\0' || !std::isfinite(ms) || ms < -10000 || ms > 10000) {
+        error = "--autoplay-offset needs milliseconds from -10000 to 10000 (e.g. -40), not \"" + v + "\"";
+        return std::nullopt;
+      }
+      o.autoplay_offset_ms = static_cast<float>(ms);
+    }
+    else if (a == "--frames") {
+      if (!value(v)) return std::nullopt;
+      if (!parse_int(v, 0, 1LL << 40, o.frames)) {
+        error = "--frames needs a whole number of frames, not \"" + v + "\"";
+        return std::nullopt;
+      }
+    } else if (a == "--seconds") {
+      if (!value(v)) return std::nullopt;
+      if (!parse_seconds(v, o.seconds)) {
+        error = "--seconds needs a number of seconds (e.g. 2.5), not \"" + v + "\"";
+        return std::nullopt;
+      }
+    } else if (a == "--data-dir") {
+      if (!value(o.data_dir)) return std::nullopt;
+      if (o.data_dir.empty()) {
+        error = "--data-dir needs a folder";
+        return std::nullopt;
+      }
+    } else if (a == "--scene") {
+      if (!value(o.scene)) return std::nullopt;
+    } else if (a == "--screenshot") {
+      if (!value(o.screenshot)) return std::nullopt;
+      if (o.screenshot.empty()) {
+        error = "--screenshot needs a file name";
+        return std::nullopt;
+      }
+    } else {
+      error = "unknown argument \"" + a + "\"";
+      return std::nullopt;
+    }
+  }
+  return o;
+}
+
+}  // namespace tapfall_app

@@ -1,0 +1,40 @@
+#pragma once
+// The tapfall command line.
+//
+//   --headless           no window and no sound device; frames run at a fixed 1/60 s, flat out
+//   --frames N           stop after N frames
+//   --seconds S          stop after S seconds of game time
+//   --data-dir D         the per-user data folder (preferences, logs, downloads)
+//   --scene NAME         the scene to start with
+//   --screenshot F.png   after the last frame, save the screen to F.png
+//   --console            read debug console commands from standard input
+//   --open-urls          let "open url" start the browser (xdg-open); otherwise only logged
+//   --autoplay           play the first song of the catalogue by itself, print the result and stop
+//   --autoplay-offset MS with --autoplay: press that many milliseconds late (negative: early)
+//   --help               print this and exit
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tapfall_app {
+
+struct AppOptions {
+  bool headless = false;
+  long long frames = -1;
+  double seconds = -1;
+  std::string data_dir;
+  std::string scene;
+  std::string screenshot;
+  bool console = false;
+  bool open_urls = false;
+  bool autoplay = false;
+  float autoplay_offset_ms = 0;
+  bool help = false;
+};
+
+// Parses argv (without the program name). On a bad argument: nullopt and `error` says which.
+std::optional<AppOptions> parse_app_options(const std::vector<std::string>& args, std::string& error);
+// The usage text printed by --help and after a bad argument.
+const char* app_usage();
+
+}  // namespace tapfall_app

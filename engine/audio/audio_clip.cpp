@@ -1,0 +1,227 @@
+// Clips: decoding through SDL_mixer, the load entry points, and where song files are found.
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+
+#include "engine/audio/audio_mixer.h"
+#include "engine/core/engine.h"
+#include "engine/fs/files.h"
+#include "engine/log/log.h"
+
+namespace engine {
+namespace {
+
+constexpr const char* TAG = "audio";
+
+bool is_regular_file(const std::string& path) {
+  std::error_code ec;
+  return std::filesystem::is_regular_file(path, ec);
+}
+
+// Names refused here may come from outside, so they are logged quoted, shortened and with
+// control bytes escaped: a crafted name must not be able to forge log lines.
+std::string shown(std::string_view text) {
+  constexpr size_t MAX_SHOWN = 160;
+  std::string out = "\"";
+  for (size_t i = 0; i < text.size() && i < MAX_SHOWN; ++i) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (c < 0x20 || c == 0x7f || c == '"' || c == '\\') {
+      char buf[8];
+      std::snprintf(buf, sizeof buf, "\\x%02x", c);
+      out += buf;
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  if (text.size() > MAX_SHOWN) out += "...";
+  return out + "\"";
+}
+
+bool has_clip_extension(std::string_view path) {
+  for (std::string_view ext : {".wav", ".mp3", ".ogg"})
+    if (path.size() > ext.size() && path.substr(path.size() - ext.size()) == ext) return true;
+  return false;
+}
+
+}  // namespace
+
+AudioClip::AudioClip(std::string name, std::vector<float> samples) : name_(std::move(name)), samples_(std::move(samples)) {
+  if (samples_.size() % AUDIO_CHANNELS != 0) samples_.pop_back();
+}
+
+namespace audio_detail {
+namespace {
+
+// Mix_LoadWAV_RW decodes WAV itself and every other format through SDL_mixer's music decoders,
+// converting to the format the mixer was opened with, which is ours: float stereo at our rate.
+Decoded decode_rw(Mixer& mixer, SDL_RWops* rw, const std::string& name) {
+  if (!rw) return {nullptr, "cannot read clip [" + name + "]: " + SDL_GetError()};
+  std::lock_guard guard(mixer.decode_lock);
+  if (!mixer.decoder_open) {
+    SDL_RWclose(rw);
+    return {nullptr, "cannot decode clip [" + name + "]: the audio device is closed"};
+  }
+  Mix_Chunk* chunk = Mix_LoadWAV_RW(rw, 1);
+  if (!chunk) return {nullptr, "cannot decode clip [" + name + "]: " + SDL_GetError()};
+  const size_t frames = chunk->alen / (sizeof(float) * AUDIO_CHANNELS);
+  std::vector<float> samples(frames * AUDIO_CHANNELS);
+  if (frames > 0) std::memcpy(samples.data(), chunk->abuf, samples.size() * sizeof(float));
+  Mix_FreeChunk(chunk);
+  if (frames == 0) return {nullptr, "cannot decode clip [" + name + "]: it holds no audio"};
+  return {std::make_shared<const AudioClip>(name, std::move(samples)), {}};
+}
+
+}  // namespace
+
+Decoded decode_file(Mixer& mixer, const std::string& full_path) {
+  if (!is_regular_file(full_path)) return {nullptr, "cannot load clip [" + full_path + "]: no such file"};
+  return decode_rw(mixer, SDL_RWFromFile(full_path.c_str(), "rb"), full_path);
+}
+
+Decoded decode_bytes(Mixer& mixer, const void* data, size_t size, const std::string& name) {
+  if (size == 0 || size > static_cast<size_t>(INT32_MAX))
+    return {nullptr, "cannot decode clip [" + name + "]: " + (size == 0 ? "no bytes" : "too large")};
+  return decode_rw(mixer, SDL_RWFromConstMem(data, static_cast<int>(size)), name);
+}
+
+void run_decode_worker(Mixer* mixer) {
+  for (;;) {
+    DecodeJob job;
+    {
+      std::unique_lock guard(mixer->jobs_lock);
+      mixer->jobs_ready.wait(guard, [mixer] { return mixer->stopping || !mixer->jobs.empty(); });
+      if (mixer->stopping) {
+        // SDL keeps its error text per thread and frees it only for threads it made itself.
+        SDL_TLSCleanup();
+        return;
+      }
+      job = std::move(mixer->jobs.front());
+      mixer->jobs.pop_front();
+    }
+    Decoded result = decode_file(*mixer, job.request->path);
+    // The request is only touched on the main thread, so the waiting routine and on_done see
+    // the clip and the flags change together, in a frame after the load began.
+    job.queue->post([request = job.request, on_done = std::move(job.on_done), result = std::move(result)] {
+      if (!result.clip) log_error(TAG, result.error);
+      request->clip = result.clip;
+      request->failed = !result.clip;
+      request->progress = 1;
+      request->done = true;
+      if (on_done) on_done(request);
+    });
+  }
+}
+
+}  // namespace audio_detail
+
+/* LOADING */
+
+AudioClipPtr load_clip(const std::string& full_path) {
+  auto mixer = audio_detail::current_mixer();
+  if (!mixer) {
+    log_error(TAG, "cannot load clip [" + full_path + "]: no audio device is open; open an AudioDevice first");
+    return nullptr;
+  }
+  auto result = audio_detail::decode_file(*mixer, full_path);
+  if (!result.clip) log_error(TAG, result.error);
+  return result.clip;
+}
+
+AudioClipPtr load_clip_bytes(std::span<const std::uint8_t> bytes, const std::string& name) {
+  auto mixer = audio_detail::current_mixer();
+  if (!mixer) {
+    log_error(TAG, "cannot decode clip [" + name + "]: no audio device is open; open an AudioDevice first");
+    return nullptr;
+  }
+  auto result = audio_detail::decode_bytes(*mixer, bytes.data(), bytes.size(), name);
+  if (!result.clip) log_error(TAG, result.error);
+  return result.clip;
+}
+
+ClipRequestPtr load_clip_async(const std::string& full_path, std::function<void(const ClipRequestPtr&)> on_done) {
+  auto request = std::make_shared<ClipRequest>();
+  request->path = full_path;
+  auto fail_now = [&](const std::string& why, MainQueue* queue) {
+    log_error(TAG, why);
+    request->failed = true;
+    request->progress = 1;
+    request->done = true;
+    // Even an early failure is reported on a later frame, so the caller's completion code
+    // never runs inside the call that started the load.
+    if (queue && on_done) queue->post([request, on_done = std::move(on_done)] { on_done(request); });
+    return request;
+  };
+  Engine* engine = Engine::current();
+  if (!engine) return fail_now("cannot load clip [" + full_path + "]: no engine is running", nullptr);
+  auto mixer = audio_detail::current_mixer();
+  if (!mixer || !mixer->decoder_open)
+    return fail_now("cannot load clip [" + full_path + "]: no audio device is open; open an AudioDevice first",
+                    &engine->main_queue());
+  if (!is_regular_file(full_path))
+    return fail_now("cannot load clip [" + full_path + "]: no such file", &engine->main_queue());
+  {
+    std::lock_guard guard(mixer->jobs_lock);
+    mixer->jobs.push_back({request, std::move(on_done), &engine->main_queue()});
+  }
+  mixer->jobs_ready.notify_one();
+  return request;
+}
+
+/* FINDING FILES */
+
+namespace {
+std::string music_rel_path(std::string_view name) { return "MusicData/" + std::string(name) + ".mp3"; }
+}  // namespace
+
+std::optional<std::string> music_file_path(std::string_view name) {
+  const std::string rel = music_rel_path(name);
+  // The name comes from a song record that may come from the server: one file name, no folders.
+  if (!is_safe_file_name(std::string(name) + ".mp3")) {
+    log_error(TAG, "refused music file name " + shown(name) + ": use letters, digits, '_', '-' and inner '.' only");
+    return std::nullopt;
+  }
+  if (music_file_in_data_folder(name)) return files().data_path(rel);
+  return files().asset_path(rel);
+}
+
+bool music_file_in_data_folder(std::string_view name) {
+  const std::string rel = music_rel_path(name);
+  if (!is_safe_file_name(std::string(name) + ".mp3")) return false;
+  const auto path = files().data_path(rel);
+  return path && is_regular_file(*path);
+}
+
+AudioClipPtr load_clip_asset(std::string_view rel_path) {
+  auto mixer = audio_detail::current_mixer();
+  if (!mixer) {
+    log_error(TAG, "cannot load clip asset [" + std::string(rel_path) + "]: no audio device is open");
+    return nullptr;
+  }
+  const std::string key(rel_path);
+  if (auto it = mixer->cache.find(key); it != mixer->cache.end()) return it->second;
+  std::vector<std::string> candidates;
+  if (has_clip_extension(rel_path)) candidates = {key};
+  else candidates = {key + ".wav", key + ".mp3"};
+  for (const auto& rel : candidates) {
+    if (!is_safe_relative_path(rel)) {
+      log_error(TAG, "refused clip asset path " + shown(rel));
+      return nullptr;
+    }
+    const auto path = files().asset_path(rel);
+    if (!path || !is_regular_file(*path)) continue;
+    auto result = audio_detail::decode_file(*mixer, *path);
+    if (!result.clip) {
+      log_error(TAG, result.error);
+      return nullptr;
+    }
+    mixer->cache.emplace(key, result.clip);
+    return result.clip;
+  }
+  return nullptr;
+}
+
+}  // namespace engine

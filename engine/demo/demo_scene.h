@@ -1,0 +1,42 @@
+#pragma once
+// The Demo scene: one of each thing the engine draws, laid out on the phone's portrait canvas,
+// to look at (tapfall --scene Demo) and to test the drawing path by a few pixels.
+//
+//   a sprite in the world      "Note", the picture DEMO_NOTE_PICTURE, in the upper third
+//   a text in Vietnamese       "Canvas/Score", DEMO_SCORE_TEXT, just below the middle
+//   a filled image             "Canvas/Bar/Fill", green, filled half way from the left over a grey track
+//   a button                   "Canvas/Button", blue with a label; a click counts and bursts particles
+#include "engine/core/math.h"
+#include "engine/scene/component.h"
+
+namespace engine {
+
+inline constexpr const char* DEMO_SCENE = "Demo";
+inline constexpr const char* DEMO_NOTE_PICTURE = "Pictures/demo/note.png";
+inline constexpr const char* DEMO_WHITE_PICTURE = "Pictures/demo/white.png";
+inline constexpr const char* DEMO_SCORE_TEXT = "Điểm cao: 1.234";
+
+/* COLOURS (tests look for them) */
+inline constexpr Color DEMO_BACKGROUND = Color::rgba8(24, 28, 48);
+inline constexpr Color DEMO_TRACK = Color::rgba8(70, 70, 82);
+inline constexpr Color DEMO_FILL = Color::rgba8(60, 200, 90);
+inline constexpr Color DEMO_BUTTON = Color::rgba8(50, 120, 230);
+inline constexpr float DEMO_FILL_AMOUNT = 0.5f;
+
+// Sits on the scene's canvas: counts the button's clicks.
+class DemoController : public Component {
+ public:
+  int clicks() const { return clicks_; }
+
+ protected:
+  void on_create() override;
+
+ private:
+  void on_button_click();
+  int clicks_ = 0;
+};
+
+// Registers the scene under DEMO_SCENE (again is harmless).
+void register_demo_scene();
+
+}  // namespace engine

@@ -1,0 +1,54 @@
+#pragma once
+// AdNetwork: one advertising network's client: a banner, full-screen interstitials and rewarded
+// videos. Every event (loaded, closed, rewarded, failed) is delivered on the main thread on a
+// later frame. The game drives one or two networks through its advertising manager.
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+enum class RewardedResult { FINISHED, SKIPPED, FAILED };
+
+struct AdNetworkEvents {
+  std::function<void()> banner_loaded;
+  std::function<void(const std::string& error)> banner_failed;
+  std::function<void()> interstitial_closed;
+  std::function<void()> rewarded_earned;  ///< the player watched enough to be rewarded
+  std::function<void(RewardedResult result)> rewarded_closed;
+  std::function<void(const std::string& error)> rewarded_failed_to_load;
+};
+
+class AdNetwork {
+ public:
+  virtual ~AdNetwork() = default;
+
+  /* START-UP */
+  // Starts the network with its account id; `test_mode` asks for test ads. Safe to call once.
+  virtual void initialize(std::string_view account_id, bool test_mode) = 0;
+  virtual bool is_initialized() const = 0;
+  // Replaces the event handlers; an empty handler ignores that event.
+  virtual void set_events(AdNetworkEvents events) = 0;
+  // Label used in analytics ad events, e.g. "admob".
+  virtual std::string label() const = 0;
+
+  /* BANNER */
+  virtual void load_banner(std::string_view unit_id) = 0;
+  virtual void show_banner() = 0;
+  virtual void hide_banner() = 0;
+  // The loaded banner's size in pixels; 0 x 0 before it has loaded.
+  virtual int banner_width() const = 0;
+  virtual int banner_height() const = 0;
+
+  /* FULL SCREEN */
+  virtual void load_interstitial(std::string_view unit_id) = 0;
+  virtual bool is_interstitial_ready() const = 0;
+  // Shows the loaded interstitial; false when none is ready.
+  virtual bool show_interstitial() = 0;
+  virtual void load_rewarded(std::string_view unit_id) = 0;
+  virtual bool is_rewarded_ready() const = 0;
+  // Shows the loaded rewarded video; false when none is ready.
+  virtual bool show_rewarded() = 0;
+};
+
+}  // namespace engine

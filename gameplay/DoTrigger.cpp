@@ -1,0 +1,3 @@
+#include "gameplay/DoTrigger.h"
+
+void DoTrigger::Trigger() {}

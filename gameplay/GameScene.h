@@ -1,0 +1,71 @@
+#pragma once
+// The round scene "Game", built in code, and the templates it uses.
+//
+//   "Main Camera"     orthographic camera (half-height 5 before the round fits it to the screen)
+//   "Stage"           the background: the song's map copy goes under it; slides sideways
+//   "Field"           the lane markers "Lane0".."Lane3" (defaulBoxPos, at the spawn row), the
+//                     height markers "Top" and "Bottom1", and the box container "Boxes"
+//   "GameController"  the round controller; the tap line copy goes under it
+//   "MusicController" the music controller and its music player
+//   "GameStatic"      the main scene hub (only when none exists yet), pointing at the round
+//   "Canvas"          the health bar and the in-round interface
+// When no level flow exists (the game was started straight into the round) the scene makes
+// one with the built-in catalogue and a free-play start of its first song.
+//
+// Templates: "boxes/short" and "boxes/long" (box objects), "taparea/default" (the tap line with
+// one receptor and one lane-feedback animation per lane), "boxes/score_text" (a floating points
+// text) and "effects/touch" (the particle of a perfect hit). Main thread only.
+#include <memory>
+#include <string>
+
+#include "core/Song.h"
+#include "engine/core/object.h"
+#include "engine/render/camera.h"
+#include "engine/scene/component.h"
+#include "engine/scene/node.h"
+#include "engine/ui/text.h"
+
+inline constexpr const char* GAME_SCENE = "Game";
+inline constexpr const char* SHORT_BOX_TEMPLATE = "boxes/short";
+inline constexpr const char* LONG_BOX_TEMPLATE = "boxes/long";
+inline constexpr const char* TAP_AREA_TEMPLATE = "taparea/default";
+inline constexpr const char* SCORE_TEXT_TEMPLATE = "boxes/score_text";
+inline constexpr const char* TOUCH_EFFECT_TEMPLATE = "effects/touch";
+
+/* FIELD GEOMETRY (before the round fits the stage to the camera) */
+inline constexpr float GAME_CAMERA_SIZE = 5.0f;      ///< the scene's camera half-height
+inline constexpr float LANE_SPACING = 1.6f;          ///< between lane centres: four boxes side by side
+inline constexpr float LANE_SPAWN_Y = 6.0f;          ///< the spawn row, above the top of the view
+inline constexpr float TOP_MARKER_Y = 5.0f;          ///< the top of the view
+inline constexpr float BOTTOM_MARKER_Y = -4.6f;      ///< below the tap line, above the bottom of the view
+
+// The x of a lane's centre (lanes 0..3, left to right).
+float LaneX(int lane);
+
+// Registers the scene "Game" and its templates (again is harmless).
+void RegisterGameScene();
+// Registers every scene and template a round needs: "Game", its templates, the song maps, the
+// loading overlay. The app calls it once at start-up; again is harmless.
+void RegisterGameContent();
+
+// BoxNumText: a floating points text ("+3") that follows a box on screen. It sits on a node under
+// a canvas (the score area) and moves its layout rectangle to where `camera` shows the target.
+class BoxNumText : public engine::Component {
+ public:
+  engine::Handle<engine::Camera> camera;  ///< weak: the round's camera
+  engine::Handle<engine::Text> text;      ///< weak: the label (the template's own)
+
+  // Follows `target` from now on (none: stays where it is).
+  void setTarget(engine::Node* target);
+  void setText(const std::string& value);
+
+ protected:
+  void on_late_update() override;
+
+ private:
+  engine::Handle<engine::Node> target_;
+};
+
+// The built-in catalogue (assets/catalogue/song_data.json), loaded once and shared; null with a
+// logged error when it cannot be read.
+std::shared_ptr<SongData> BuiltInSongData();

@@ -1,0 +1,139 @@
+// The round scene's interface layer, built in code on the 640 x 1138 reference canvas.
+#include <string>
+
+#include "engine/scene/node.h"
+#include "engine/ui/button.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
+#include "gameplay/GameUI.h"
+
+namespace {
+
+const engine::Color PANEL_COLOR = engine::Color::rgba8(24, 26, 48, 235);
+const engine::Color SHADE_COLOR = engine::Color::rgba8(0, 0, 0, 170);
+const engine::Color BUTTON_COLOR = engine::Color::rgba8(8, 160, 221);
+const engine::Color TEXT_COLOR = engine::Color::white();
+
+engine::RectTransform& placeAt(engine::Node* node, engine::Vec2 anchor, engine::Vec2 position, engine::Vec2 size) {
+  engine::RectTransform& rt = node->make_rect_transform();
+  rt.anchor_min = rt.anchor_max = anchor;
+  rt.pivot = {0.5f, 0.5f};
+  rt.anchored_position = position;
+  rt.size_delta = size;
+  return rt;
+}
+
+engine::Text* addText(engine::Node* node, const std::string& text, int size, engine::TextAlign align) {
+  auto* label = node->add_component<engine::Text>();
+  label->text = text;
+  label->font_size = size;
+  label->align = align;
+  label->color = TEXT_COLOR;
+  label->raycast_target = false;
+  return label;
+}
+
+// A full-screen layer that takes every tap while shown, hidden at first.
+engine::Node* addScreen(engine::Node* parent, const std::string& name) {
+  engine::Node* screen = parent->create_child(name);
+  screen->make_rect_transform().stretch();
+  auto* shade = screen->add_component<engine::Image>();
+  shade->color = SHADE_COLOR;
+  screen->set_active(false);
+  return screen;
+}
+
+engine::Node* addPanel(engine::Node* screen, float height) {
+  engine::Node* panel = screen->create_child("Panel");
+  placeAt(panel, {0.5f, 0.5f}, {0, 0}, {520, height});
+  panel->add_component<engine::Image>()->color = PANEL_COLOR;
+  return panel;
+}
+
+engine::Button* addButton(engine::Node* parent, const std::string& name, const std::string& label,
+                          engine::Vec2 position) {
+  engine::Node* node = parent->create_child(name);
+  placeAt(node, {0.5f, 0.5f}, position, {360, 96});
+  node->add_component<engine::Image>()->color = BUTTON_COLOR;
+  auto* button = node->add_component<engine::Button>();
+  engine::Node* text = node->create_child("Label");
+  text->make_rect_transform().stretch();
+  addText(text, label, 38, engine::TextAlign::MIDDLE_CENTER)->bold = true;
+  return button;
+}
+
+}  // namespace
+
+GameUI* BuildGameUI(engine::Node* canvas) {
+  engine::Node* root = canvas->create_child("GameUI");
+  root->make_rect_transform().stretch();
+  auto* ui = root->add_component<GameUI>();
+
+  // The information line: singer and song, then score, misses and accuracy.
+  engine::Node* info = root->create_child("TextInfo");
+  placeAt(info, {0.5f, 1.0f}, {-30, -62}, {540, 96});
+  engine::Text* infoText = addText(info, "", 26, engine::TextAlign::MIDDLE_CENTER);
+  infoText->wrap = false;
+  ui->textInfo = engine::Handle<engine::Text>(infoText);
+
+  // The count-in: the element at position counter - 1 shows, so the list runs from the last step
+  // to the first: "Bắt đầu!", "1", "2", "3".
+  engine::Node* countDown = root->create_child("CountDown");
+  countDown->make_rect_transform().stretch();
+  const char* steps[] = {"Bắt đầu!", "1", "2", "3"};
+  for (const char* step : steps) {
+    engine::Node* node = countDown->create_child(std::string("Count ") + step);
+    placeAt(node, {0.5f, 0.5f}, {0, 80}, {600, 220});
+    engine::Text* text = addText(node, step, 140, engine::TextAlign::MIDDLE_CENTER);
+    text->bold = true;
+    text->wrap = false;
+    node->set_active(false);
+    ui->listCountDown.emplace_back(node);
+  }
+  countDown->set_active(false);
+  ui->gStartGameCountDown = engine::Handle<engine::Node>(countDown);
+
+  // Pause screen, opened by the pause button in the top right corner.
+  engine::Node* pauseScreen = addScreen(root, "PauseScreen");
+  engine::Node* pausePanel = addPanel(pauseScreen, 420);
+  engine::Node* pauseTitle = pausePanel->create_child("Title");
+  placeAt(pauseTitle, {0.5f, 0.5f}, {0, 140}, {480, 80});
+  addText(pauseTitle, "Tạm dừng", 52, engine::TextAlign::MIDDLE_CENTER)->bold = true;
+  const engine::Handle<GameUI> self(ui);
+  const engine::Handle<engine::Node> pauseHandle(pauseScreen);
+  addButton(pausePanel, "ResumeButton", "Tiếp tục", {0, 10})->on_click.add([self, pauseHandle] {
+    if (GameUI* g = self.get()) g->OnPauseScreenPlayButtonClick(pauseHandle.get());
+  });
+  addButton(pausePanel, "ExitButton", "Thoát", {0, -120})->on_click.add([self] {
+    if (GameUI* g = self.get()) g->OnPauseScreenExitButtonClick();
+  });
+  ui->gPauseScreen = pauseHandle;
+
+  engine::Node* pauseButton = root->create_child("PauseButton");
+  placeAt(pauseButton, {1.0f, 1.0f}, {-52, -56}, {76, 76});
+  pauseButton->add_component<engine::Image>()->color = BUTTON_COLOR;
+  pauseButton->add_component<engine::Button>()->on_click.add([self, pauseHandle] {
+    if (GameUI* g = self.get()) g->OnPauseButtonClick(pauseHandle.get());
+  });
+  engine::Node* pauseIcon = pauseButton->create_child("Label");
+  pauseIcon->make_rect_transform().stretch();
+  addText(pauseIcon, "II", 40, engine::TextAlign::MIDDLE_CENTER)->bold = true;
+
+  // Replay screen after a lost round: a revival by rewarded advert, or home.
+  engine::Node* replayScreen = addScreen(root, "ReplayScreen");
+  engine::Node* replayPanel = addPanel(replayScreen, 520);
+  engine::Node* replayTitle = replayPanel->create_child("Title");
+  placeAt(replayTitle, {0.5f, 0.5f}, {0, 190}, {480, 80});
+  addText(replayTitle, "Thua rồi!", 56, engine::TextAlign::MIDDLE_CENTER)->bold = true;
+  engine::Node* replayText = replayPanel->create_child("Message");
+  placeAt(replayText, {0.5f, 0.5f}, {0, 90}, {460, 110});
+  addText(replayText, "Xem quảng cáo để hồi sinh và chơi lại bài này?", 30, engine::TextAlign::MIDDLE_CENTER);
+  addButton(replayPanel, "RevivalButton", "Hồi sinh", {0, -40})->on_click.add([self] {
+    if (GameUI* g = self.get()) g->ShowAdsRewardToRevival();
+  });
+  addButton(replayPanel, "HomeButton", "Về trang chủ", {0, -170})->on_click.add([self] {
+    if (GameUI* g = self.get()) g->OnPauseScreenExitButtonClick();
+  });
+  ui->gReplayScreen = engine::Handle<engine::Node>(replayScreen);
+  return ui;
+}

@@ -1,0 +1,449 @@
+#include "gameplay/LevelData.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+
+#include "core/GameConstants.h"
+#include "engine/fs/files.h"
+#include "engine/log/log.h"
+#include "remote/ImageDownloader.h"
+
+using nlohmann::json;
+
+/* CHART TABLES */
+
+void ChartTable::Set(std::string_view key, ChartValue value) {
+  if (ChartValue* existing = Find(key)) {
+    *existing = std::move(value);
+    return;
+  }
+  entries_.emplace_back(std::string(key), std::move(value));
+}
+
+const ChartValue* ChartTable::Find(std::string_view key) const {
+  for (const auto& [k, v] : entries_)
+    if (k == key) return &v;
+  return nullptr;
+}
+
+ChartValue* ChartTable::Find(std::string_view key) {
+  for (auto& [k, v] : entries_)
+    if (k == key) return &v;
+  return nullptr;
+}
+
+int ChartTable::GetInt(std::string_view key, int def) const {
+  const ChartValue* v = Find(key);
+  if (!v) return def;
+  if (const int* i = std::get_if<int>(v)) return *i;
+  if (const float* f = std::get_if<float>(v)) {
+    // Only values an int can hold convert; anything else is as good as absent.
+    if (std::isfinite(*f) && std::fabs(*f) < 2147483520.0f) return static_cast<int>(*f);
+  }
+  return def;
+}
+
+float ChartTable::GetFloat(std::string_view key, float def) const {
+  const ChartValue* v = Find(key);
+  if (!v) return def;
+  if (const float* f = std::get_if<float>(v)) return *f;
+  if (const int* i = std::get_if<int>(v)) return static_cast<float>(*i);
+  return def;
+}
+
+bool ChartTable::GetBool(std::string_view key, bool def) const {
+  const ChartValue* v = Find(key);
+  if (const bool* b = v ? std::get_if<bool>(v) : nullptr) return *b;
+  return def;
+}
+
+std::string ChartTable::GetString(std::string_view key, std::string_view def) const {
+  const ChartValue* v = Find(key);
+  if (const std::string* s = v ? std::get_if<std::string>(v) : nullptr) return *s;
+  return std::string(def);
+}
+
+const json* ChartTable::GetJson(std::string_view key) const {
+  const ChartValue* v = Find(key);
+  return v ? std::get_if<json>(v) : nullptr;
+}
+
+NoteList* ChartTable::GetNotes(std::string_view key) {
+  ChartValue* v = Find(key);
+  return v ? std::get_if<NoteList>(v) : nullptr;
+}
+
+const NoteList* ChartTable::GetNotes(std::string_view key) const {
+  const ChartValue* v = Find(key);
+  return v ? std::get_if<NoteList>(v) : nullptr;
+}
+
+/* SHORT KEYS */
+
+namespace {
+
+constexpr const char* TAG = "LevelData";
+
+struct ShortKey {
+  const char* full = nullptr;  ///< nullptr: the letter has no short key
+  size_t length = 0;
+  int step = 0;  ///< order of the replacement; later steps see the output of earlier ones
+};
+
+constexpr ShortKey key(const char* full, int step) {
+  size_t n = 0;
+  while (full[n]) ++n;
+  return ShortKey{full, n, step};
+}
+
+// Indexed by the letter before the "1": a1 .. p1 (there is no j1 or m1).
+constexpr ShortKey SHORT_KEYS[16] = {
+    key("singer", 1),      key("start_time", 2),  key("min_length", 3), key("max_length", 4),
+    key("num_note", 5),    key("playerSection", 6), key("track_1", 7),  key("note_id", 8),
+    key("sub_size_y", 9),  ShortKey{},            key("size_y", 10),    key("extra_notes", 11),
+    ShortKey{},            key("length", 12),     key("notes", 13),     key("num", 14),
+};
+
+const ShortKey* short_key_for(char letter) {
+  if (letter < 'a' || letter > 'p') return nullptr;
+  const ShortKey& k = SHORT_KEYS[letter - 'a'];
+  return k.full ? &k : nullptr;
+}
+
+// One pass that does what the fourteen replacements do one after the other, and measures how
+// deep the text nests (outside strings) on the way.
+//
+// Replacing in order is the same as replacing every short key at once, with one exception: a
+// full name that ends in a letter, written right before a "1", makes a new short key that a
+// LATER replacement would find ("b11" -> "start_time1" -> "start_timnum_note1"). The inner loop
+// below replays exactly that. No full name contains a short key, starts with "1" or contains a
+// quote or bracket, so nothing else can appear and the nesting is the same before and after.
+std::string expand(std::string_view text, int* max_depth) {
+  std::string out;
+  out.reserve(text.size() + text.size() / 2);
+  int depth = 0, deepest = 0;
+  bool in_string = false, escaped = false;
+  const size_t n = text.size();
+  size_t i = 0;
+  while (i < n) {
+    const char c = text[i];
+    if (i + 1 < n && text[i + 1] == '1') {
+      if (const ShortKey* k = short_key_for(c)) {
+        out.append(k->full, k->length);
+        i += 2;
+        while (i < n && text[i] == '1') {
+          const ShortKey* later = short_key_for(out.back());
+          if (!later || later->step <= k->step) break;
+          out.pop_back();
+          out.append(later->full, later->length);
+          ++i;
+          k = later;
+        }
+        continue;
+      }
+    }
+    if (in_string) {
+      if (escaped)
+        escaped = false;
+      else if (c == '\\')
+        escaped = true;
+      else if (c == '"')
+        in_string = false;
+    } else if (c == '"') {
+      in_string = true;
+    } else if (c == '[' || c == '{') {
+      if (++depth > deepest) deepest = depth;
+    } else if (c == ']' || c == '}') {
+      --depth;
+    }
+    out.push_back(c);
+    ++i;
+  }
+  if (max_depth) *max_depth = deepest;
+  return out;
+}
+
+/* VALUE READING */
+
+// Outside text goes into log lines quoted, shortened and with control bytes escaped.
+std::string quoted(std::string_view text) {
+  constexpr size_t MAX_SHOWN = 80;
+  std::string out = "\"";
+  for (size_t i = 0; i < text.size() && i < MAX_SHOWN; ++i) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (c < 0x20 || c == 0x7f || c == '"' || c == '\\') {
+      char buf[8];
+      std::snprintf(buf, sizeof buf, "\\x%02x", c);
+      out += buf;
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  if (text.size() > MAX_SHOWN) out += "...";
+  return out + "\"";
+}
+
+const json* child(const json& object, const char* name) {
+  const auto it = object.find(name);
+  return it == object.end() ? nullptr : &*it;
+}
+
+// A number written as text reads like the number, in the C locale, surrounded by blanks or not.
+bool parse_number_text(const std::string& text, double* out) {
+  size_t b = 0, e = text.size();
+  while (b < e && (text[b] == ' ' || text[b] == '\t' || text[b] == '\n' || text[b] == '\r')) ++b;
+  while (e > b && (text[e - 1] == ' ' || text[e - 1] == '\t' || text[e - 1] == '\n' || text[e - 1] == '\r')) --e;
+  if (b < e && text[b] == '+') ++b;
+  if (b == e) return false;
+  const char* first = text.data() + b;
+  const char* last = text.data() + e;
+  const auto [end, ec] = std::from_chars(first, last, *out, std::chars_format::general);
+  return ec == std::errc() && end == last;
+}
+
+// The value as a double: numbers, and numbers written as text; nothing else is a number.
+bool number_of(const json* v, double* out) {
+  if (!v) return false;
+  switch (v->type()) {
+    case json::value_t::number_integer: *out = static_cast<double>(v->get<std::int64_t>()); return true;
+    case json::value_t::number_unsigned: *out = static_cast<double>(v->get<std::uint64_t>()); return true;
+    case json::value_t::number_float: *out = v->get<double>(); return true;
+    case json::value_t::string: return parse_number_text(v->get_ref<const std::string&>(), out);
+    default: return false;
+  }
+}
+
+// An int key: truncated toward zero; absent, not a number, or past what an int holds reads 0.
+int read_int(const json& object, const char* name) {
+  const json* v = child(object, name);
+  if (v && v->is_number_integer()) {
+    // Whole numbers are taken exactly, without a trip through double.
+    if (v->is_number_unsigned()) {
+      const auto u = v->get<std::uint64_t>();
+      return u <= static_cast<std::uint64_t>(std::numeric_limits<int>::max()) ? static_cast<int>(u) : 0;
+    }
+    const auto s = v->get<std::int64_t>();
+    return (s >= std::numeric_limits<int>::min() && s <= std::numeric_limits<int>::max()) ? static_cast<int>(s) : 0;
+  }
+  double d = 0;
+  if (!number_of(v, &d) || !std::isfinite(d)) return 0;
+  d = std::trunc(d);
+  if (d < static_cast<double>(std::numeric_limits<int>::min()) || d > static_cast<double>(std::numeric_limits<int>::max()))
+    return 0;
+  return static_cast<int>(d);
+}
+
+// A float key, in single precision; absent, not a number, or past what a float holds reads 0.
+float read_float(const json& object, const char* name) {
+  double d = 0;
+  if (!number_of(child(object, name), &d)) return 0;
+  const auto f = static_cast<float>(d);
+  return std::isfinite(f) ? f : 0.0f;
+}
+
+bool read_bool(const json& object, const char* name) {
+  const json* v = child(object, name);
+  return v && v->is_boolean() && v->get<bool>();
+}
+
+// A text key: the text itself, or the value as written for a number or a bool; "" when absent.
+std::string read_text(const json& object, const char* name) {
+  const json* v = child(object, name);
+  if (!v || v->is_null()) return "";
+  if (v->is_string()) return v->get<std::string>();
+  return v->dump();
+}
+
+/* BUILDING */
+
+// Shape errors name where in the file they are, e.g. "track_1"[0]."notes"[3][1]. The place is
+// kept as indices and written out only when something fails: formatting it for every section
+// would cost as much as reading the section.
+struct Builder {
+  std::string* error;
+  size_t segment = 0, row = 0, section = 0;
+  enum class Depth { SEGMENT, ROW, SECTION } depth = Depth::SEGMENT;
+
+  std::string where() const {
+    std::string at = "\"track_1\"[" + std::to_string(segment) + "]";
+    if (depth == Depth::SEGMENT) return at;
+    at += ".\"notes\"[" + std::to_string(row) + "]";
+    if (depth == Depth::ROW) return at;
+    return at + "[" + std::to_string(section) + "]";
+  }
+  bool fail(const std::string& what) {
+    *error = where() + " " + what;
+    return false;
+  }
+
+  bool notes(const json& sec, const char* name, bool extra, NoteList* out) {
+    const json* list = child(sec, name);
+    if (!list || !list->is_array()) return fail(std::string("has no \"") + name + "\" array");
+    out->reserve(list->size());
+    for (size_t i = 0; i < list->size(); ++i) {
+      const json& note = (*list)[i];
+      if (!note.is_object()) return fail(std::string(".\"") + name + "\"[" + std::to_string(i) + "] is not an object");
+      out->emplace_back(read_int(note, "note_id"), read_float(note, "vol"), read_float(note, "start_time"),
+                        read_float(note, "length"), extra ? read_int(note, "offset_time") : 0,
+                        read_float(note, "sub_size_y"));
+    }
+    return true;
+  }
+
+  bool build(const json& seg, SegmentData* out) {
+    depth = Depth::SEGMENT;
+    if (!seg.is_object()) return fail("is not an object");
+    out->Reserve(5);
+    out->Set("start_time", read_int(seg, "start_time"));
+    out->Set("end_time", read_int(seg, "end_time"));
+    const float speed = read_float(seg, "speed");
+    out->Set("speed", speed);
+    out->Set("offset_time", read_int(seg, "offset_time"));
+    const json* name = child(seg, "segment_name");
+    out->Set("segment_name", name ? *name : json());
+    const json* rows = child(seg, "notes");
+    if (!rows || !rows->is_array()) return fail("has no \"notes\" array");
+    out->notes.reserve(rows->size());
+    for (row = 0; row < rows->size(); ++row) {
+      const json& r = (*rows)[row];
+      depth = Depth::ROW;
+      if (!r.is_array()) return fail("is not an array of sections");
+      SectionRow built;
+      built.reserve(r.size());
+      for (section = 0; section < r.size(); ++section) {
+        const json& sec = r[section];
+        depth = Depth::SECTION;
+        if (!sec.is_object()) return fail("is not an object");
+        NoteList own, extra;
+        if (!notes(sec, "notes", false, &own)) return false;
+        if (!notes(sec, "extra_notes", true, &extra)) return false;
+        SectionData& s = built.emplace_back();
+        s.Reserve(9);
+        s.Set("num", read_int(sec, "num"));
+        s.Set("note_id", read_int(sec, "note_id"));
+        s.Set("playerSection", read_bool(sec, "playerSection"));
+        s.Set("length", read_float(sec, "length"));
+        s.Set("size_y", read_float(sec, "size_y"));
+        s.Set("start_time", read_float(sec, "start_time"));
+        // Every section moves at its segment's speed, whatever the section says.
+        s.Set("speed", speed);
+        s.Set("notes", std::move(own));
+        s.Set("extra_notes", std::move(extra));
+      }
+      out->notes.push_back(std::move(built));
+    }
+    return true;
+  }
+};
+
+int star_notes(float ratio, int numNote) {
+  // Single precision on purpose: the thresholds are defined as float products.
+  const float product = ratio * static_cast<float>(numNote);
+  if (!std::isfinite(product)) return 0;
+  return static_cast<int>(std::floor(product));
+}
+
+std::shared_ptr<LevelData> failed(std::string_view source, const std::string& what, std::string* error) {
+  const std::string message = "note file " + quoted(source) + ": " + what;
+  engine::log_error(TAG, message);
+  if (error) *error = message;
+  return nullptr;
+}
+
+}  // namespace
+
+std::string LevelData::ExpandShortKeys(std::string_view text) { return expand(text, nullptr); }
+
+std::shared_ptr<LevelData> LevelData::Parse(std::string_view text, const std::string& songId, std::string_view source,
+                                            std::string* error) {
+  if (text.size() > MAX_TEXT_BYTES)
+    return failed(source, "text of " + std::to_string(text.size()) + " bytes is over the limit of " +
+                              std::to_string(MAX_TEXT_BYTES),
+                  error);
+  int depth = 0;
+  const std::string expanded = expand(text, &depth);
+  if (depth > MAX_DEPTH)
+    return failed(source, "nested deeper than " + std::to_string(MAX_DEPTH) + " levels", error);
+
+  json root;
+  try {
+    root = json::parse(expanded);
+  } catch (const json::exception& e) {
+    return failed(source, std::string("not valid JSON: ") + e.what(), error);
+  }
+  if (!root.is_object()) return failed(source, "the top level is not an object", error);
+
+  auto level = std::make_shared<LevelData>();
+  level->minLength = read_int(root, "min_length");
+  level->maxLength = read_int(root, "max_length");
+  level->songId = songId;
+  level->songName = read_text(root, "songName");
+  level->singer = read_text(root, "singer");
+  level->numNote = read_int(root, "num_note");
+  level->bpm = read_int(root, "bpm");
+  level->speedOffset = read_float(root, "speed_offset");
+
+  // Only the first star score decides whether the file gives its own scores, for all three.
+  if (!child(root, "score_star_1")) {
+    level->scoreStar1 = GameConstants::DEFAULT_SCORE_STAR_1;
+    level->scoreStar2 = GameConstants::DEFAULT_SCORE_STAR_2;
+    level->scoreStar3 = GameConstants::DEFAULT_SCORE_STAR_3;
+  } else {
+    level->scoreStar1 = read_int(root, "score_star_1");
+    level->scoreStar2 = read_int(root, "score_star_2");
+    level->scoreStar3 = read_int(root, "score_star_3");
+  }
+  level->starNotes1 = star_notes(GameConstants::STAR_NOTES_RATIO_1, level->numNote);
+  level->starNotes2 = star_notes(GameConstants::STAR_NOTES_RATIO_2, level->numNote);
+  level->starNotes3 = star_notes(GameConstants::STAR_NOTES_RATIO_3, level->numNote);
+
+  const json* track = child(root, "track_1");
+  if (!track || !track->is_array()) return failed(source, "there is no \"track_1\" array", error);
+  std::string what;
+  Builder builder{&what};
+  level->segments.reserve(track->size());
+  for (builder.segment = 0; builder.segment < track->size(); ++builder.segment) {
+    SegmentData& segment = level->segments.emplace_back();
+    if (!builder.build((*track)[builder.segment], &segment)) return failed(source, what, error);
+  }
+  return level;
+}
+
+std::shared_ptr<LevelData> LevelData::Load(const std::string& songId, const std::string& fileName, std::string* error) {
+  engine::log_info(TAG, "Load file name " + fileName);
+  // The name comes from the song record, which the server may have sent: it must stay a name.
+  if (!engine::is_safe_id(fileName)) return failed(fileName, "not a safe note file name", error);
+
+  const std::string devicePath = "/" + fileName + ".json";
+  if (ImageDownloader::isFileExist(devicePath)) {
+    // A downloaded copy wins; when it cannot be read its text is empty and fails below, on
+    // purpose: a broken download must not quietly fall back to an older chart.
+    const std::string text = ImageDownloader::loadText(devicePath);
+    return Parse(text, songId, fileName + ".json in the data folder", error);
+  }
+  const std::string builtIn = "Level/" + fileName + ".json";
+  const auto text = engine::files().read_asset_text(builtIn);
+  if (!text) return failed(fileName, "neither downloaded nor built in (looked for " + builtIn + ")", error);
+  return Parse(*text, songId, builtIn, error);
+}
+
+/* CHECKS */
+
+size_t LevelData::SectionCount() const {
+  size_t count = 0;
+  for (const SegmentData& segment : segments)
+    for (const SectionRow& row : segment.notes) count += row.size();
+  return count;
+}
+
+bool LevelData::IsPlayable(std::string* why) const {
+  auto no = [&](const std::string& reason) {
+    if (why) *why = reason;
+    return false;
+  };
+  if (numNote <= 0) return no("it gives no positive \"num_note\", so the round would never reach its last box");
+  if (SectionCount() == 0) return no("its \"track_1\" holds no section to play");
+  return true;
+}

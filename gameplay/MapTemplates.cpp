@@ -1,0 +1,168 @@
+#include "gameplay/MapTemplates.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "characters/StageArt.h"
+#include "characters/StageCharacters.h"
+#include "core/BuiltInSongs.h"
+#include "engine/anim/animator.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/scene/node.h"
+#include "engine/scene/scene_registry.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/text.h"
+#include "gameplay/MapData.h"
+#include "gameplay/TextScoreBonusEffect.h"
+
+namespace {
+
+using stage_art::StageCharacter;
+
+struct MapPlan {
+  const char* songId;
+  int week;
+  bool cheer;    // Bip bounces behind the singers
+  bool curtain;  // the round opens with the curtain
+};
+
+// Stages follow the catalogue's weeks; every other stage has the cheering creature, and the
+// first song opens with the curtain so that an animated start is part of every playthrough.
+constexpr MapPlan PLANS[] = {
+    {"tutorial", 0, true, true},         {"sunrise_drive", 1, false, false}, {"paper_lanterns", 1, true, false},
+    {"neon_tide", 1, false, false},      {"harbor_lights", 2, true, false},  {"clockwork_heart", 2, false, false},
+    {"midnight_market", 2, true, false},
+};
+
+constexpr float CURTAIN_FPS = 8;  // 6 frames: the curtain is open after 0.75 s
+
+// Judgement colours, bright enough to read over every stage.
+constexpr engine::Color PERFECT_COLOR = engine::Color::rgba8(255, 220, 60);
+constexpr engine::Color GOOD_COLOR = engine::Color::rgba8(90, 230, 120);
+constexpr engine::Color COOL_COLOR = engine::Color::rgba8(80, 190, 255);
+constexpr engine::Color BAD_COLOR = engine::Color::rgba8(240, 90, 110);
+
+std::shared_ptr<const engine::AnimatorController> CurtainController() {
+  static const std::shared_ptr<const engine::AnimatorController> controller = [] {
+    auto c = std::make_shared<engine::AnimatorController>();
+    engine::AnimationClip clip;
+    clip.name = "open";
+    clip.fps = CURTAIN_FPS;
+    clip.loop = false;
+    for (int f = 0; f < stage_art::CURTAIN_FRAMES; ++f) clip.frames.push_back(stage_art::CurtainFrame(f));
+    const int index = c->add_clip(std::move(clip));
+    c->states.push_back({"Open", index, 1, "", ""});
+    return c;
+  }();
+  return controller;
+}
+
+engine::Text* AddLabel(engine::Node* parent, const std::string& name, const std::string& text, int fontSize,
+                       engine::Color color, engine::Vec2 position) {
+  engine::Node* n = engine::create_node(name, parent);
+  engine::RectTransform& rt = n->make_rect_transform();
+  rt.size_delta = {520, static_cast<float>(fontSize) * 1.6f};
+  rt.anchored_position = position;
+  auto* label = n->add_component<engine::Text>();
+  label->text = text;
+  label->font_size = fontSize;
+  label->bold = true;
+  label->align = engine::TextAlign::MIDDLE_CENTER;
+  label->color = color;
+  label->wrap = false;
+  label->raycast_target = false;  // taps on the field must reach the round
+  return label;
+}
+
+// The judgement words pop with the combo label: they are its children, so its scale carries them.
+TextScoreBonusEffect* AddJudgementEffect(engine::Node* map) {
+  engine::Node* canvasNode = engine::create_node("JudgementCanvas", map);
+  canvasNode->make_rect_transform();
+  auto* canvas = canvasNode->add_component<engine::Canvas>();
+  canvas->sort_order = -1;  // under the round's interface (pause and replay screens cover it)
+  canvasNode->add_component<engine::CanvasScaler>();
+
+  auto* effect = canvasNode->add_component<TextScoreBonusEffect>();
+  effect->colorEffectPerfect = PERFECT_COLOR;
+  effect->colorEffectGood = GOOD_COLOR;
+  effect->colorEffectCool = COOL_COLOR;
+  effect->colorEffectBad = BAD_COLOR;
+
+  engine::Text* combo = AddLabel(canvasNode, "Combo", "", 34, engine::Color::white(), {0, 120});
+  effect->mainText = combo;
+  struct Word {
+    const char* name;
+    const char* text;
+    engine::Color color;
+    engine::Handle<engine::Node> TextScoreBonusEffect::*field;
+  };
+  const Word words[] = {{"Perfect", "PERFECT", PERFECT_COLOR, &TextScoreBonusEffect::gTextPerfect},
+                        {"Good", "GOOD", GOOD_COLOR, &TextScoreBonusEffect::gTextGood},
+                        {"Cool", "COOL", COOL_COLOR, &TextScoreBonusEffect::gTextCool},
+                        {"Bad", "BAD", BAD_COLOR, &TextScoreBonusEffect::gTextBad}};
+  for (const Word& w : words) {
+    engine::Text* label = AddLabel(combo->node(), w.name, w.text, 56, w.color, {0, 56});
+    label->node()->set_active(false);
+    effect->*(w.field) = label->node();
+  }
+  return effect;
+}
+
+engine::Node* BuildMap(const MapPlan& plan, engine::Node* parent) {
+  engine::Node* map = engine::create_node(std::string("Map_") + plan.songId, parent);
+
+  engine::Node* bg = engine::create_node("Background", map);
+  auto* bgSprite = bg->add_component<engine::SpriteRenderer>();
+  bgSprite->sprite = stage_art::StageBackground(plan.week);
+  bgSprite->sorting_order = MAP_BACKGROUND_ORDER;
+
+  const float floor = stage_art::STAGE_FLOOR_Y;
+  Character* cheer = nullptr;
+  if (plan.cheer)
+    cheer = stage_art::CreateStageCharacter(map, StageCharacter::BIP, "Cheer", {0, stage_art::STAGE_BACK_Y, 0},
+                                          MAP_CHEER_ORDER);
+  Character* opponent =
+      stage_art::CreateStageCharacter(map, StageCharacter::VEX, "Opponent", {MAP_OPPONENT_X, floor, 0}, MAP_OPPONENT_ORDER);
+  Character* player =
+      stage_art::CreateStageCharacter(map, StageCharacter::JUNO, "Player", {MAP_PLAYER_X, floor, 0}, MAP_PLAYER_ORDER);
+
+  TextScoreBonusEffect* effect = AddJudgementEffect(map);
+
+  auto* data = map->add_component<MapData>();
+  data->myPlayer = player;
+  data->opPlayer = opponent;
+  data->cheerPlayer = cheer;
+  data->textScoreBonusEffect = effect;
+
+  if (plan.curtain) {
+    engine::Node* curtain = engine::create_node("Curtain", map);
+    auto* sprite = curtain->add_component<engine::SpriteRenderer>();
+    sprite->sprite = stage_art::CurtainFrame(0);
+    sprite->sorting_order = MAP_CURTAIN_ORDER;
+    auto* animator = curtain->add_component<engine::Animator>();
+    animator->set_controller(CurtainController());
+    curtain->set_active(false);  // the round shows it while it plays
+    data->listStartAnimation.push_back(curtain);
+  }
+  return map;
+}
+
+}  // namespace
+
+std::string MapTemplateName(std::string_view songId) { return MAP_TEMPLATE_PREFIX + std::string(songId); }
+
+void RegisterMapTemplates() {
+  for (const std::string& id : BuiltInSongs::ids()) {
+    MapPlan plan{nullptr, 0, false, false};
+    for (const MapPlan& p : PLANS)
+      if (id == p.songId) plan = p;
+    // A catalogue song without a plan of its own still gets a stage: the first week's.
+    std::string songId = id;
+    engine::register_template(MapTemplateName(id), [plan, songId](engine::Node* parent) {
+      MapPlan p = plan;
+      p.songId = songId.c_str();
+      return BuildMap(p, parent);
+    });
+  }
+}

@@ -1,0 +1,61 @@
+// libFuzzer target for the note-file loader: any text must give level data or a logged
+// failure, never a crash, a hang or a sanitizer report. It also checks that the one-pass
+// short-key expansion matches the fourteen replacements done one after the other.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "engine/log/log.h"
+#include "gameplay/LevelData.h"
+
+namespace {
+
+std::string expand_in_order(std::string text) {
+  static const std::vector<std::pair<std::string, std::string>> steps = {
+      {"a1", "singer"},     {"b1", "start_time"}, {"c1", "min_length"},    {"d1", "max_length"},
+      {"e1", "num_note"},   {"f1", "playerSection"}, {"g1", "track_1"},    {"h1", "note_id"},
+      {"i1", "sub_size_y"}, {"k1", "size_y"},     {"l1", "extra_notes"},   {"n1", "length"},
+      {"o1", "notes"},      {"p1", "num"}};
+  for (const auto& [from, to] : steps) {
+    std::string out;
+    size_t pos = 0;
+    for (size_t hit; (hit = text.find(from, pos)) != std::string::npos; pos = hit + from.size())
+      out += text.substr(pos, hit - pos) + to;
+    text = out + text.substr(pos);
+  }
+  return text;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  // Failures are the point here; keep them off the fuzzer's output.
+  engine::set_log_sink([](engine::LogLevel, std::string_view, std::string_view) {});
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const std::string_view text(reinterpret_cast<const char*>(data), size);
+  if (size < 4096 && LevelData::ExpandShortKeys(text) != expand_in_order(std::string(text))) std::abort();
+  std::string error;
+  auto level = LevelData::Parse(text, "fuzz", "fuzz input", &error);
+  if (!level && error.empty()) std::abort();  // a failure must say why
+  if (level) {
+    // Walk everything the round would read.
+    size_t notes = 0;
+    for (const SegmentData& segment : level->segments)
+      for (const SectionRow& row : segment.notes)
+        for (const SectionData& section : row) {
+          notes += section.GetNotes("notes")->size() + section.GetNotes("extra_notes")->size();
+          (void)section.GetFloat("start_time");
+        }
+    std::string why;
+    (void)level->IsPlayable(&why);
+    (void)notes;
+  }
+  return 0;
+}

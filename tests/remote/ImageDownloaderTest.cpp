@@ -1,0 +1,62 @@
+#include "remote/ImageDownloader.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/fs/files.h"
+#include "engine/log/log.h"
+
+using engine::LogCapture;
+using engine::LogLevel;
+
+namespace {
+
+class ImageDownloaderTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/tapfall-remote-XXXXXX";
+    root_ = mkdtemp(pattern);
+    std::filesystem::create_directories(root_ + "/data");
+    saved_ = engine::files();
+    engine::files() = engine::Files(root_ + "/data", root_ + "/assets");
+    std::ofstream(root_ + "/data/abc.json") << R"({"bpm": 96})";
+    std::ofstream(root_ + "/secret.txt") << "outside";
+  }
+  void TearDown() override {
+    engine::files() = saved_;
+    std::error_code ec;
+    std::filesystem::remove_all(root_, ec);
+  }
+  std::string root_;
+  engine::Files saved_;
+};
+
+TEST_F(ImageDownloaderTest, TheLeadingSeparatorNamesTheSameFile) {
+  EXPECT_TRUE(ImageDownloader::isFileExist("/abc.json"));
+  EXPECT_TRUE(ImageDownloader::isFileExist("abc.json"));
+  EXPECT_EQ(ImageDownloader::loadText("/abc.json"), R"({"bpm": 96})");
+  EXPECT_EQ(ImageDownloader::loadText("abc.json"), R"({"bpm": 96})");
+}
+
+TEST_F(ImageDownloaderTest, MissingFilesAnswerFalseAndEmptyText) {
+  LogCapture log;
+  EXPECT_FALSE(ImageDownloader::isFileExist("/missing.json"));
+  EXPECT_FALSE(ImageDownloader::isFileExist("/"));
+  EXPECT_EQ(log.entries().size(), 0u) << "asking whether a file is there is no failure";
+  EXPECT_EQ(ImageDownloader::loadText("/missing.json"), "");
+  EXPECT_TRUE(log.has(LogLevel::INFO, "/missing.json"));
+}
+
+TEST_F(ImageDownloaderTest, NamesThatLeaveTheDataFolderAreRefused) {
+  for (const char* name : {"/../secret.txt", "../secret.txt", "a\\..\\..\\secret.txt", "/abc.json/../../secret.txt"}) {
+    LogCapture log;
+    EXPECT_FALSE(ImageDownloader::isFileExist(name)) << name;
+    EXPECT_EQ(ImageDownloader::loadText(name), "") << name;
+    EXPECT_GE(log.count_level(LogLevel::ERROR), 1) << name;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,147 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/core/engine.h"
+#include "engine/scene/scene_registry.h"
+#include "ui/AlphaLoading.h"
+#include "ui/LoadingPercent.h"
+#include "ui/SceneLoading.h"
+
+namespace {
+
+constexpr float FRAME = 1.0f / 60;
+
+int shownPercent(const engine::Text* text) {
+  std::string s = text->text;
+  EXPECT_TRUE(!s.empty() && s.back() == '%') << s;
+  s.pop_back();
+  return std::stoi(s);
+}
+
+TEST(LoadingPercentTest, ClimbsByTheTableAndStopsAt99UntilItIsDone) {
+  LoadingPercent p;
+  p.SetPickForTests([] { return 0; });
+  for (int i = 0; i < 100; ++i) p.Advance();
+  EXPECT_EQ(p.percent, 0) << "13 of the 18 steps add nothing";
+  p.SetPickForTests([] { return 17; });
+  p.Advance();
+  EXPECT_EQ(p.Text(), "5%");
+  p.percent = 97;
+  p.Advance();
+  EXPECT_EQ(p.percent, 99);
+  p.Advance();
+  EXPECT_EQ(p.percent, 99);
+  p.percent = LoadingPercent::DONE;
+  p.Advance();
+  EXPECT_EQ(p.Text(), "100%");
+}
+
+struct AlphaLoadingTest : ::testing::Test {
+  engine::Engine eng;
+};
+
+TEST_F(AlphaLoadingTest, FadesInOverHalfASecondAndOutThenGoesAway) {
+  AlphaLoading* overlay = AlphaLoading::Instance();
+  ASSERT_NE(overlay, nullptr);
+  EXPECT_EQ(AlphaLoading::Instance(), overlay) << "one overlay while it lives";
+  overlay->StartLoading();
+  eng.step_frames(15, FRAME);
+  const float midway = overlay->bg->alpha();
+  EXPECT_GT(midway, 0.2f);
+  EXPECT_LT(midway, 0.8f);
+  eng.step_frames(20, FRAME);
+  EXPECT_FLOAT_EQ(overlay->bg->alpha(), 1.0f);
+
+  overlay->EndLoading();
+  EXPECT_EQ(overlay->loadingText->text, "100%");
+  const engine::Handle<AlphaLoading> old(overlay);
+  eng.step_frames(8, FRAME);
+  EXPECT_LT(old->bg->alpha(), 1.0f);
+  eng.step_frames(10, FRAME);
+  EXPECT_TRUE(old.is_none()) << "destroyed 0.2 s after the finish";
+  AlphaLoading* fresh = AlphaLoading::Instance();
+  ASSERT_NE(fresh, nullptr);
+  EXPECT_NE(engine::Handle<AlphaLoading>(fresh), old);
+  EXPECT_EQ(fresh->progress.percent, 0);
+}
+
+TEST_F(AlphaLoadingTest, PercentStaysBelow100UntilTheFinishAndAReusedOverlayKeepsIt) {
+  AlphaLoading* overlay = AlphaLoading::Instance();
+  overlay->StartLoading();
+  int last = 0;
+  for (int i = 0; i < 400; ++i) {
+    eng.frame(FRAME);
+    const int shown = shownPercent(overlay->loadingText.get());
+    EXPECT_LE(shown, 99);
+    EXPECT_GE(shown, last) << "the percent only climbs";
+    last = shown;
+  }
+  EXPECT_EQ(last, 99) << "400 frames reach the cap";
+  overlay->EndLoading();
+  // Started again before it is gone: the same overlay, still showing its finish.
+  AlphaLoading::Instance()->StartLoading();
+  eng.frame(FRAME);
+  EXPECT_EQ(overlay->loadingText->text, "100%");
+}
+
+TEST_F(AlphaLoadingTest, MadeAndStartedInOneFrameItResetsOnItsFirstFrameWhileTheFadeGoesOn) {
+  AlphaLoading* overlay = AlphaLoading::Instance();
+  overlay->StartLoading();
+  overlay->elapsed = 5;
+  eng.frame(FRAME);
+  EXPECT_LT(overlay->elapsed, 0.1f) << "the start step reset the timer";
+  eng.step_frames(40, FRAME);
+  EXPECT_FLOAT_EQ(overlay->bg->alpha(), 1.0f);
+}
+
+TEST_F(AlphaLoadingTest, SurvivesSceneLoadsAndASecondOneDestroysItself) {
+  engine::register_scene("AlphaLoadingTest", [] { engine::create_node("Stage"); });
+  AlphaLoading* overlay = AlphaLoading::Instance();
+  engine::instantiate(AlphaLoading::TEMPLATE_NAME, nullptr);
+  ASSERT_TRUE(eng.tree().load_scene_now("AlphaLoadingTest"));
+  eng.frame(FRAME);
+  EXPECT_EQ(AlphaLoading::Current(), overlay);
+  EXPECT_EQ(eng.tree().find_components<AlphaLoading>().size(), 1u);
+}
+
+TEST_F(AlphaLoadingTest, AnOverlayNobodyEndsFinishesItselfAfterItsLimit) {
+  AlphaLoading* overlay = AlphaLoading::Instance();
+  overlay->maxTimeDestroy = 1;
+  overlay->StartLoading();
+  const engine::Handle<AlphaLoading> handle(overlay);
+  eng.step_frames(55, FRAME);
+  EXPECT_FALSE(handle.is_none());
+  eng.step_frames(30, FRAME);
+  EXPECT_TRUE(handle.is_none());
+}
+
+struct SceneLoadingTest : ::testing::Test {
+  engine::Engine eng;
+};
+
+TEST_F(SceneLoadingTest, MadeFinishedThenShowsAndHidesAroundASceneChange) {
+  SceneLoading* overlay = SceneLoading::Instance();
+  ASSERT_NE(overlay, nullptr);
+  EXPECT_EQ(overlay->loadingText->text, "100%");
+  eng.step_frames(15, FRAME);
+  EXPECT_FALSE(overlay->bg->active_self()) << "a new overlay starts hidden";
+
+  overlay->StartLoading();
+  EXPECT_TRUE(overlay->bg->active_self());
+  EXPECT_TRUE(overlay->content->active_self());
+  EXPECT_EQ(overlay->loadingText->text, "0%");
+  eng.step_frames(120, FRAME);
+  EXPECT_LE(shownPercent(overlay->loadingText.get()), 99);
+
+  overlay->EndLoading();
+  EXPECT_EQ(overlay->loadingText->text, "100%");
+  eng.step_frames(8, FRAME);
+  EXPECT_TRUE(overlay->content->active_self()) << "hidden only 0.2 s later";
+  eng.step_frames(8, FRAME);
+  EXPECT_FALSE(overlay->content->active_self());
+  EXPECT_FALSE(overlay->bg->active_self());
+  EXPECT_EQ(SceneLoading::Instance(), overlay) << "kept for the run";
+}
+
+}  // namespace

@@ -1,0 +1,67 @@
+#pragma once
+// AlphaLoading: the full-screen busy overlay of every wait that is not a scene controller's
+// scene change: song checks and downloads, scene changes from the menus and the round, adverts.
+//
+//   AlphaLoading::Instance()->StartLoading();   // before the wait
+//   AlphaLoading::Instance()->EndLoading();     // when it is over (often in the next screen)
+//
+// Instance() makes the overlay from the template "AlphaLoadingCanvas" when there is none (or the
+// last one has been destroyed) and keeps it across scene loads. StartLoading fades the dark
+// background in over 0.5 s; EndLoading fades it out over 0.2 s, shows 100% and destroys the
+// overlay 0.2 s later, so the next Instance() makes a fresh one. The percent climbs by random
+// steps each frame, shown or not. An overlay nobody ends finishes itself after maxTimeDestroy
+// seconds. While present the overlay swallows taps. Main thread only.
+#include "engine/core/object.h"
+#include "engine/routine/routine.h"
+#include "engine/scene/component.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
+#include "ui/LoadingPercent.h"
+
+class AlphaLoading : public engine::Component {
+ public:
+  static constexpr const char* TEMPLATE_NAME = "AlphaLoadingCanvas";
+  static constexpr float FADE_IN_SECONDS = 0.5f;
+  static constexpr float FADE_OUT_SECONDS = 0.2f;
+  static constexpr float DESTROY_DELAY_SECONDS = 0.2f;
+  static constexpr int CANVAS_SORT_ORDER = 1000;  ///< above every screen's own interface
+
+  /* INSTANCE */
+  // The overlay, made from the template when there is none or it has been destroyed. nullptr
+  // only when no engine runs. Valid until its destruction is requested; read it again.
+  static AlphaLoading* Instance();
+  // The live overlay without making one (nullptr when none).
+  static AlphaLoading* Current() { return instance_.get(); }
+
+  /* FIELDS (set by the template) */
+  int maxTimeDestroy = 999999;          ///< seconds after which an overlay finishes by itself
+  engine::Handle<engine::Text> loadingText;  ///< weak: shows the percent
+  engine::Handle<engine::Image> bg;          ///< weak: the background whose opacity fades
+  LoadingPercent progress;              ///< the percent shown and its climb
+  float elapsed = 0;                    ///< seconds since the display was last reset
+
+  /* OPERATIONS */
+  // Resets the display (text, timer, opacity 0 at once), then fades the background to 1.
+  void StartLoading();
+  // The wait is over: FinishLoading.
+  void EndLoading() { FinishLoading(); }
+  // Fades the background out, shows 100% and destroys the overlay 0.2 s (game time) later.
+  void FinishLoading();
+  // Rewrites the text, restarts the timer and sets the opacity to 0 at once; a fade already
+  // under way keeps running.
+  void ResetDisplay();
+
+  /* TEMPLATE */
+  // Registers the template "AlphaLoadingCanvas" (Instance() does this when it is missing).
+  static void RegisterTemplate();
+
+ protected:
+  void on_create() override;
+  void on_start() override;
+  void on_update() override;
+
+ private:
+  void UpdateText();
+  engine::Routine DestroyAfterDelay();
+  static inline engine::Handle<AlphaLoading> instance_;
+};
