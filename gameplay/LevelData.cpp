@@ -168,22 +168,7 @@ std::string expand(std::string_view text, int* max_depth) {
 /* VALUE READING */
 
 // Outside text goes into log lines quoted, shortened and with control bytes escaped.
-std::string quoted(std::string_view text) {
-  constexpr size_t MAX_SHOWN = 80;
-  std::string out = "\"";
-  for (size_t i = 0; i < text.size() && i < MAX_SHOWN; ++i) {
-    const auto c = static_cast<unsigned char>(text[i]);
-    if (c < 0x20 || c == 0x7f || c == '"' || c == '\\') {
-      char buf[8];
-      std::snprintf(buf, sizeof buf, "\\x%02x", c);
-      out += buf;
-    } else {
-      out += static_cast<char>(c);
-    }
-  }
-  if (text.size() > MAX_SHOWN) out += "...";
-  return out + "\"";
-}
+std::string quoted(std::string_view text) { return engine::quote_for_log(text, 80); }
 
 const json* child(const json& object, const char* name) {
   const auto it = object.find(name);

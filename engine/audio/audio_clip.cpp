@@ -24,22 +24,7 @@ bool is_regular_file(const std::string& path) {
 
 // Names refused here may come from outside, so they are logged quoted, shortened and with
 // control bytes escaped: a crafted name must not be able to forge log lines.
-std::string shown(std::string_view text) {
-  constexpr size_t MAX_SHOWN = 160;
-  std::string out = "\"";
-  for (size_t i = 0; i < text.size() && i < MAX_SHOWN; ++i) {
-    const auto c = static_cast<unsigned char>(text[i]);
-    if (c < 0x20 || c == 0x7f || c == '"' || c == '\\') {
-      char buf[8];
-      std::snprintf(buf, sizeof buf, "\\x%02x", c);
-      out += buf;
-    } else {
-      out += static_cast<char>(c);
-    }
-  }
-  if (text.size() > MAX_SHOWN) out += "...";
-  return out + "\"";
-}
+std::string shown(std::string_view text) { return quote_for_log(text); }
 
 bool has_clip_extension(std::string_view path) {
   for (std::string_view ext : {".wav", ".mp3", ".ogg"})

@@ -55,6 +55,23 @@ const char* log_level_name(LogLevel level) {
   return "?";
 }
 
+std::string quote_for_log(std::string_view text, size_t max_chars) {
+  std::string out = "\"";
+  for (size_t i = 0; i < text.size() && i < max_chars; ++i) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (c < 0x20 || c == 0x7f || c == '"' || c == '\\') {
+      char buf[8];
+      std::snprintf(buf, sizeof buf, "\\x%02x", c);
+      out += buf;
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  if (text.size() > max_chars) out += "...";
+  out += '"';
+  return out;
+}
+
 void log(LogLevel level, std::string_view tag, std::string_view message) {
   std::lock_guard lock(log_mutex());
   auto& sink = current_sink();

@@ -27,6 +27,10 @@ void set_log_file(const std::string& path);
 // Lines below this level are dropped by the default sink (captures see everything).
 void set_log_min_level(LogLevel level);
 const char* log_level_name(LogLevel level);
+// Outside text (ids, paths, names from servers) made safe for a log line: quoted, cut after
+// `max_chars` bytes with "...", control bytes, quotes and backslashes escaped as \xNN, so a
+// crafted value cannot forge or break log lines.
+std::string quote_for_log(std::string_view text, size_t max_chars = 160);
 
 /* CAPTURE (tests) */
 struct LogEntry {
