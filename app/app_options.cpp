@@ -34,7 +34,7 @@ bool parse_seconds(const std::string& text, double& out) {
 const char* app_usage() {
   return "usage: tapfall [--headless] [--frames N] [--seconds S] [--data-dir D] [--scene NAME]\n"
          "               [--screenshot FILE.png] [--console] [--open-urls]\n"
-         "               [--autoplay [--autoplay-offset MS]]\n";
+         "               [--autoplay [--autoplay-offset MS]] [--ads local|none]\n";
 }
 
 std::optional<AppOptions> parse_app_options(const std::vector<std::string>& args, std::string& error) {
@@ -65,6 +65,13 @@ std::optional<AppOptions> parse_app_options(const std::vector<std::string>& args
         return std::nullopt;
       }
       o.autoplay_offset_ms = static_cast<float>(ms);
+    }
+    else if (a == "--ads") {
+      if (!value(o.ads)) return std::nullopt;
+      if (o.ads != "local" && o.ads != "none") {
+        error = "--ads needs local or none, not \"" + o.ads + "\"";
+        return std::nullopt;
+      }
     }
     else if (a == "--frames") {
       if (!value(v)) return std::nullopt;

@@ -11,6 +11,8 @@
 //   --open-urls          let "open url" start the browser (xdg-open); otherwise only logged
 //   --autoplay           play the first song of the catalogue by itself, print the result and stop
 //   --autoplay-offset MS with --autoplay: press that many milliseconds late (negative: early)
+//   --ads local|none     the advert provider: local shows a two-second stand-in advert and grants
+//                        its reward; none (the default) never has an advert
 //   --help               print this and exit
 #include <optional>
 #include <string>
@@ -29,6 +31,7 @@ struct AppOptions {
   bool open_urls = false;
   bool autoplay = false;
   float autoplay_offset_ms = 0;
+  std::string ads = "none";  ///< "local" or "none"
   bool help = false;
 };
 

@@ -24,7 +24,10 @@
 #include "engine/scene/scene_registry.h"
 #include "engine/ui/event_system.h"
 #include "gameplay/GameControllerAutoplay.h"
+#include "gameplay/GameResult.h"
 #include "gameplay/GameScene.h"
+#include "services/AdsManager.h"
+#include "services/LocalAdvertProvider.h"
 
 namespace {
 
@@ -32,6 +35,25 @@ namespace {
 constexpr long long DEFAULT_HEADLESS_FRAMES = 120;
 // An autoplayed round ends by itself; this only stops one that somehow never does.
 constexpr double AUTOPLAY_MAX_SECONDS = 1800;
+// After an autoplayed round, how long (game seconds) the run waits at most for its results
+// panel to finish revealing, or for the revival offer, before it stops.
+constexpr float AUTOPLAY_RESULTS_WAIT_SECONDS = 8;
+
+// What the round's end screens show once they have come up: the revival offer, or the results
+// with their stars revealed and the score counted up. Nothing while they are still coming.
+std::optional<std::string> end_screen_line(engine::Engine& engine) {
+  const GameResult* result = engine.tree().find_component<GameResult>();
+  if (!result) return std::nullopt;
+  if (result->isShowRevivalDialog())
+    return "revival offer | score " + std::to_string(result->currentScore) + " | best " +
+           std::to_string(result->highScore) + " | stars " + std::to_string(result->StarsShown());
+  if (result->isShowGameResult() && result->IsSettled()) {
+    const std::string shown = result->currentScoreText ? result->currentScoreText->text : "";
+    const std::string best = result->highScoreText ? result->highScoreText->text : "";
+    return "results | stars " + std::to_string(result->StarsShown()) + " | score " + shown + " | " + best;
+  }
+  return std::nullopt;
+}
 
 void set_locale_from_environment() {
   try {
@@ -89,13 +111,27 @@ int run(const tapfall_app::AppOptions& options) {
   engine.console().add_command<>("quit", "stops the game after this frame",
                                  std::function<void()>([&engine] { engine.request_quit(); }));
 
+  if (options.ads == "local")
+    if (AdsManager* ads = AdsManager::Instance()) ads->SetProvider(std::make_unique<LocalAdvertProvider>());
+
   // Made before the scene, so the driver's input step runs ahead of the round's first frame.
   std::optional<RoundAutoplay> autoplay;
+  std::optional<std::string> end_screen;
   if (options.autoplay) {
     autoplay.emplace(engine, options.autoplay_offset_ms);
     engine::EngineHooks stop_when_done;
-    stop_when_done.draw = [&engine, &autoplay] {
-      if (autoplay && autoplay->finished()) engine.request_quit();
+    // Once the round is over, the run waits for what follows it (results or revival offer) to
+    // come up, so a screenshot and the printed line show it; a round that could not be played,
+    // or a scene without end screens, stops at once.
+    auto over_at = std::make_shared<std::optional<float>>();
+    stop_when_done.draw = [&engine, &autoplay, &end_screen, over_at] {
+      if (!autoplay || !autoplay->finished()) return;
+      const float now = engine.clock().time();
+      if (!*over_at) *over_at = now;
+      end_screen = end_screen_line(engine);
+      const bool has_end_screens = engine.tree().find_component<GameResult>() != nullptr;
+      if (autoplay->report().failed || !has_end_screens || end_screen || now - **over_at > AUTOPLAY_RESULTS_WAIT_SECONDS)
+        engine.request_quit();
     };
     engine.add_hooks(std::move(stop_when_done));
   }
@@ -130,6 +166,7 @@ int run(const tapfall_app::AppOptions& options) {
     if (autoplay->finished()) {
       const RoundReport& report = autoplay->report();
       std::printf("tapfall: autoplay %s\n", FormatRoundReport(report).c_str());
+      if (end_screen) std::printf("tapfall: %s\n", end_screen->c_str());
       if (report.failed) status = 1;
     } else {
       std::printf("tapfall: autoplay stopped before the round ended\n");

@@ -30,6 +30,7 @@
 #include "gameplay/HealthBar.h"
 #include "gameplay/LevelController.h"
 #include "gameplay/MapData.h"
+#include "gameplay/RoundEndMenu.h"
 #include "gameplay/TextScoreBonusEffect.h"
 #include "services/AdsManager.h"
 #include "services/DelayUtils.h"
@@ -388,7 +389,8 @@ engine::Routine GameController::WaitAndPlay(float seconds, bool afterPause) {
   }
   currentTimeMusic = static_cast<float>(timeWaitBeforStart);  // the field moves from the next frame
   co_await engine::wait_seconds(timeMoving);
-  if (gameState != GameState::PAUSE)
+  // Only a round still playing gets its music (a pause, or a round ended meanwhile, has none).
+  if (gameState == GameState::PLAYING)
     if (MusicController* m = musicController.get()) m->PlayMusic();
 }
 
@@ -993,6 +995,7 @@ void GameController::StopLoopTouchAnime(int lane) {
 }
 
 void GameController::addTouchEffect(engine::Vec3 position) {
+  if (touchEffectTemplate.empty()) return;  // a scene without touch particles
   engine::Node* effect = touchEffectPool.GetFreeObject();
   if (!effect) {
     effect = engine::instantiate(touchEffectTemplate, node());
@@ -1009,7 +1012,7 @@ void GameController::addTouchEffect(engine::Vec3 position) {
 }
 
 void GameController::playAddScoreText(BoxBase* box, int points) {
-  if (!box) return;
+  if (!box || boxNumTxtTemplate.empty()) return;
   engine::Node* text = boxNumPool.GetFreeObject();
   if (!text) {
     engine::Node* parent = boxScoreArea.get();
@@ -1038,7 +1041,7 @@ void GameController::OnSongEnd() {
   MapData* map = mapData.get();
   if (!map || map->listEndAnimation.empty()) {
     isReadyToStart = true;
-    NextLevel();
+    AfterSongEnd();
   } else {
     isReadyToStart = false;
     start_routine(PlayEndAnimations());
@@ -1051,7 +1054,14 @@ engine::Routine GameController::PlayEndAnimations() {
   MapData* map = mapData.get();
   const std::vector<engine::Handle<engine::Node>> list = map ? map->listEndAnimation : std::vector<engine::Handle<engine::Node>>{};
   for (const auto& anim : list) co_await RunAnimation(anim);
-  NextLevel();
+  AfterSongEnd();
+}
+
+void GameController::AfterSongEnd() {
+  if (RoundEndMenu* menu = roundEndMenu.get())
+    menu->ShowSongEnd(*this);  // its button goes on with NextLevel
+  else
+    NextLevel();
 }
 
 void GameController::NextLevel() {
@@ -1132,7 +1142,10 @@ engine::Routine GameController::PlayLoseAnimations() {
   MapData* map = mapData.get();
   const std::vector<engine::Handle<engine::Node>> list = map ? map->listLoseAnimation : std::vector<engine::Handle<engine::Node>>{};
   for (const auto& anim : list) co_await RunAnimation(anim);
-  if (GameUI* ui = gameUI.get()) ui->ShowReplayScreen();
+  if (RoundEndMenu* menu = roundEndMenu.get())
+    menu->ShowLostRound(*this);  // the revival offer (the scene's replay screen) or the results
+  else if (GameUI* ui = gameUI.get())
+    ui->ShowReplayScreen();
 }
 
 void GameController::gameOver() {

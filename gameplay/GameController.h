@@ -45,6 +45,7 @@ class MusicController;
 class MapData;
 class HealthBar;
 class GameUI;
+class RoundEndMenu;
 class ImageAnimate;
 class Character;
 
@@ -84,6 +85,9 @@ class GameController : public engine::Component, public IGameController {
   engine::Handle<HealthBar> healthBar;         ///< weak
   engine::Handle<engine::Node> gGameOver;      ///< weak: shown by gameOver(); may be none
   engine::Handle<GameUI> gameUI;               ///< weak
+  // Weak: what follows the round (results, revival offer). None: a finished song goes straight
+  // on to the next one and a lost round shows gameUI's replay screen.
+  engine::Handle<RoundEndMenu> roundEndMenu;
   engine::Handle<MusicController> musicController;  ///< weak
   engine::Handle<MapData> mapData;             ///< weak: the song's map (the scene's own without background)
   engine::Handle<engine::Node> boxScoreArea;   ///< weak: parent of the floating score texts; none: this object
@@ -253,6 +257,8 @@ class GameController : public engine::Component, public IGameController {
   void SendProgression(int kind, bool withScore);
   std::string ProgressionText() const;
   bool IsGameScreen() const;
+  // The song has ended and its end animations have played: the results, else the next song.
+  void AfterSongEnd();
 
   std::shared_ptr<const Song> currentSong_;
   engine::RoutineHandle waitAndPlay_;    ///< the count-in's wait; a new count-in stops it

@@ -8,6 +8,7 @@
 #include "catalogue/SongData.h"
 #include "characters/ImageAnimate.h"
 #include "characters/StageArt.h"
+#include "core/DebugList.h"
 #include "core/GameStatic.h"
 #include "engine/log/log.h"
 #include "engine/render/particle_burst.h"
@@ -24,6 +25,7 @@
 #include "gameplay/HealthBar.h"
 #include "gameplay/LevelController.h"
 #include "gameplay/MapTemplates.h"
+#include "gameplay/RoundEndMenu.h"
 #include "ui/AlphaLoading.h"
 
 namespace {
@@ -208,6 +210,7 @@ engine::Node* BuildGameOver(engine::Node* canvas) {
 void BuildGame() {
   EnsureLevelFlow();
   GameStatic* hub = EnsureHub();
+  DebugList::Instance();  // the debug commands "kc" and "sc"; kept across loads
 
   engine::Node* cameraNode = engine::create_node("Main Camera");
   auto* camera = cameraNode->add_component<engine::Camera>();
@@ -252,6 +255,7 @@ void BuildGame() {
   HealthBar* healthBar = BuildHealthBar(canvasNode);
   GameUI* ui = BuildGameUI(canvasNode);
   engine::Node* gameOver = BuildGameOver(canvasNode);
+  RoundEndMenu* roundEnd = BuildRoundEnd(canvasNode, ui);  // above the rest of the interface
 
   engine::Node* controllerNode = engine::create_node("GameController");
   auto* round = controllerNode->add_component<GameController>();
@@ -271,6 +275,7 @@ void BuildGame() {
   round->gameUI = engine::Handle<GameUI>(ui);
   round->musicController = engine::Handle<MusicController>(music);
   round->boxScoreArea = engine::Handle<engine::Node>(scoreArea);
+  round->roundEndMenu = engine::Handle<RoundEndMenu>(roundEnd);
 
   if (hub) {
     hub->gameController = engine::Handle<GameController>(round);
@@ -324,4 +329,5 @@ void RegisterGameContent() {
   RegisterGameScene();
   RegisterMapTemplates();
   AlphaLoading::RegisterTemplate();
+  RegisterResultsContent();
 }

@@ -1,0 +1,176 @@
+#include "gameplay/RoundEndMenu.h"
+
+#include <algorithm>
+
+#include "audio/MusicController.h"
+#include "core/GameConstants.h"
+#include "engine/log/log.h"
+#include "engine/platform/app_services.h"
+#include "engine/scene/node.h"
+#include "gameplay/GameController.h"
+#include "gameplay/GameResult.h"
+#include "gameplay/GameUI.h"
+#include "gameplay/LevelController.h"
+#include "services/RatePopup.h"
+
+namespace {
+
+constexpr const char* TAG = "RoundEndMenu";
+
+GameController* LiveRound() {
+  if (GameStatic* hub = GameStatic::ins.get())
+    if (GameController* round = hub->gameController.get()) return round;
+  return GameController::THIS.get();
+}
+
+std::string SongIndexText() {
+  const LevelController* flow = LevelController::ins.get();
+  return std::to_string(flow ? flow->currentSongId : 0);
+}
+
+std::string SongNameOf(const GameController& round) {
+  const Song* song = round.CurrentSong();
+  return song ? song->songName : round.songID;
+}
+
+}  // namespace
+
+/* LIFECYCLE */
+
+void RoundEndMenu::on_create() {
+  // The back key asks the hub's main menu; in a round without the menus, that is this one.
+  if (GameStatic* hub = GameStatic::ins.get())
+    if (!hub->mainUI) hub->mainUI = engine::Handle<MainUIBase>(this);
+}
+
+void RoundEndMenu::on_start() {
+  const engine::Handle<RoundEndMenu> self(this);
+  if (engine::Button* button = resultButton.get())
+    button->on_click.add([self] {
+      if (RoundEndMenu* menu = self.get()) menu->OnResultButton();
+    });
+  if (GameResult* result = gameResult.get())
+    result->onRevivalClosed = [] {
+      // No revival: the round is over for good (its score goes to the level flow there).
+      if (GameController* round = LiveRound()) round->gameOver();
+    };
+}
+
+/* ROUND ENDINGS */
+
+float RoundEndMenu::ShownSpeed(const GameController& round) { return round.SpeedMultiple() * round.gameSpeed * 10.0f; }
+
+int RoundEndMenu::RoundStars(const GameController& round) {
+  MusicController* music = round.GetMusicController();
+  return music ? std::clamp(music->GetGameStarByNotePass(0), 0, 3) : 0;
+}
+
+void RoundEndMenu::ShowSongEnd(GameController& round) {
+  GameResult* result = gameResult.get();
+  if (!result) {
+    round.NextLevel();
+    return;
+  }
+  const int stars = RoundStars(round);
+  GameStatic::saveHighScore(round.songID, round.score);
+  GameStatic::saveHighScoreStar(round.songID, stars);
+  engine::log_info(TAG, "TrackLevelComplete index " + SongIndexText());
+  SetResultButton(After::NEXT_SONG);
+  result->showGameResult(SongNameOf(round), round.score, GameStatic::getHighScore(round.songID), stars,
+                         ShownSpeed(round));
+}
+
+void RoundEndMenu::ShowLostRound(GameController& round) {
+  SetResultButton(After::HOME);
+  showGameOver(SongNameOf(round), round.score, RoundStars(round), round.songID, ShownSpeed(round));
+}
+
+void RoundEndMenu::showGameOver(const std::string& songName, int score, int stars, const std::string& songId,
+                                float speed) {
+  GameStatic::saveHighScore(songId, score);
+  GameStatic::saveHighScoreStar(songId, stars);
+  const int best = GameStatic::getHighScore(songId);
+  engine::log_info(TAG, "TrackLevelFail index " + SongIndexText());
+  GameResult* result = gameResult.get();
+  if (!result) {
+    engine::log_warning(TAG, "the round was lost with no results screen to show");
+    return;
+  }
+  const GameStatic* hub = GameStatic::ins.get();
+  const int revivals = hub ? hub->numberRevival : 0;
+  if (revivals < GameConstants::MAX_REVIVAL)
+    result->showRevivalDialog(songName, score, best, stars, speed);
+  else
+    result->showGameResult(songName, score, best, stars, speed);
+}
+
+/* THE RESULTS' BUTTON */
+
+void RoundEndMenu::SetResultButton(After after) {
+  after_ = after;
+  left_ = false;
+  engine::Button* button = resultButton.get();
+  engine::Text* label = button ? button->node()->get_component_in_children<engine::Text>(true) : nullptr;
+  if (label) label->text = after == After::NEXT_SONG ? TEXT_NEXT : TEXT_HOME;
+}
+
+void RoundEndMenu::OnResultButton() {
+  // One way out: a second press would add the score again or start a second scene change.
+  if (left_ || after_ == After::NONE) return;
+  left_ = true;
+  GameController* round = LiveRound();
+  if (!round) {
+    engine::log_warning(TAG, "the results were closed with no round to go on from");
+    return;
+  }
+  if (after_ == After::NEXT_SONG)
+    round->NextLevel();
+  else
+    round->GoToHome();
+}
+
+/* HUB MENU */
+
+void RoundEndMenu::quitGame() { engine::app_services().quit(); }
+
+void RoundEndMenu::showMainMenu() {
+  if (left_) return;
+  left_ = true;
+  if (GameController* round = LiveRound()) round->GoToHome();
+}
+
+bool RoundEndMenu::isRevivalDialogActive() const {
+  const GameResult* result = gameResult.get();
+  return result && result->isShowRevivalDialog();
+}
+
+bool RoundEndMenu::isGameResultActive() const {
+  const GameResult* result = gameResult.get();
+  return result && result->isShowGameResult();
+}
+
+void RoundEndMenu::hideRevivalDialog() {
+  if (GameResult* result = gameResult.get()) result->hideRevivalDialog();
+}
+
+void RoundEndMenu::showGameResult() {
+  if (GameResult* result = gameResult.get()) result->showGameResult();
+}
+
+void RoundEndMenu::hideGameResult() {
+  if (GameResult* result = gameResult.get()) result->hideGameResult();
+}
+
+/* BUILDING */
+
+RoundEndMenu* BuildRoundEnd(engine::Node* canvas, GameUI* ui) {
+  engine::Button* button = nullptr;
+  GameResult* result = BuildGameResult(canvas, &button);
+  RatePopup* prompt = BuildRatePopup(canvas);
+  if (GameStatic* hub = GameStatic::ins.get()) hub->ratePopup = engine::Handle<RatePopup>(prompt);
+  auto* menu = result->node()->add_component<RoundEndMenu>();
+  menu->gameResult = engine::Handle<GameResult>(result);
+  menu->resultButton = engine::Handle<engine::Button>(button);
+  if (ui) ui->gReplayScreen = result->revivalDialog;
+  return menu;
+}

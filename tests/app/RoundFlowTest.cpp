@@ -1,0 +1,402 @@
+// The round's states, its lost path and its faults, played headless through the whole game.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "audio/MusicController.h"
+#include "audio/MusicPlayer.h"
+#include "core/GameConstants.h"
+#include "engine/input/input.h"
+#include "engine/log/log.h"
+#include "engine/platform/app_services.h"
+#include "engine/render/camera.h"
+#include "gameplay/GameControllerAutoplay.h"
+#include "gameplay/GameUI.h"
+#include "gameplay/HealthBar.h"
+#include "tests/app/RoundWorld.h"
+
+using engine::LogCapture;
+using engine::LogLevel;
+using roundtest::FRAME;
+using roundtest::RoundWorld;
+
+namespace {
+
+bool MusicPlays(GameController* round) {
+  MusicController* music = round ? round->GetMusicController() : nullptr;
+  MusicPlayer* player = music ? music->musicPlayer.get() : nullptr;
+  return player && player->musicSource && player->musicSource->is_playing();
+}
+
+float SongTime(GameController* round) { return round->GetMusicController()->GetCurrentTimePlay(); }
+
+// A chart of our own, put in the data folder where it wins over the game's chart of that name.
+std::string Section(int lane, bool player, float length, float start) {
+  const std::string t = std::to_string(start);
+  return "{\"num\":1,\"note_id\":" + std::to_string(lane) + ",\"playerSection\":" + (player ? "true" : "false") +
+         ",\"length\":" + std::to_string(length) + ",\"size_y\":1.6,\"start_time\":" + t +
+         ",\"notes\":[{\"note_id\":60,\"start_time\":" + t + ",\"vol\":1,\"length\":0.1,\"sub_size_y\":0}],\"extra_notes\":[]}";
+}
+
+std::string Chart(const std::vector<std::string>& rows, int numNote) {
+  std::string track;
+  for (const std::string& row : rows) track += (track.empty() ? "" : ",") + row;
+  return "{\"songName\":\"Test\",\"singer\":\"Test\",\"bpm\":100,\"min_length\":1,\"max_length\":2,\"num_note\":" +
+         std::to_string(numNote) + ",\"speed_offset\":0,\"track_1\":[{\"start_time\":0,\"end_time\":30,\"speed\":1.0," +
+         "\"offset_time\":0,\"segment_name\":\"player\",\"notes\":[" + track + "]}]}";
+}
+
+/* JUDGEMENT BANDS */
+
+struct Band {
+  float offsetMs;
+  JudgeState judgement;
+};
+
+class AutoplayOffset : public ::testing::TestWithParam<Band> {};
+
+// Long boxes only (one second, 8 units at the normal speed): a hit reaches them up to their
+// whole height below the line, so every band can be reached by pressing late.
+TEST_P(AutoplayOffset, LandsInItsJudgementBand) {
+  const Band band = GetParam();
+  RoundWorld world;
+  std::vector<std::string> rows;
+  for (int k = 0; k < 10; ++k) rows.push_back("[" + Section(k % 4, true, 1.0f, 4.0f + 2.0f * k) + "]");
+  world.Write("tutorial.json", Chart(rows, 10));
+  RoundAutoplay autoplay(world.engine, band.offsetMs);
+  ASSERT_NE(world.StartRound("tutorial"), nullptr);
+  ASSERT_TRUE(world.WaitForStart());
+  world.RunUntil([&] { return autoplay.finished(); }, 60);
+  ASSERT_TRUE(autoplay.finished());
+  const RoundReport& report = autoplay.report();
+  EXPECT_EQ(report.judgements[static_cast<size_t>(band.judgement)], 10) << FormatRoundReport(report);
+  EXPECT_EQ(report.misses, 0) << FormatRoundReport(report);
+}
+
+INSTANTIATE_TEST_SUITE_P(Bands, AutoplayOffset,
+                         ::testing::Values(Band{-90, JudgeState::PERFECT}, Band{0, JudgeState::PERFECT},
+                                           Band{90, JudgeState::PERFECT}, Band{180, JudgeState::GOOD},
+                                           Band{375, JudgeState::COOL}, Band{560, JudgeState::BAD}));
+
+/* LOSING */
+
+TEST(RoundLose, WithNoInputTheBarDrainsAndTheRoundIsLostOnceWithTheReplayScreen) {
+  RoundWorld world;
+  LogCapture log;
+  GameController* round = world.StartRound("sunrise_drive");
+  ASSERT_TRUE(world.WaitForStart());
+  int deaths = 0;
+  round->healthBar->onDie.add([&] { ++deaths; });
+  const int startHealth = round->healthBar->health;
+
+  ASSERT_TRUE(world.RunUntil([&] { return round->gameState == GameState::GAME_OVER; }, 60));
+  EXPECT_LT(round->healthBar->health, startHealth);
+  EXPECT_EQ(round->healthBar->health, 0);
+  EXPECT_GT(round->missCount, 0);
+  // The lose animations take a second; then the replay screen shows. Nothing more happens.
+  world.RunUntil([] { return false; }, 3);
+  EXPECT_EQ(deaths, 1);
+  EXPECT_EQ(log.count(LogLevel::INFO, "PreGameOver"), 1);
+  ASSERT_TRUE(round->gameUI && round->gameUI->gReplayScreen);
+  EXPECT_TRUE(round->gameUI->gReplayScreen->active_self());
+  EXPECT_EQ(round->gameState, GameState::GAME_OVER);
+}
+
+TEST(RoundLose, MissesLandingTogetherLoseTheRoundOnce) {
+  RoundWorld world;
+  LogCapture log;
+  GameController* round = world.StartRound("sunrise_drive");
+  ASSERT_TRUE(world.WaitForStart());
+  ASSERT_TRUE(world.RunUntilPlaying());
+  engine::app_services().clear_records();
+  round->healthBar->health = 1;
+  // Three boxes reaching the bottom in the same frame: every decrease leaves the bar empty.
+  round->MissNote(1);
+  round->MissNote(2);
+  round->MissNote(1);
+  world.RunUntil([] { return false; }, 2);
+  EXPECT_EQ(log.count(LogLevel::INFO, "PreGameOver"), 1);
+  const auto& pulses = engine::app_services().haptics();
+  EXPECT_EQ(std::count(pulses.begin(), pulses.end(), engine::HapticPulse::HEAVY), 1);
+  EXPECT_EQ(round->gameState, GameState::GAME_OVER);
+}
+
+TEST(RoundLose, TheTutorialCannotBeLost) {
+  RoundWorld world;
+  LogCapture log;
+  GameController* round = world.StartRound("tutorial");
+  ASSERT_TRUE(world.WaitForStart());
+  ASSERT_TRUE(world.RunUntilPlaying());
+  round->healthBar->health = 1;
+  round->MissNote(1);
+  world.RunUntil([] { return false; }, 1);
+  EXPECT_EQ(round->gameState, GameState::PLAYING);
+  EXPECT_EQ(log.count(LogLevel::INFO, "PreGameOver"), 0);
+}
+
+/* PAUSE AND RESUME */
+
+TEST(RoundPause, PausedInTheFirstCountInTheRoundWaitsThenStartsAfresh) {
+  RoundWorld world;
+  GameController* round = world.StartRound("sunrise_drive");
+  ASSERT_TRUE(world.WaitForStart());
+  world.engine.step_frames(10);
+  ASSERT_EQ(round->gameState, GameState::PREPARING);
+  round->PauseGame();
+  EXPECT_EQ(round->gameState, GameState::PAUSE);
+  world.engine.step_frames(5 * 60);  // the count-in's wait ends while paused: it holds
+  EXPECT_EQ(round->gameState, GameState::PAUSE);
+  EXPECT_EQ(round->movingTime, 0);
+  EXPECT_FALSE(MusicPlays(round));
+
+  round->ResumeGame();
+  EXPECT_EQ(round->gameState, GameState::PREPARING);
+  // The fresh kind again: |3 - timeMoving| seconds, then the field; the music timeMoving later.
+  const float wait = std::fabs(3.0f - round->timeMoving);
+  world.engine.step_frames(static_cast<int>((wait - 0.1f) * 60));
+  EXPECT_EQ(round->gameState, GameState::PREPARING);
+  world.engine.step_frames(12);
+  EXPECT_EQ(round->gameState, GameState::PLAYING);
+  EXPECT_FALSE(MusicPlays(round));
+  world.engine.step_frames(static_cast<int>((round->timeMoving + 0.1f) * 60));
+  EXPECT_TRUE(MusicPlays(round));
+}
+
+TEST(RoundPause, PausedWhilePlayingTheFieldAndMusicHoldThenCountInThreeSeconds) {
+  RoundWorld world;
+  GameController* round = world.StartRound("sunrise_drive");
+  ASSERT_TRUE(world.WaitForStart());
+  ASSERT_TRUE(world.RunUntil([&] { return MusicPlays(round) && SongTime(round) > 2; }, 20));
+  round->PauseGame();
+  EXPECT_EQ(round->gameState, GameState::PAUSE);
+  const float moved = round->movingTime;
+  const float song = SongTime(round);
+  world.engine.step_frames(120);
+  EXPECT_EQ(round->movingTime, moved);
+  EXPECT_EQ(SongTime(round), song);
+  EXPECT_FALSE(MusicPlays(round));
+
+  round->PauseGame();  // pausing again changes nothing
+  EXPECT_EQ(round->gameState, GameState::PAUSE);
+  round->ResumeGame();
+  EXPECT_EQ(round->gameState, GameState::PREPARING);
+  world.engine.step_frames(170);  // 2.83 s of the 3 s count-in: still standing
+  EXPECT_EQ(round->gameState, GameState::PREPARING);
+  EXPECT_EQ(round->movingTime, moved);
+  world.engine.step_frames(15);
+  EXPECT_EQ(round->gameState, GameState::PLAYING);
+  EXPECT_TRUE(MusicPlays(round));
+  world.engine.step_frames(30);
+  EXPECT_GT(SongTime(round), song);
+}
+
+TEST(RoundPause, AnOldCountInWaitCannotStartTheMusicDuringANewCountIn) {
+  RoundWorld world;
+  GameController* round = world.StartRound("sunrise_drive");
+  ASSERT_TRUE(world.WaitForStart());
+  ASSERT_TRUE(world.RunUntilPlaying());
+  // The field moves; the fresh count-in still waits timeMoving before the music starts.
+  ASSERT_FALSE(MusicPlays(round));
+  round->PauseGame();
+  round->ResumeGame();
+  // The first wait would have ended (and started the music) within timeMoving; the new count-in
+  // lasts 3 seconds, and the music belongs to its end.
+  world.engine.step_frames(static_cast<int>((round->timeMoving + 0.2f) * 60));
+  EXPECT_EQ(round->gameState, GameState::PREPARING);
+  EXPECT_FALSE(MusicPlays(round));
+  world.engine.step_frames(static_cast<int>((3.0f - round->timeMoving) * 60) + 5);
+  EXPECT_EQ(round->gameState, GameState::PLAYING);
+  EXPECT_TRUE(MusicPlays(round));
+}
+
+TEST(RoundPause, AnOldCountInWaitCannotStartTheFieldDuringANewCountIn) {
+  RoundWorld world;
+  GameController* round = world.StartRound("sunrise_drive");
+  ASSERT_TRUE(world.WaitForStart());
+  world.engine.step_frames(30);
+  ASSERT_EQ(round->gameState, GameState::PREPARING);
+  round->PauseGame();
+  round->ResumeGame();
+  // The new count-in waits the whole |3 - timeMoving| again; the first one would end half a
+  // second before it and set the field going.
+  const float wait = std::fabs(3.0f - round->timeMoving);
+  world.engine.step_frames(static_cast<int>((wait - 0.1f) * 60));
+  EXPECT_EQ(round->gameState, GameState::PREPARING);
+  EXPECT_EQ(round->movingTime, 0);
+  world.engine.step_frames(12);
+  EXPECT_EQ(round->gameState, GameState::PLAYING);
+}
+
+TEST(RoundPause, ResumeRestartsNoRoundThatIsOver) {
+  RoundWorld world;
+  GameController* round = world.StartRound("sunrise_drive");
+  ASSERT_TRUE(world.WaitForStart());
+  ASSERT_TRUE(world.RunUntilPlaying());
+  for (GameState over : {GameState::GAME_OVER, GameState::PRE_GAME_OVER}) {
+    round->gameState = over;
+    round->ResumeGame();
+    round->PauseGame();
+    world.engine.step_frames(5 * 60);
+    EXPECT_EQ(round->gameState, over) << GameStateName(over);
+    EXPECT_FALSE(MusicPlays(round)) << GameStateName(over);
+  }
+}
+
+TEST(RoundPause, ResumeBeforeTheAudioHasLoadedWaitsForIt) {
+  RoundWorld world;
+  GameController* round = world.StartRound("sunrise_drive");
+  ASSERT_FALSE(round->isStarted) << "the audio loaded before the test could pause";
+  round->PauseGame();
+  round->ResumeGame();
+  EXPECT_EQ(round->gameState, GameState::PREPARING);
+  world.engine.step_frames(10);
+  EXPECT_EQ(round->gameState, GameState::PREPARING);
+  // The audio arrives and starts the round's count-in as usual.
+  ASSERT_TRUE(world.WaitForStart());
+  EXPECT_TRUE(world.RunUntilPlaying());
+}
+
+TEST(RoundPause, TheAppGoingToTheBackgroundPausesAndComingBackCountsIn) {
+  RoundWorld world;
+  GameController* round = world.StartRound("sunrise_drive");
+  ASSERT_TRUE(world.WaitForStart());
+  ASSERT_TRUE(world.RunUntil([&] { return MusicPlays(round); }, 20));
+  world.engine.set_app_paused(true);
+  EXPECT_EQ(round->gameState, GameState::PAUSE);
+  EXPECT_FALSE(MusicPlays(round));
+  world.engine.set_app_paused(false);
+  EXPECT_EQ(round->gameState, GameState::PREPARING);
+  world.engine.step_frames(3 * 60 + 5);
+  EXPECT_EQ(round->gameState, GameState::PLAYING);
+  EXPECT_TRUE(MusicPlays(round));
+}
+
+TEST(RoundPause, ThePKeyFlipsPlayingAndPauseAndRevivesAnyOtherState) {
+  RoundWorld world;
+  GameController* round = world.StartRound("sunrise_drive");
+  ASSERT_TRUE(world.WaitForStart());
+  ASSERT_TRUE(world.RunUntilPlaying());
+  engine::Input* input = engine::Input::current();
+  auto pressP = [&] {
+    input->feed_key(engine::Key::P, true);
+    world.engine.frame(FRAME);
+    input->feed_key(engine::Key::P, false);
+    world.engine.frame(FRAME);
+  };
+  pressP();
+  EXPECT_EQ(round->gameState, GameState::PAUSE);
+  pressP();
+  EXPECT_EQ(round->gameState, GameState::PLAYING);
+  round->gameState = GameState::GAME_OVER;
+  pressP();
+  EXPECT_EQ(round->gameState, GameState::PLAYING);
+}
+
+/* PLAYING WHAT THE CHART GIVES */
+
+TEST(RoundChart, SongsWithoutANoteFilePlayGeneratedBoxesOnEveryLane) {
+  RoundWorld world;
+  LogCapture log;
+  auto generated = std::make_shared<Song>(*BuiltInSongData()->listSong.front());
+  generated->hasSongData = false;
+  auto songs = std::make_shared<SongData>();
+  songs->listSong.push_back(generated);
+  world.Flow()->songData = songs;
+  RoundAutoplay autoplay(world.engine);
+  GameController* round = world.StartRound(generated->id);
+  ASSERT_TRUE(world.WaitForStart());
+  std::set<int> lanes;
+  int opponents = 0;
+  world.RunUntil(
+      [&] {
+        for (ObjectPool* pool : {&round->boxSquarePool, &round->boxSquareLongPool})
+          pool->ForEachUsed([&](engine::Node* n) {
+            const BoxBase* box = n->get_component<BoxBase>();
+            lanes.insert(box->lane);
+            if (box->isOpponent) ++opponents;
+          });
+        return false;
+      },
+      15);
+  EXPECT_GT(round->spawnedBoxCount, 10);
+  EXPECT_EQ(lanes.size(), 4u);
+  EXPECT_EQ(opponents, 0);
+  EXPECT_EQ(round->missCount, 0);
+  EXPECT_GT(round->judgeCounts[0], 10);
+  EXPECT_EQ(round->judgeCounts[1] + round->judgeCounts[2] + round->judgeCounts[3], 0);
+  EXPECT_EQ(log.count(LogLevel::ERROR, "Anim index error"), 0);
+}
+
+TEST(RoundChart, EmptyRowsAndSectionsWithoutNotesAreTakenInStride) {
+  RoundWorld world;
+  LogCapture log;
+  std::string bare = Section(2, true, 0.1f, 8.0f);
+  bare.replace(bare.find("\"notes\":["), std::string("\"notes\":[").size(), "\"notes\":[],\"unused\":[");
+  world.Write("tutorial.json",
+              Chart({"[" + Section(0, true, 0.1f, 4.0f) + "]", "[]", "[" + bare + "]", "[" + Section(1, true, 0.1f, 12.0f) + "]"}, 3));
+  RoundAutoplay autoplay(world.engine);
+  ASSERT_NE(world.StartRound("tutorial"), nullptr);
+  ASSERT_TRUE(world.WaitForStart());
+  world.RunUntil([&] { return autoplay.finished(); }, 60);
+  ASSERT_TRUE(autoplay.finished());
+  EXPECT_TRUE(autoplay.report().songEnded);
+  EXPECT_EQ(autoplay.report().judgements[0], 3) << FormatRoundReport(autoplay.report());
+  EXPECT_EQ(log.count_level(LogLevel::ERROR), 0);
+}
+
+TEST(RoundChart, AClearedFieldKeepsNoLinkToItsBoxes) {
+  RoundWorld world;
+  GameController* round = world.StartRound("sunrise_drive");
+  ASSERT_TRUE(world.WaitForStart());
+  ASSERT_TRUE(world.RunUntil([&] { return round->spawnedBoxCount >= 3; }, 30));
+  // Without destroying: the boxes wait in their pools, alive, to be reused.
+  round->ClearField(false);
+  EXPECT_FALSE(round->lastSpawnedBox);
+  EXPECT_FALSE(round->rowAnchor);
+  EXPECT_TRUE(round->heldBoxes.empty());
+  EXPECT_FALSE(round->boxSquarePool.freeObjects.empty());
+  round->GetMusicController()->SetCanStartGame(true);
+  ASSERT_TRUE(world.RunUntil([&] { return round->spawnedBoxCount >= 1; }, 30));
+  ASSERT_TRUE(round->lastSpawnedBox);
+  EXPECT_FALSE(round->lastSpawnedBox->previousBox) << "the new first box links to a box of the cleared field";
+
+  round->replay();  // destroys every box
+  EXPECT_FALSE(round->lastSpawnedBox);
+  EXPECT_FALSE(round->rowAnchor);
+  EXPECT_TRUE(round->boxSquarePool.usedObjects.empty());
+  EXPECT_TRUE(round->boxSquarePool.freeObjects.empty());
+  EXPECT_TRUE(round->boxSquareLongPool.usedObjects.empty());
+}
+
+/* VALUES THAT WOULD DIVIDE BY ZERO */
+
+TEST(RoundSafety, ASpeedOfZeroFallsBackToTheDefault) {
+  RoundWorld world;
+  GameController* round = world.StartRound("sunrise_drive");
+  LogCapture log;
+  round->ChangeSpeed(0);
+  EXPECT_TRUE(log.has(LogLevel::WARNING, "box speed 0"));
+  EXPECT_FLOAT_EQ(round->boxSpeed, GameConstants::DEFAULT_BOX_SPEED);
+  EXPECT_FLOAT_EQ(round->timeMoving, round->distanceMoving / GameConstants::DEFAULT_BOX_SPEED);
+}
+
+TEST(RoundSafety, AScreenAspectOfZeroFallsBackToTheDefault) {
+  const float saved = GameConstants::MAX_SCREEN_ASPECT;
+  GameConstants::MAX_SCREEN_ASPECT = 0;
+  {
+    RoundWorld world;
+    LogCapture log;
+    GameController* round = world.StartRound("sunrise_drive");
+    EXPECT_TRUE(log.has(LogLevel::WARNING, "camera aspect 0"));
+    ASSERT_TRUE(round->mainCamera);
+    EXPECT_FLOAT_EQ(round->mainCamera->orthographic_size, 3.2f / 0.6f);
+    EXPECT_TRUE(std::isfinite(round->timeMoving));
+  }
+  GameConstants::MAX_SCREEN_ASPECT = saved;
+}
+
+}  // namespace
