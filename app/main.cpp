@@ -1,5 +1,6 @@
 // tapfall: the game's executable. Opens the window (or runs headless), loads the first scene and
 // runs frames until the window closes or a frame or time limit is reached.
+#include <chrono>
 #include <clocale>
 #include <cstdio>
 #include <exception>
@@ -8,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/app_options.h"
@@ -23,6 +25,7 @@
 #include "engine/platform/presenter.h"
 #include "engine/scene/scene_registry.h"
 #include "engine/ui/event_system.h"
+#include "gameplay/GameController.h"
 #include "gameplay/GameControllerAutoplay.h"
 #include "gameplay/GameResult.h"
 #include "gameplay/GameScene.h"
@@ -134,6 +137,17 @@ int run(const tapfall_app::AppOptions& options) {
         engine.request_quit();
     };
     engine.add_hooks(std::move(stop_when_done));
+  }
+  if (options.autoplay && !windowed) {
+    // Flat-out frames would run minutes of game time while the song decodes on the audio
+    // worker in real time; until the round has started, each frame waits a little for it.
+    engine::EngineHooks wait_for_audio;
+    wait_for_audio.draw = [] {
+      const GameController* round = GameController::THIS.get();
+      if (round && !round->isStarted && !round->LoadFailed())
+        std::this_thread::sleep_for(std::chrono::microseconds(500));
+    };
+    engine.add_hooks(std::move(wait_for_audio));
   }
 
   engine.tree().load_scene_now(first_scene);

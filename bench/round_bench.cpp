@@ -70,7 +70,8 @@ std::string Section(int lane, bool player, float length, float start) {
   const std::string t = std::to_string(start);
   return "{\"num\":1,\"note_id\":" + std::to_string(lane) + ",\"playerSection\":" + (player ? "true" : "false") +
          ",\"length\":" + std::to_string(length) + ",\"size_y\":1.6,\"start_time\":" + t +
-         ",\"notes\":[{\"note_id\":60,\"start_time\":" + t + ",\"vol\":1,\"length\":0.1,\"sub_size_y\":0}],\"extra_notes\":[]}";
+         ",\"notes\":[{\"note_id\":60,\"start_time\":" + t +
+         ",\"vol\":1,\"length\":0.1,\"sub_size_y\":0}],\"extra_notes\":[]}";
 }
 
 // Eighths at 140 bpm, phrases of two bars alternating between the singers, a long box every
@@ -151,12 +152,14 @@ void BM_WholeRound(benchmark::State& state) {
       const auto before = std::chrono::steady_clock::now();
       eng.frame(FRAME);
       if (song >= DENSE_FROM + 1 && song < DENSE_TO)
-        denseFrames.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - before).count());
+        denseFrames.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - before).count());
     }
     wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     simulated = eng.clock().unscaled_time_precise() - gameStart;
     if (!denseFrames.empty()) {
-      std::nth_element(denseFrames.begin(), denseFrames.begin() + static_cast<long>(denseFrames.size() / 2), denseFrames.end());
+      const auto middle = denseFrames.begin() + static_cast<long>(denseFrames.size() / 2);
+      std::nth_element(denseFrames.begin(), middle, denseFrames.end());
       median = denseFrames[denseFrames.size() / 2];
     }
     report = autoplay.report();

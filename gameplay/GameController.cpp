@@ -309,7 +309,8 @@ void GameController::initGame(const Song& song, const std::string& /*text*/, boo
 
 engine::Routine GameController::PlayStartAnimations() {
   MapData* map = mapData.get();
-  const std::vector<engine::Handle<engine::Node>> list = map ? map->listStartAnimation : std::vector<engine::Handle<engine::Node>>{};
+  using Objects = std::vector<engine::Handle<engine::Node>>;
+  const Objects list = map ? map->listStartAnimation : Objects{};
   for (const auto& anim : list) co_await RunAnimation(anim);
   if (!isStarted) startGame(1);
 }
@@ -569,7 +570,8 @@ void GameController::PlaceBox(NoteList* notes, NoteList* extraNotes, int num, fl
   if (!box) return;
 
   MusicController* music = musicController.get();
-  const float boxLength = length == 0 && music && music->levelData ? static_cast<float>(music->levelData->minLength) : length;
+  const bool useMinLength = length == 0 && music && music->levelData;
+  const float boxLength = useMinLength ? static_cast<float>(music->levelData->minLength) : length;
   engine::Node* lane0 = defaulBoxPos.front().get();
   const float y = (lane0 ? lane0->transform().local_position().y : 0.0f) +
                   boxSpeed * (startTime + (movingTime - spawnTime) + GameConstants::MUSIC_DELAY_OFFSET +
@@ -696,8 +698,8 @@ void GameController::UpdateSingerFocus(BoxBase* box) {
   const float now = engine::game_clock().time_since_scene_load();
   BoxBase* next = box->nextBox.get();
   const bool first = !box->previousBox && next;
-  const bool early = next && next->isOpponent != box->isOpponent && now - lastFocusTime > GameConstants::MIN_TIME_CHANGE_FOCUS &&
-                     !box->isTriggerPerfect &&
+  const bool early = next && next->isOpponent != box->isOpponent &&
+                     now - lastFocusTime > GameConstants::MIN_TIME_CHANGE_FOCUS && !box->isTriggerPerfect &&
                      next->transform().local_position().y - box->transform().local_position().y >
                          GameConstants::MIN_DISTANCE_CHANGE_FOCUS;
   if (first || early) {
@@ -814,7 +816,8 @@ std::vector<BoxBase*> GameController::getBoxTouched(engine::Vec3 position, bool 
       pool.ForEachUsed([&](engine::Node* object) {
         BoxBase* box = object->get_component<BoxBase>();
         if (!box) return;
-        const bool ok = loose ? LooseTest(box, position.x, tapY, isLong, hold) : StrictTest(box, position.x, tapY, isLong, hold);
+        const bool ok = loose ? LooseTest(box, position.x, tapY, isLong, hold)
+                              : StrictTest(box, position.x, tapY, isLong, hold);
         if (ok) found.push_back(box);
       });
     };
@@ -1052,7 +1055,8 @@ engine::Routine GameController::PlayEndAnimations() {
   FocusCharacter(nullptr);
   co_await engine::wait_seconds(1.0f);
   MapData* map = mapData.get();
-  const std::vector<engine::Handle<engine::Node>> list = map ? map->listEndAnimation : std::vector<engine::Handle<engine::Node>>{};
+  using Objects = std::vector<engine::Handle<engine::Node>>;
+  const Objects list = map ? map->listEndAnimation : Objects{};
   for (const auto& anim : list) co_await RunAnimation(anim);
   AfterSongEnd();
 }
@@ -1140,7 +1144,8 @@ engine::Routine GameController::PlayLoseAnimations() {
   FocusCharacter(nullptr);
   co_await engine::wait_seconds(1.0f);
   MapData* map = mapData.get();
-  const std::vector<engine::Handle<engine::Node>> list = map ? map->listLoseAnimation : std::vector<engine::Handle<engine::Node>>{};
+  using Objects = std::vector<engine::Handle<engine::Node>>;
+  const Objects list = map ? map->listLoseAnimation : Objects{};
   for (const auto& anim : list) co_await RunAnimation(anim);
   if (RoundEndMenu* menu = roundEndMenu.get())
     menu->ShowLostRound(*this);  // the revival offer (the scene's replay screen) or the results
@@ -1195,7 +1200,8 @@ void GameController::CollectAutoplayTargets(std::vector<engine::AutoplayTarget>&
       out.push_back(t);
     });
   // Spawn order: boxes of one row reach the line in the same frame and are pressed in it.
-  std::sort(out.begin(), out.end(), [](const engine::AutoplayTarget& a, const engine::AutoplayTarget& b) { return a.id < b.id; });
+  std::sort(out.begin(), out.end(),
+            [](const engine::AutoplayTarget& a, const engine::AutoplayTarget& b) { return a.id < b.id; });
 }
 
 /* ANALYTICS */

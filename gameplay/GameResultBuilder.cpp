@@ -175,7 +175,7 @@ GameResult* BuildGameResult(engine::Node* canvas, engine::Button** resultButton)
   countDown->text = engine::Handle<engine::Text>(count);
   result->timeRemainCountDown = engine::Handle<TimeCountDown>(countDown);
   const engine::Handle<GameResult> self(result);
-  Label(offerPanel, "RevivalHint", {0, -172}, {500, 40}, 24, false, SOFT_TEXT_COLOR, "Xem quảng cáo để chơi tiếp bài này");
+  Label(offerPanel, "RevivalHint", {0, -172}, {500, 40}, 24, false, SOFT_TEXT_COLOR, "Xem quảng cáo để chơi lại bài này");
   AddButton(offerPanel, "RevivalButton", "Hồi sinh", {0, -255}, {360, 96}, 38)
       ->on_click.add([self] {
         if (GameResult* g = self.get()) g->showAdsRewardToRevival();

@@ -37,7 +37,8 @@ inline constexpr float GAME_CAMERA_SIZE = 5.0f;      ///< the scene's camera hal
 inline constexpr float LANE_SPACING = 1.6f;          ///< between lane centres: four boxes side by side
 inline constexpr float LANE_SPAWN_Y = 6.0f;          ///< the spawn row, above the top of the view
 inline constexpr float TOP_MARKER_Y = 5.0f;          ///< the top of the view
-inline constexpr float BOTTOM_MARKER_Y = -7.2f;      ///< below the view: a long box may still be hit (late) 4 units under the line
+// Below the view: a long box may still be hit late with its origin 4 units under the tap line.
+inline constexpr float BOTTOM_MARKER_Y = -7.2f;
 
 // The x of a lane's centre (lanes 0..3, left to right).
 float LaneX(int lane);

@@ -37,7 +37,8 @@ void Autoplay::step(float next_frame_seconds) {
 
   // Forget targets that are gone: a new round may hand out the same ids again.
   for (auto it = pressed_.begin(); it != pressed_.end();) {
-    const bool live = std::any_of(targets_.begin(), targets_.end(), [&](const AutoplayTarget& t) { return t.id == *it; });
+    const bool live =
+        std::any_of(targets_.begin(), targets_.end(), [&](const AutoplayTarget& t) { return t.id == *it; });
     it = live ? std::next(it) : pressed_.erase(it);
   }
 
@@ -56,7 +57,8 @@ void Autoplay::step(float next_frame_seconds) {
       release(p);
       return true;
     }
-    const auto it = std::find_if(targets_.begin(), targets_.end(), [&](const AutoplayTarget& t) { return t.id == p.target; });
+    const auto it =
+        std::find_if(targets_.begin(), targets_.end(), [&](const AutoplayTarget& t) { return t.id == p.target; });
     if (it == targets_.end() || due(it->distance + it->hold, it->speed)) {
       release(p);
       return true;

@@ -79,8 +79,9 @@ Expected Rules(const std::string& songId, int difficulty, float speedMultiple) {
         if (height >= 2.8f) events.push_back({rowTime + height / speed, 1, height});
       }
     }
-  std::stable_sort(events.begin(), events.end(),
-                   [](const Event& a, const Event& b) { return a.time < b.time || (a.time == b.time && a.order < b.order); });
+  std::stable_sort(events.begin(), events.end(), [](const Event& a, const Event& b) {
+    return a.time < b.time || (a.time == b.time && a.order < b.order);
+  });
   Expected e;
   int run = 0;
   for (const Event& ev : events) {
@@ -133,8 +134,9 @@ std::string ChartName(const ::testing::TestParamInfo<EveryChart::ParamType>& inf
 }
 
 INSTANTIATE_TEST_SUITE_P(Catalogue, EveryChart,
-                         ::testing::Combine(::testing::Values("tutorial", "sunrise_drive", "paper_lanterns", "neon_tide",
-                                                              "harbor_lights", "clockwork_heart", "midnight_market"),
+                         ::testing::Combine(::testing::Values("tutorial", "sunrise_drive", "paper_lanterns",
+                                                              "neon_tide", "harbor_lights", "clockwork_heart",
+                                                              "midnight_market"),
                                             ::testing::Values(0, 1, 2)),
                          ChartName);
 

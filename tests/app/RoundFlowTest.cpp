@@ -39,7 +39,8 @@ std::string Section(int lane, bool player, float length, float start) {
   const std::string t = std::to_string(start);
   return "{\"num\":1,\"note_id\":" + std::to_string(lane) + ",\"playerSection\":" + (player ? "true" : "false") +
          ",\"length\":" + std::to_string(length) + ",\"size_y\":1.6,\"start_time\":" + t +
-         ",\"notes\":[{\"note_id\":60,\"start_time\":" + t + ",\"vol\":1,\"length\":0.1,\"sub_size_y\":0}],\"extra_notes\":[]}";
+         ",\"notes\":[{\"note_id\":60,\"start_time\":" + t +
+         ",\"vol\":1,\"length\":0.1,\"sub_size_y\":0}],\"extra_notes\":[]}";
 }
 
 std::string Chart(const std::vector<std::string>& rows, int numNote) {
@@ -337,7 +338,9 @@ TEST(RoundChart, EmptyRowsAndSectionsWithoutNotesAreTakenInStride) {
   std::string bare = Section(2, true, 0.1f, 8.0f);
   bare.replace(bare.find("\"notes\":["), std::string("\"notes\":[").size(), "\"notes\":[],\"unused\":[");
   world.Write("tutorial.json",
-              Chart({"[" + Section(0, true, 0.1f, 4.0f) + "]", "[]", "[" + bare + "]", "[" + Section(1, true, 0.1f, 12.0f) + "]"}, 3));
+              Chart({"[" + Section(0, true, 0.1f, 4.0f) + "]", "[]", "[" + bare + "]",
+                     "[" + Section(1, true, 0.1f, 12.0f) + "]"},
+                    3));
   RoundAutoplay autoplay(world.engine);
   ASSERT_NE(world.StartRound("tutorial"), nullptr);
   ASSERT_TRUE(world.WaitForStart());

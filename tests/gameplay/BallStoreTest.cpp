@@ -34,7 +34,9 @@ struct Launch {
     store->ballStoreTemplate = BallInfo::TEMPLATE_NAME;
     store->ballsPrice = std::move(prices);
     for (int i = 0; i < 10; ++i) store->ballsColor.push_back(engine::Color(0.1f * static_cast<float>(i), 0.5f, 1.0f));
-    store->ballsSprite.push_back(engine::Sprite{"Pictures/results/ball.png"});
+    engine::Sprite ball;
+    ball.path = "Pictures/results/ball.png";
+    store->ballsSprite.push_back(ball);
     store->ballContainer = engine::Handle<engine::Node>(container);
     store->diamondText = engine::Handle<engine::Text>(panel->add_component<engine::Text>());
     hub->storeController = engine::Handle<StoreController>(store);
