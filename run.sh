@@ -9,7 +9,7 @@ BUILD_DIR=${BUILD_DIR:-build-release}
 cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTAPFALL_BUILD_TESTS=OFF -DTAPFALL_BUILD_BENCH=OFF >/dev/null
 cmake --build "$BUILD_DIR" --target tapfall
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
-  exec "$BUILD_DIR/app/tapfall" --scene Game "$@"
+  exec "$BUILD_DIR/app/tapfall" "$@"
 else
   exec "$BUILD_DIR/app/tapfall" --headless --autoplay "$@"
 fi

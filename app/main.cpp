@@ -91,8 +91,8 @@ int run(const tapfall_app::AppOptions& options) {
   tapfall_app::register_bootstrap_scene();
   engine::register_demo_scene();
   RegisterGameContent();
-  // Autoplay plays the round: it starts in the round scene unless told otherwise.
-  const std::string default_scene = options.autoplay ? GAME_SCENE : tapfall_app::BOOTSTRAP_SCENE;
+  // The round is the game until the menus exist; the bootstrap scene stays reachable by name.
+  const std::string default_scene = GAME_SCENE;
   const std::string first_scene = options.scene.empty() ? default_scene : options.scene;
   if (!engine::has_scene(first_scene)) {
     std::fprintf(stderr, "tapfall: no scene named \"%s\" (scenes: %s)\n", first_scene.c_str(), scene_list().c_str());
