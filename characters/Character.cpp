@@ -68,8 +68,8 @@ void Character::SingLongEnd(int index) {
   SetPoseTrigger("SingLongEnd", index);
 }
 
-void Character::MissNote(int index) {
-  SetTriggerIfDeclared("MissNote" + std::to_string(GetAnimIndex(index)));
+void Character::MissTap(int index) {
+  SetTriggerIfDeclared("MissTap" + std::to_string(GetAnimIndex(index)));
   SetColor(colorChangeWhenMiss);
 }
 

@@ -7,7 +7,7 @@
 // The names on the animator are the whole contract with a character's animation asset; each is
 // used only when the animator declares a parameter of exactly that name:
 //   "Idle" (trigger), "IdleSpeed" (float), "Sing<n>", "SingLongStart<n>", "SingLongEnd<n>",
-//   "MissNote<n>" (triggers; <n> the decimal index).
+//   "MissTap<n>" (triggers; <n> the decimal index).
 // A missing tap or hold pose of index 4..7 falls back to index % 4. While the level flow's
 // isSwapCharacter is set (the singers have traded places and are drawn mirrored) the indices
 // 0<->3 and 4<->7 trade too.
@@ -50,7 +50,7 @@ class Character : public engine::Component, public ISinger, public IBPMTick {
   void Sing(int index) override;           ///< tap pose; restores the normal colour
   void SingLongStart(int index) override;  ///< clears the hold triggers, hold pose; restores the colour
   void SingLongEnd(int index) override;    ///< clears the hold triggers, release pose; colour unchanged
-  void MissNote(int index) override;       ///< miss pose (no fallback) and the miss tint
+  void MissTap(int index) override;       ///< miss pose (no fallback) and the miss tint
   void Tick(int bpm) override;             ///< same as Idle
   // One beat at `tempo`: "Idle", "IdleSpeed" = idle clip length * scale / (60 / tempo), normal colour.
   void Idle(int tempo);

@@ -12,5 +12,5 @@ class ISinger {
   // A held note is released: the release pose for `index`.
   virtual void SingLongEnd(int index) = 0;
   // A miss in lane `index`: the miss pose and the miss tint.
-  virtual void MissNote(int index) = 0;
+  virtual void MissTap(int index) = 0;
 };

@@ -7,7 +7,7 @@
 //   "Sing<n>"           the tap pose of direction n (0..3), one pass, then Idle
 //   "SingLongStart<n>"  the hold pose, held until released
 //   "SingLongEnd<n>"    the release, one pass, then Idle
-//   "MissNote<n>"       the miss pose, one pass, then Idle
+//   "MissTap<n>"       the miss pose, one pass, then Idle
 // Each pose state is entered from any state by the trigger of the same name.
 #include <memory>
 #include <string>

@@ -330,7 +330,7 @@ bool BoxBase::isTopPassed() const {
 void BoxBase::checkMiss() {
   GameController* c = controller.get();
   if (!c || isTouched || !c->isPlaying()) return;
-  c->MissNote(IsLong() ? calculateLength(sizeY) : 1);
+  c->MissTap(IsLong() ? calculateLength(sizeY) : 1);
 }
 
 void BoxBase::endMoving() {

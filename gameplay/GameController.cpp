@@ -900,7 +900,7 @@ bool GameController::IsPressLine(float y) const {
 void GameController::MissPressButton(int lane) {
   PlayTouchAnim(lane);
   if (MapData* map = mapData.get())
-    if (Character* me = map->myPlayer.get()) me->MissNote(lane);
+    if (Character* me = map->myPlayer.get()) me->MissTap(lane);
   engine::app_services().vibrate(engine::HapticPulse::MEDIUM);
   if (MusicController* music = musicController.get())
     if (MusicPlayer* player = music->musicPlayer.get()) player->SetVolume(true, 0);
@@ -954,7 +954,7 @@ void GameController::TruePressButton(bool isOpponent) {
   if (!isOpponent) engine::app_services().vibrate(engine::HapticPulse::LIGHT);
 }
 
-void GameController::MissNote(int count) {
+void GameController::MissTap(int count) {
   if (!notDie)
     if (HealthBar* bar = healthBar.get()) bar->Decrease(count);
   ++missCount;

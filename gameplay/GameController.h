@@ -182,7 +182,7 @@ class GameController : public engine::Component, public IGameController {
   int GetScoreTouchedBonus(JudgeState state) const;
   void updateScore(int total);
   void TruePressButton(bool isOpponent);
-  void MissNote(int count);
+  void MissTap(int count);
   void PlayTouchAnim(int lane);
   void StartLoopTouchAnim(int lane);
   void StopLoopTouchAnime(int lane);

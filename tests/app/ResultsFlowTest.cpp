@@ -191,7 +191,7 @@ TEST_P(RevivalOffer, ExactlyOneWayOutRunsAndGoesWhereItShould) {
   autoplay.driver().set_enabled(false);
   world.RunUntil([] { return false; }, 0.5f);
   lost->healthBar->health = 1;
-  lost->MissNote(1);
+  lost->MissTap(1);
   const int lostScore = lost->score;
   const engine::Handle<GameController> lostHandle(lost);
 
@@ -307,7 +307,7 @@ TEST(RevivalOffer, TheResultsAfterALostRoundLeaveForTheMenusByTheBackKey) {
   ASSERT_TRUE(world.WaitForStart());
   ASSERT_TRUE(world.RunUntilPlaying());
   lost->healthBar->health = 1;
-  lost->MissNote(1);
+  lost->MissTap(1);
   ASSERT_TRUE(world.RunUntil([&] { return Results(world)->isShowRevivalDialog(); }, 3));
   GameResult* result = Results(world);
   engine::Input::current()->feed_key(engine::Key::ESCAPE, true);

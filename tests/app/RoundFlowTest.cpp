@@ -116,9 +116,9 @@ TEST(RoundLose, MissesLandingTogetherLoseTheRoundOnce) {
   engine::app_services().clear_records();
   round->healthBar->health = 1;
   // Three boxes reaching the bottom in the same frame: every decrease leaves the bar empty.
-  round->MissNote(1);
-  round->MissNote(2);
-  round->MissNote(1);
+  round->MissTap(1);
+  round->MissTap(2);
+  round->MissTap(1);
   world.RunUntil([] { return false; }, 2);
   EXPECT_EQ(log.count(LogLevel::INFO, "PreGameOver"), 1);
   const auto& pulses = engine::app_services().haptics();
@@ -133,7 +133,7 @@ TEST(RoundLose, TheTutorialCannotBeLost) {
   ASSERT_TRUE(world.WaitForStart());
   ASSERT_TRUE(world.RunUntilPlaying());
   round->healthBar->health = 1;
-  round->MissNote(1);
+  round->MissTap(1);
   world.RunUntil([] { return false; }, 1);
   EXPECT_EQ(round->gameState, GameState::PLAYING);
   EXPECT_EQ(log.count(LogLevel::INFO, "PreGameOver"), 0);

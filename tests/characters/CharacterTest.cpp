@@ -140,7 +140,7 @@ TEST_F(CharacterTest, UndeclaredNamesAreSkippedSilently) {
   c->Sing(2);
   c->SingLongStart(1);
   c->SingLongEnd(1);
-  c->MissNote(0);
+  c->MissTap(0);
   EXPECT_TRUE(log.entries().empty());
   EXPECT_FLOAT_EQ(c->idleSpeed, 1.0f * 100 / 60);
 }
@@ -150,7 +150,7 @@ TEST_F(CharacterTest, PoseTriggersWithAndWithoutTheSwap) {
   const int plain[8] = {0, 1, 2, 3, 4, 5, 6, 7};
   const int swapped[8] = {3, 1, 2, 0, 7, 5, 6, 4};
   Names all = Numbered("Sing", 0, 7);
-  for (const auto& n : Numbered("MissNote", 0, 7)) all.push_back(n);
+  for (const auto& n : Numbered("MissTap", 0, 7)) all.push_back(n);
   Character* c = Make(all);
   for (bool swap : {false, true}) {
     Swap(swap);
@@ -160,8 +160,8 @@ TEST_F(CharacterTest, PoseTriggersWithAndWithoutTheSwap) {
       c->Sing(i);
       EXPECT_EQ(SetTriggers(), Names{"Sing" + std::to_string(want)}) << "swap " << swap << " index " << i;
       ClearTriggers();
-      c->MissNote(i);
-      EXPECT_EQ(SetTriggers(), Names{"MissNote" + std::to_string(want)}) << "swap " << swap << " index " << i;
+      c->MissTap(i);
+      EXPECT_EQ(SetTriggers(), Names{"MissTap" + std::to_string(want)}) << "swap " << swap << " index " << i;
     }
   }
 }
@@ -180,10 +180,10 @@ TEST_F(CharacterTest, MissingExtraPosesFallBackToTheirDirection) {
 }
 
 TEST_F(CharacterTest, AMissingBasicPoseSetsNothing) {
-  Character* c = Make({"Sing0", "Sing2", "Sing3", "MissNote1"});
+  Character* c = Make({"Sing0", "Sing2", "Sing3", "MissTap1"});
   c->Sing(1);
   EXPECT_TRUE(SetTriggers().empty());
-  c->MissNote(5);  // a miss has no fallback
+  c->MissTap(5);  // a miss has no fallback
   EXPECT_TRUE(SetTriggers().empty());
 }
 
@@ -202,16 +202,16 @@ TEST_F(CharacterTest, HoldsClearEveryHoldTriggerBeforeSettingTheirOwn) {
 TEST_F(CharacterTest, MissTintStaysUntilASingAHoldStartOrABeat) {
   Character* c = Make({});  // nothing declared: the tint still comes and goes
   const engine::Color normal = c->normalColor;
-  c->MissNote(2);
+  c->MissTap(2);
   EXPECT_EQ(sprite_->color, c->colorChangeWhenMiss);
   c->SingLongEnd(2);
   EXPECT_EQ(sprite_->color, c->colorChangeWhenMiss) << "a release keeps the tint";
   c->SingLongStart(2);
   EXPECT_EQ(sprite_->color, normal);
-  c->MissNote(0);
+  c->MissTap(0);
   c->Sing(1);
   EXPECT_EQ(sprite_->color, normal);
-  c->MissNote(0);
+  c->MissTap(0);
   c->Idle(100);
   EXPECT_EQ(sprite_->color, normal);
 }
@@ -275,7 +275,7 @@ TEST_F(StageCharacterTest, ControllersDeclareEveryNameTheCharacterUses) {
     EXPECT_TRUE(a->has_parameter("Idle"));
     EXPECT_TRUE(a->has_parameter("IdleSpeed"));
     for (int n = 0; n < 4; ++n)
-      for (const char* prefix : {"Sing", "SingLongStart", "SingLongEnd", "MissNote"})
+      for (const char* prefix : {"Sing", "SingLongStart", "SingLongEnd", "MissTap"})
         EXPECT_TRUE(a->has_parameter(prefix + std::to_string(n))) << prefix << n;
     EXPECT_GT(a->clip_length(c->idleClip), 0);
     EXPECT_FALSE(c->icon.empty());
@@ -308,9 +308,9 @@ TEST_F(StageCharacterTest, PosesPlayOutHoldsWaitForTheReleaseAndBeatsDoNotCutIn)
   engine_.step_frames(30, dt);
   EXPECT_EQ(a->current_state_name(), "Idle");
 
-  c->MissNote(1);
+  c->MissTap(1);
   engine_.step_frames(1, dt);
-  EXPECT_EQ(a->current_state_name(), "MissNote1");
+  EXPECT_EQ(a->current_state_name(), "MissTap1");
   EXPECT_EQ(c->spriteRenderer->sprite.path, stage_art::CharacterFramePath(stage_art::StageCharacter::JUNO, "miss_down", 0));
 }
 
