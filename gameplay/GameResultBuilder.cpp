@@ -29,10 +29,7 @@ constexpr const char* STAR_SOUND = "Audio/starResult";  // + 1..3 + ".wav"
 
 engine::Node* Place(engine::Node* parent, const std::string& name, engine::Vec2 position, engine::Vec2 size) {
   engine::Node* node = parent->create_child(name);
-  engine::RectTransform& rt = node->make_rect_transform();
-  rt.anchor_min = rt.anchor_max = {0.5f, 0.5f};
-  rt.anchored_position = position;
-  rt.size_delta = size;
+  node->make_rect_transform().place({0.5f, 0.5f}, position, size);
   return node;
 }
 

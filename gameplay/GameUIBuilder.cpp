@@ -16,10 +16,7 @@ const engine::Color TEXT_COLOR = engine::Color::white();
 
 engine::RectTransform& placeAt(engine::Node* node, engine::Vec2 anchor, engine::Vec2 position, engine::Vec2 size) {
   engine::RectTransform& rt = node->make_rect_transform();
-  rt.anchor_min = rt.anchor_max = anchor;
-  rt.pivot = {0.5f, 0.5f};
-  rt.anchored_position = position;
-  rt.size_delta = size;
+  rt.place(anchor, position, size);
   return rt;
 }
 

@@ -18,10 +18,7 @@ namespace {
 
 RectTransform& place(Node* node, Vec2 anchored_position, Vec2 size) {
   RectTransform& rt = node->make_rect_transform();
-  rt.anchor_min = rt.anchor_max = {0.5f, 0.5f};
-  rt.pivot = {0.5f, 0.5f};
-  rt.anchored_position = anchored_position;
-  rt.size_delta = size;
+  rt.place({0.5f, 0.5f}, anchored_position, size);
   return rt;
 }
 

@@ -79,6 +79,13 @@ void RectTransform::set_offset_max(Vec2 v) {
   anchored_position = {min.x + size_delta.x * pivot.x, min.y + size_delta.y * pivot.y};
 }
 
+void RectTransform::place(Vec2 anchor, Vec2 position, Vec2 size) {
+  anchor_min = anchor_max = anchor;
+  pivot = {0.5f, 0.5f};
+  anchored_position = position;
+  size_delta = size;
+}
+
 void RectTransform::stretch() {
   anchor_min = {0, 0};
   anchor_max = {1, 1};

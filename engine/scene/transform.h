@@ -58,6 +58,9 @@ class RectTransform : public Transform {
   void set_offset_max(Vec2 v);
   // Anchors to the parent's edges with no offsets (a full-stretch child).
   void stretch();
+  // Pins both anchors to one point of the parent, centres the pivot and sets position and size:
+  // the common case of a fixed-size control placed relative to a point of its parent.
+  void place(Vec2 anchor, Vec2 position, Vec2 size);
 };
 
 }  // namespace engine
