@@ -6,30 +6,20 @@ any machine: python3 tools/make_demo_pictures.py [assets folder]
 """
 import math
 import os
-import struct
 import sys
-import zlib
+
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "art"))
+import raster  # noqa: E402  (the one PNG writer of our tools)
 
 
 def write_png(path, width, height, pixels):
     """pixels: rows of (r, g, b, a) tuples, top row first."""
-    raw = bytearray()
+    rgba = bytearray()
     for row in pixels:
-        raw.append(0)  # no filter
         for r, g, b, a in row:
-            raw += bytes((r, g, b, a))
-
-    def chunk(kind, data):
-        body = kind + data
-        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
-
-    png = b"\x89PNG\r\n\x1a\n"
-    png += chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0))
-    png += chunk(b"IDAT", zlib.compress(bytes(raw), 9))
-    png += chunk(b"IEND", b"")
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "wb") as f:
-        f.write(png)
+            rgba += bytes((r, g, b, a))
+    raster.write_png(path, width, height, rgba)
 
 
 def note_disc(size):
