@@ -65,7 +65,10 @@ int closed_port() {
   if (port <= 0) return 0;
   // The socket only closes when a running server stops; a merely bound one keeps accepting.
   std::thread run([&] { probe.listen_after_bind(); });
-  wait_for([&] { return probe.is_running(); });
+  if (!wait_for([&] { return probe.is_running(); })) {
+    run.detach();  // cannot happen in practice; better a leaked thread than a hung test
+    return 0;
+  }
   probe.stop();
   run.join();
   return port;
@@ -127,6 +130,9 @@ class WebClientTest : public ::testing::Test {
     ASSERT_GT(port_, 0);
     // The socket already listens, so requests queue up even before the accept loop runs.
     server_thread_ = std::thread([this] { server_.listen_after_bind(); });
+    // stop() before the accept loop has started does nothing, and the loop would then run for
+    // ever; a test that never reaches the server must still be able to stop it.
+    ASSERT_TRUE(wait_for([this] { return server_.is_running(); }));
 
     secret_file_ = temp_path("secret");
     std::ofstream(secret_file_, std::ios::binary) << "local only";
