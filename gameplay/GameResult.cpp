@@ -240,7 +240,10 @@ void GameResult::updateRankText(int newRank, int oldRank, int total) {
   rankTotal = total;
   NumberRunning* rankText = rankTextRunning.get();
   if (!rankText) return;
-  rankText->suffix = "/" + Number(total);
+  // Appended rather than "/" + text: GCC 12 warns falsely (-Wrestrict) on that form in release builds.
+  std::string suffix(1, '/');
+  suffix += Number(total);
+  rankText->suffix = std::move(suffix);
   const engine::Handle<GameResult> self(this);
   rankText->startRun(oldRank, newRank, RANK_RUN_TIME, [self] {
     if (GameResult* g = self.get()) g->onRankRunDone();

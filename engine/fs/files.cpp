@@ -116,9 +116,11 @@ bool write_atomic(const std::string& root, std::string_view rel, const char* dat
 
   static std::atomic<unsigned> counter{0};
   // Hidden and unique per process and call, so two writers never share a temporary file.
-  const std::string temp = (folder / ("." + target.filename().string() + ".tmp-" + std::to_string(::getpid()) + "-" +
-                                      std::to_string(counter.fetch_add(1))))
-                               .string();
+  // Built by appending: GCC 12 warns falsely (-Wrestrict) on "." + string in release builds.
+  std::string temp_name = ".";
+  temp_name += target.filename().string();
+  temp_name += ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter.fetch_add(1));
+  const std::string temp = (folder / temp_name).string();
   const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
   if (fd < 0) {
     log_error(TAG, "cannot write " + *path + ": " + errno_text(errno));
