@@ -179,6 +179,41 @@ TEST_F(RoutineTest, AnExceptionEndsOnlyThatRoutine) {
   EXPECT_EQ(n, 3);
 }
 
+struct Recorder : engine::Component {
+  std::vector<std::string>* log = nullptr;
+  void on_late_update() override { log->push_back("late"); }
+};
+
+Routine end_of_frame_marker(std::vector<std::string>* log) {
+  co_await engine::end_of_frame();
+  log->push_back("end");
+}
+
+TEST_F(RoutineTest, EndOfFrameResumesAfterTheFramesUpdatesInThatSameFrame) {
+  std::vector<std::string> log;
+  auto* rec = node->add_component<Recorder>();
+  rec->log = &log;
+  host->start_routine(end_of_frame_marker(&log));
+  eng.frame(0.016f);
+  EXPECT_EQ(log, (std::vector<std::string>{"late", "end"}));
+}
+
+Routine while_flag(bool* flag, int* resumed_on, engine::Engine* e) {
+  co_await engine::wait_while([flag] { return *flag; });
+  *resumed_on = static_cast<int>(e->clock().frame_count());
+}
+
+TEST_F(RoutineTest, WaitWhileResumesOnTheFirstFrameTheConditionIsFalse) {
+  bool flag = true;
+  int resumed_on = -1;
+  host->start_routine(while_flag(&flag, &resumed_on, &eng));
+  eng.step_frames(3);
+  EXPECT_EQ(resumed_on, -1);
+  flag = false;
+  eng.frame(0.016f);
+  EXPECT_EQ(resumed_on, 4);
+}
+
 Routine fixed_counter(int* n) {
   for (;;) {
     co_await engine::next_fixed_step();
