@@ -7,9 +7,10 @@ namespace {
 constexpr const char* TAG = "DebugList";
 }
 
-void DebugList::on_start() {
-  for (const auto& object : listTestObject)
-    if (object) object->set_active(false);
+void DebugList::on_create() {
+  Singleton<DebugList>::on_create();
+  // The console may hand over lines before this object's first frame (they arrive with the
+  // frame's worker results, ahead of the start pass), so the commands exist from creation on.
   engine::Console* console = engine::Console::current();
   if (!console) {
     engine::log_warning(TAG, "no debug console; \"kc\" and \"sc\" are not registered");
@@ -17,6 +18,11 @@ void DebugList::on_start() {
   }
   console->add_command("kc", "Khong chet", &DebugList::NotDie);
   console->add_command("sc", "Swap Character", &DebugList::SwapCharacter);
+}
+
+void DebugList::on_start() {
+  for (const auto& object : listTestObject)
+    if (object) object->set_active(false);
 }
 
 void DebugList::NotDie(int value) {

@@ -47,5 +47,7 @@ class DebugList : public Singleton<DebugList> {
   static void ResetForTests();
 
  protected:
+  // Registers "kc" and "sc" at once, so a command typed before the first frame is not refused.
+  void on_create() override;
   void on_start() override;
 };

@@ -20,7 +20,7 @@ class DebugListTest : public ::testing::Test {
   void SetUp() override {
     DebugList::ResetForTests();
     list_ = engine::create_node("DebugList")->add_component<DebugList>();
-    engine_.step_frames(1);  // DebugList registers its commands when it starts
+    engine_.step_frames(1);
   }
   void TearDown() override { DebugList::ResetForTests(); }
 
@@ -43,6 +43,19 @@ TEST_F(DebugListTest, StartHidesTheTestObjectsAndRegistersTheCommands) {
   const auto lines = engine::Console::current()->describe();
   EXPECT_NE(std::find(lines.begin(), lines.end(), "kc (int): Khong chet"), lines.end());
   EXPECT_NE(std::find(lines.begin(), lines.end(), "sc: Swap Character"), lines.end());
+}
+
+TEST(DebugListEarly, CommandsWorkBeforeTheFirstFrame) {
+  // A line typed at launch reaches the console with the first frame's worker results, before
+  // any component has started.
+  DebugList::ResetForTests();
+  engine::Engine engine;
+  engine::create_node("DebugList")->add_component<DebugList>();
+  LogCapture logs;
+  EXPECT_TRUE(engine::Console::current()->execute("kc 1"));
+  EXPECT_TRUE(DebugList::notDie);
+  EXPECT_EQ(logs.count(LogLevel::WARNING, "unknown command"), 0);
+  DebugList::ResetForTests();
 }
 
 struct NotDieCase {
