@@ -118,7 +118,12 @@ HealthBar* BuildHealthBar(engine::Node* canvas) {
   fill->fill_amount = 0.5f;
 
   engine::Node* sliderNode = root->create_child("IconSlider");
-  sliderNode->make_rect_transform().stretch();
+  // The portraits ride beside the handle; keeping the handle 48 units inside each end of the bar
+  // keeps the outer portrait on screen when one side has (almost) all the health.
+  engine::RectTransform& sliderRect = sliderNode->make_rect_transform();
+  sliderRect.stretch();
+  sliderRect.set_offset_min({48, 0});
+  sliderRect.set_offset_max({-48, 0});
   auto* slider = sliderNode->add_component<engine::Slider>();
   slider->interactable = false;
   slider->direction = engine::SliderDirection::RIGHT_TO_LEFT;
