@@ -15,6 +15,8 @@
 #include "app/app_options.h"
 #include "app/bootstrap_scene.h"
 #include "app/console_reader.h"
+#include "catalogue/DataFileStore.h"
+#include "core/GamePrefs.h"
 #include "engine/audio/audio.h"
 #include "engine/core/engine.h"
 #include "engine/demo/demo_scene.h"
@@ -86,6 +88,10 @@ std::string scene_list() {
 
 int run(const tapfall_app::AppOptions& options) {
   use_data_dir(options.data_dir);
+  // Scores, unlocks and settings live in the data folder from here on; the id-list store
+  // installs itself into the stored state when first made.
+  openGamePrefsInDataFolder();
+  DataFileStore::getInstance();
   engine::app_services().set_open_urls(options.open_urls);
 
   tapfall_app::register_bootstrap_scene();
