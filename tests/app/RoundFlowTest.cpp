@@ -2,21 +2,27 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <memory>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "audio/MusicController.h"
 #include "audio/MusicPlayer.h"
 #include "core/GameConstants.h"
+#include "engine/anim/animator.h"
 #include "engine/input/input.h"
 #include "engine/log/log.h"
 #include "engine/platform/app_services.h"
 #include "engine/render/camera.h"
+#include "engine/scene/node.h"
+#include "engine/scene/scene_registry.h"
 #include "gameplay/GameControllerAutoplay.h"
 #include "gameplay/GameUI.h"
 #include "gameplay/HealthBar.h"
+#include "gameplay/MapData.h"
 #include "tests/app/RoundWorld.h"
 
 using engine::LogCapture;
@@ -373,6 +379,143 @@ TEST(RoundChart, AClearedFieldKeepsNoLinkToItsBoxes) {
   EXPECT_TRUE(round->boxSquarePool.usedObjects.empty());
   EXPECT_TRUE(round->boxSquarePool.freeObjects.empty());
   EXPECT_TRUE(round->boxSquareLongPool.usedObjects.empty());
+}
+
+/* STARTING */
+
+struct CountInTiming {
+  float timeMoving;
+  float fieldWait;  // from the count-in display to the first moving frame
+};
+
+class RoundCountIn : public ::testing::TestWithParam<CountInTiming> {};
+
+// The field waits |3 - timeMoving| after the count-in display starts; the music follows it
+// timeMoving later, so the first boxes reach the line as the song begins.
+TEST_P(RoundCountIn, TheFieldWaitsThenTheMusicFollowsTimeMovingLater) {
+  const CountInTiming timing = GetParam();
+  RoundWorld world;
+  GameController* round = world.StartRound("sunrise_drive");
+  ASSERT_NE(round, nullptr);
+  ASSERT_FALSE(round->isStarted) << "the audio loaded before the speed could be set";
+  ASSERT_GT(round->distanceMoving, 0);
+  round->ChangeSpeed(round->distanceMoving / timing.timeMoving);
+  ASSERT_NEAR(round->timeMoving, timing.timeMoving, 1e-4f);
+  ASSERT_TRUE(round->gameUI && round->gameUI->gStartGameCountDown);
+  engine::Node* countIn = round->gameUI->gStartGameCountDown.get();
+  ASSERT_TRUE(world.WaitForStart());
+
+  int frame = 0, shownAt = -1, movedAt = -1, musicAt = -1;
+  const float containerStart = round->boxsContainer->transform().local_position().y;
+  float containerWhenMoved = containerStart;
+  while (frame < 20 * 60 && musicAt < 0) {
+    if (shownAt < 0 && countIn->active_self()) shownAt = frame;
+    if (movedAt < 0 && round->movingTime > 0) {
+      movedAt = frame;
+      containerWhenMoved = round->boxsContainer->transform().local_position().y;
+    }
+    if (musicAt < 0 && MusicPlays(round)) musicAt = frame;
+    world.engine.frame(FRAME);
+    ++frame;
+  }
+  ASSERT_GE(shownAt, 0);
+  ASSERT_GE(movedAt, 0);
+  ASSERT_GE(musicAt, 0);
+  EXPECT_NEAR((movedAt - shownAt) * FRAME, timing.fieldWait, 0.1f);
+  EXPECT_NEAR((musicAt - movedAt) * FRAME, timing.timeMoving, 0.1f);
+  EXPECT_LT(containerWhenMoved, containerStart) << "the field clock ran but the container stood";
+  EXPECT_NEAR(round->timeMoving, timing.timeMoving, 1e-4f) << "the round's own speed came back during the count-in";
+}
+
+INSTANTIATE_TEST_SUITE_P(TimeMoving, RoundCountIn,
+                         ::testing::Values(CountInTiming{2.0f, 1.0f}, CountInTiming{5.0f, 2.0f}));
+
+// A stage that opens with two animations of its own: a long one, so the audio loads while it
+// plays, and a short one after it.
+constexpr const char* TWO_OPENINGS_ID = "two_openings";
+constexpr int FIRST_OPENING_FRAMES = 80;  // 20 s at 4 frames a second
+constexpr int SECOND_OPENING_FRAMES = 4;  // 1 s
+
+std::shared_ptr<const engine::AnimatorController> OpeningController(int frames) {
+  auto c = std::make_shared<engine::AnimatorController>();
+  engine::AnimationClip clip;
+  clip.name = "open";
+  clip.fps = 4;
+  clip.loop = false;
+  clip.frames.resize(static_cast<size_t>(frames));
+  const int index = c->add_clip(std::move(clip));
+  c->states.push_back({"Open", index, 1, "", ""});
+  return c;
+}
+
+void RegisterTwoOpeningsMap() {
+  engine::register_template(std::string("maps/") + TWO_OPENINGS_ID, [](engine::Node* parent) {
+    engine::Node* map = engine::create_node(std::string("Map_") + TWO_OPENINGS_ID, parent);
+    auto* data = map->add_component<MapData>();
+    for (int frames : {FIRST_OPENING_FRAMES, SECOND_OPENING_FRAMES}) {
+      engine::Node* opening = engine::create_node("Opening" + std::to_string(frames), map);
+      opening->add_component<engine::Animator>()->set_controller(OpeningController(frames));
+      opening->set_active(false);
+      data->listStartAnimation.push_back(opening);
+    }
+    return map;
+  });
+}
+
+TEST(RoundStart, AudioLoadedDuringTheFirstOfTwoOpeningsWaitsForBothThenStartsOnce) {
+  RoundWorld world;
+  LogCapture log;
+  const std::vector<std::shared_ptr<Song>>& builtIn = BuiltInSongData()->listSong;
+  const auto source = std::find_if(builtIn.begin(), builtIn.end(), [](const auto& s) { return s->id == "sunrise_drive"; });
+  ASSERT_NE(source, builtIn.end());
+  auto song = std::make_shared<Song>(**source);
+  song->id = TWO_OPENINGS_ID;
+  song->fileId = (*source)->GetFileKey();  // the audio of a song we ship
+  song->hasSongData = false;
+  auto songs = std::make_shared<SongData>();
+  songs->listSong.push_back(song);
+  world.Flow()->songData = songs;
+  RegisterTwoOpeningsMap();
+
+  GameController* round = world.StartRound(TWO_OPENINGS_ID);
+  ASSERT_NE(round, nullptr);
+  ASSERT_TRUE(round->mapData);
+  ASSERT_EQ(round->mapData->listStartAnimation.size(), 2u);
+  engine::Node* first = round->mapData->listStartAnimation[0].get();
+  engine::Node* second = round->mapData->listStartAnimation[1].get();
+  ASSERT_TRUE(first && second);
+  EXPECT_FALSE(round->isReadyToStart);
+  EXPECT_TRUE(first->active_self());
+
+  // The audio arrives while the first opening plays: its start is refused.
+  MusicController* music = round->GetMusicController();
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (!music->CanStartGame() && !round->LoadFailed() && std::chrono::steady_clock::now() < until) {
+    world.engine.frame(FRAME);
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  ASSERT_TRUE(music->CanStartGame()) << "the audio did not load";
+  ASSERT_TRUE(first->active_self()) << "the audio took longer than the first opening";
+  EXPECT_EQ(log.count(LogLevel::INFO, "SongAudioLoadFinished"), 1);
+  EXPECT_FALSE(round->isStarted);
+  world.engine.step_frames(30);
+  EXPECT_FALSE(round->isStarted);
+  EXPECT_EQ(round->gameState, GameState::PREPARING);
+
+  // Between the openings the round may start, but nobody asks it to.
+  ASSERT_TRUE(world.RunUntil([&] { return !first->active_self(); }, FIRST_OPENING_FRAMES / 4.0f));
+  EXPECT_TRUE(round->isReadyToStart);
+  world.engine.frame(FRAME);  // a routine resumes the frame after the one it waited on ends
+  EXPECT_TRUE(second->active_self());
+  world.engine.step_frames(30);
+  EXPECT_FALSE(round->isStarted);
+  EXPECT_EQ(round->gameState, GameState::PREPARING);
+
+  // The openings' end starts the round, once.
+  ASSERT_TRUE(world.RunUntil([&] { return round->isStarted; }, SECOND_OPENING_FRAMES / 4.0f));
+  EXPECT_FALSE(second->active_self());
+  EXPECT_TRUE(world.RunUntilPlaying());
+  EXPECT_EQ(log.count(LogLevel::INFO, "SongAudioLoadFinished"), 1);
 }
 
 /* VALUES THAT WOULD DIVIDE BY ZERO */
