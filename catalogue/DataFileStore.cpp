@@ -618,6 +618,42 @@ bool readSong(Decoder& decoder, const StoredObject& instance, Song& song) {
   return true;
 }
 
+enum class ItemResult { KEEP, SKIP, FAIL };
+
+// Walks the root list's items: null entries are skipped with one warning, `read` turns each
+// other item into a T (or skips it, or fails the whole file with a logged reason).
+template <class T, class Read>
+std::optional<std::vector<T>> decodeItems(std::span<const std::uint8_t> bytes, std::string_view source,
+                                          const char* itemType, Read read) {
+  Decoder decoder(bytes);
+  std::int32_t size = 0;
+  const StoredObject* array = decoder.parse() ? decoder.rootItems(itemType, size) : nullptr;
+  if (array == nullptr) {
+    logFailure(source, decoder.error());
+    return std::nullopt;
+  }
+  std::vector<T> items;
+  items.reserve(static_cast<std::size_t>(size));
+  int nulls = 0;
+  for (std::int32_t i = 0; i < size; ++i) {
+    const Value& item = array->values[static_cast<std::size_t>(i)];
+    if (item.kind == Value::NONE) {
+      ++nulls;
+      continue;
+    }
+    T out{};
+    std::string why;
+    const ItemResult result = read(decoder, item, out, why);
+    if (result == ItemResult::FAIL) {
+      logFailure(source, why.empty() ? decoder.error() : why);
+      return std::nullopt;
+    }
+    if (result == ItemResult::KEEP) items.push_back(std::move(out));
+  }
+  if (nulls > 0) engine::log_warning(TAG, std::string(source) + ": skipped " + std::to_string(nulls) + " null entries");
+  return items;
+}
+
 }  // namespace
 
 /* INSTANCE */
@@ -765,69 +801,33 @@ std::vector<std::uint8_t> DataFileStore::encodeSongList(const SongRecords& songs
 
 std::optional<DataFileStore::StringList> DataFileStore::decodeStringList(std::span<const std::uint8_t> bytes,
                                                                          std::string_view source) {
-  Decoder decoder(bytes);
-  std::int32_t size = 0;
-  const StoredObject* array = decoder.parse() ? decoder.rootItems(STRING_TYPE, size) : nullptr;
-  if (array == nullptr) {
-    logFailure(source, decoder.error());
-    return std::nullopt;
-  }
-  StringList list;
-  list.reserve(static_cast<std::size_t>(size));
-  int nulls = 0;
-  for (std::int32_t i = 0; i < size; ++i) {
-    const Value& item = array->values[static_cast<std::size_t>(i)];
-    if (item.kind == Value::NONE) {
-      ++nulls;
-      continue;
-    }
-    auto text = decoder.textOf(item);
-    if (!text) {
-      logFailure(source, decoder.error());
-      return std::nullopt;
-    }
-    list.push_back(std::move(*text));
-  }
-  if (nulls > 0) engine::log_warning(TAG, std::string(source) + ": skipped " + std::to_string(nulls) + " null entries");
-  return list;
+  return decodeItems<std::string>(bytes, source, STRING_TYPE,
+                                  [](Decoder& decoder, const Value& item, std::string& out, std::string&) {
+                                    auto text = decoder.textOf(item);
+                                    if (!text) return ItemResult::FAIL;
+                                    out = std::move(*text);
+                                    return ItemResult::KEEP;
+                                  });
 }
 
 std::optional<DataFileStore::SongRecords> DataFileStore::decodeSongList(std::span<const std::uint8_t> bytes,
                                                                         std::string_view source) {
-  Decoder decoder(bytes);
-  std::int32_t size = 0;
-  const StoredObject* array = decoder.parse() ? decoder.rootItems(SONG_TYPE, size) : nullptr;
-  if (array == nullptr) {
-    logFailure(source, decoder.error());
-    return std::nullopt;
-  }
-  SongRecords songs;
-  songs.reserve(static_cast<std::size_t>(size));
-  int nulls = 0;
-  for (std::int32_t i = 0; i < size; ++i) {
-    const Value& item = array->values[static_cast<std::size_t>(i)];
-    if (item.kind == Value::NONE) {
-      ++nulls;
-      continue;
-    }
-    const StoredObject* instance = item.kind == Value::REF ? decoder.find(item.i) : nullptr;
-    if (instance == nullptr || instance->kind != StoredObject::INSTANCE || decoder.meta(*instance).name != SONG_TYPE) {
-      logFailure(source, "an item of the song list is not a song record");
-      return std::nullopt;
-    }
-    Song song;
-    if (!readSong(decoder, *instance, song)) {
-      logFailure(source, decoder.error());
-      return std::nullopt;
-    }
-    // The id and file id name files (charts, audio) later on.
-    if (!engine::is_safe_id(song.id) || (!song.fileId.empty() && !engine::is_safe_id(song.fileId))) {
-      engine::log_error(TAG, std::string(source) + ": left out a song whose id or file id is not a safe name (\"" +
-                                 song.id.substr(0, 64) + "\")");
-      continue;
-    }
-    songs.push_back(std::move(song));
-  }
-  if (nulls > 0) engine::log_warning(TAG, std::string(source) + ": skipped " + std::to_string(nulls) + " null entries");
-  return songs;
+  return decodeItems<Song>(bytes, source, SONG_TYPE,
+                           [source](Decoder& decoder, const Value& item, Song& song, std::string& why) {
+                             const StoredObject* instance = item.kind == Value::REF ? decoder.find(item.i) : nullptr;
+                             if (instance == nullptr || instance->kind != StoredObject::INSTANCE ||
+                                 decoder.meta(*instance).name != SONG_TYPE) {
+                               why = "an item of the song list is not a song record";
+                               return ItemResult::FAIL;
+                             }
+                             if (!readSong(decoder, *instance, song)) return ItemResult::FAIL;
+                             // The id and file id name files (charts, audio) later on.
+                             if (!engine::is_safe_id(song.id) || (!song.fileId.empty() && !engine::is_safe_id(song.fileId))) {
+                               engine::log_error(TAG, std::string(source) +
+                                                          ": left out a song whose id or file id is not a safe name (\"" +
+                                                          song.id.substr(0, 64) + "\")");
+                               return ItemResult::SKIP;
+                             }
+                             return ItemResult::KEEP;
+                           });
 }
