@@ -10,6 +10,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/scene/node.h"
+
 #include "engine/log/log.h"
 
 namespace {
@@ -412,4 +414,10 @@ std::string StringUtils::getNumberDot(double value, std::string_view separator) 
     out += digits[i];
   }
   return out;
+}
+
+void StringUtils::on_start() {
+  // A label destroyed before the start is skipped; the others take their object's name.
+  for (const auto& label : tranlateText)
+    if (engine::Text* text = label.get()) text->text = text->node()->name();
 }

@@ -6,12 +6,21 @@
 // All text is UTF-8 and handled by code point. Bytes that are not valid UTF-8 never reach the
 // output: each ill-formed sequence becomes one U+FFFD (the usual "maximal subpart" rule) and a
 // warning is logged, so a broken name from the server still yields a usable, valid key.
-// Everything here is static and stateless; call it from the main thread.
+// The text functions are static and stateless; call them from the main thread. Placed on a scene
+// object, the component fills its labels with the names of their scene objects when it starts
+// (static labels are authored as object names).
 #include <string>
 #include <string_view>
+#include <vector>
 
-class StringUtils {
+#include "engine/scene/component.h"
+#include "engine/ui/text.h"
+
+class StringUtils : public engine::Component {
  public:
+  /* LABELS (set in the scene) */
+  std::vector<engine::Handle<engine::Text>> tranlateText;
+
   /* ACCENTS */
 
   // Replaces each of the 67 accented Vietnamese letters (á … ỵ, đ) and their upper-case forms by
@@ -48,4 +57,7 @@ class StringUtils {
       "Ơ chưa điền thông tin bài hát thì yêu cầu cái gì?";
   static constexpr const char* TEXT_CONFIRM_PLAY_NEXT_ROUND = "Dám chơi vòng tiếp không? Tốc độ cao lắm đó";
   static constexpr const char* TEXT_INFORM_RANK_EMPTY = "Chưa có ai vào được bảng xếp hạng cả!";
+
+ protected:
+  void on_start() override;
 };

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/engine.h"
 #include "engine/log/log.h"
 
 namespace {
@@ -202,4 +203,24 @@ TEST(StringUtils, GetNumberDotFallsBackToACommaWhenTheLocaleHasNoSeparator) {
   ASSERT_NE(std::setlocale(LC_NUMERIC, "C"), nullptr);
   EXPECT_EQ(StringUtils::getNumberDot(1234567), "1,234,567");
   std::setlocale(LC_NUMERIC, previous.c_str());
+}
+
+TEST(StringUtilsLabels, StartFillsEachLabelWithItsObjectsName) {
+  engine::Engine engine;
+  engine::Node* a = engine::create_node("Điểm cao");
+  auto* labelA = a->add_component<engine::Text>();
+  engine::Node* b = engine::create_node("Tiếp tục");
+  auto* labelB = b->add_component<engine::Text>();
+  labelB->text = "old";
+  engine::Node* gone = engine::create_node("gone");
+  auto* labelGone = gone->add_component<engine::Text>();
+  auto* utils = engine::create_node("Texts")->add_component<StringUtils>();
+  utils->tranlateText = {engine::Handle<engine::Text>(labelA), engine::Handle<engine::Text>(labelGone),
+                         engine::Handle<engine::Text>(labelB)};
+  engine::destroy(gone);
+  auto* empty = engine::create_node("Empty")->add_component<StringUtils>();
+  (void)empty;  // an empty list changes nothing and must not fail
+  engine.frame(1.0f / 60);
+  EXPECT_EQ(labelA->text, "Điểm cao");
+  EXPECT_EQ(labelB->text, "Tiếp tục");
 }
