@@ -1,5 +1,7 @@
 #include "core/GameStatic.h"
 
+#include "core/LaunchCount.h"
+
 #include <algorithm>
 #include <cctype>
 #include <random>
@@ -469,9 +471,6 @@ std::vector<std::string> GameStatic::getListSongIDToUnlock(const std::string& ex
 namespace {
 
 constexpr const char* HUB_TAG = "GameStatic";
-// The catalogue's launch counter (PlayCounter::KEY_LAUNCHES); the hub raises it when it starts.
-constexpr const char* KEY_LAUNCH_COUNT = "number_time_play_game";
-
 constexpr int ROUND_PREPARING = 0;
 constexpr int ROUND_GAME_OVER = 3;
 
@@ -517,8 +516,8 @@ void GameStatic::on_create() {
 void GameStatic::on_start() {
   RunSongStatusPassOnce();
   isFirstTime = true;
-  prefs().set_int(KEY_LAUNCH_COUNT, prefs().get_int(KEY_LAUNCH_COUNT, 0) + 1);
-  flush();
+  // The home screen counts the launch too; whichever starts first raises the counter.
+  LaunchCount::CountThisLaunch();
 }
 
 void GameStatic::RunSongStatusPassOnce() {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "catalogue/ListSongController.h"
+#include "core/BuiltInSongs.h"
 #include "engine/fs/files.h"
 #include "engine/log/log.h"
 
@@ -43,7 +43,7 @@ TEST(SongDataTest, TheBuiltInCatalogueHoldsOurSongsInOrder) {
     const Song& song = *data->listSong[i];
     const Expected& e = expected[i];
     EXPECT_EQ(song.id, e.id);
-    EXPECT_EQ(song.id, ListSongController::listSongIds()[i]) << "the built-in ids follow the asset";
+    EXPECT_EQ(song.id, BuiltInSongs::ids()[i]) << "the built-in ids follow the asset";
     EXPECT_EQ(song.week, e.week) << e.id;
     EXPECT_EQ(song.songName, e.songName);
     EXPECT_EQ(song.singer, e.singer);
@@ -58,8 +58,8 @@ TEST(SongDataTest, TheBuiltInCatalogueHoldsOurSongsInOrder) {
     EXPECT_EQ(song.opCharacterIcon, std::string("Pictures/songs/") + e.id + ".png");
     EXPECT_TRUE(engine::is_safe_relative_path(song.myCharacterIcon)) << e.id;
   }
-  EXPECT_EQ(ListSongController::listSongIds().size(), expected.size());
-  EXPECT_EQ(ListSongController::listSongIdsDefaultUnlock(), std::vector<std::string>{"tutorial"});
+  EXPECT_EQ(BuiltInSongs::ids().size(), expected.size());
+  EXPECT_EQ(BuiltInSongs::defaultUnlockIds(), std::vector<std::string>{"tutorial"});
 }
 
 TEST(SongDataTest, FieldsLeftOutKeepTheRecordDefaults) {

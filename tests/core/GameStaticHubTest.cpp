@@ -8,6 +8,7 @@
 
 #include "core/GameConstants.h"
 #include "core/GamePrefs.h"
+#include "core/LaunchCount.h"
 #include "core/GameStatic.h"
 #include "core/TempPrefs.h"
 #include "engine/core/engine.h"
@@ -65,6 +66,7 @@ class FakeMenu : public MainUIBase, public HubMenu {
 struct HubTest : ::testing::Test {
   void SetUp() override {
     GamePrefs().open_memory();
+    LaunchCount::ForgetThisLaunch();  // each test is a launch of its own
     saved = engine::files();
     engine::files() = engine::Files(data.path(), assets.path());
     engine::install_ui(eng);
@@ -185,6 +187,8 @@ TEST_F(HubTest, TheNewestHubIsTheInstanceAndItsStartCountsALaunch) {
   EXPECT_TRUE(GameStatic::isSongUnlock("tutorial")) << "the start-up song pass ran with the scene's catalogue";
   TestHub* second = engine::create_node("Main 2")->add_component<TestHub>();
   EXPECT_EQ(GameStatic::ins.get(), second);
+  eng.frame(FRAME);
+  EXPECT_EQ(GamePrefs().get_int("number_time_play_game", 0), 1) << "a second hub in the same launch counts nothing";
   engine::destroy(second->node());
   eng.frame(FRAME);
   EXPECT_TRUE(GameStatic::ins.is_none());

@@ -1,5 +1,5 @@
 #pragma once
-// ListSongController: the song list of the catalogue screen. For now it offers only its
+// ListSongController: the song list of the catalogue screen.
 // class-level id lists, which outlive any list on screen.
 #include <string>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "catalogue/ListSongController.h"
+#include "catalogue/menus/ListSongController.h"
 
 #include "core/BuiltInSongs.h"
 

@@ -1,4 +1,4 @@
-#include "catalogue/menus/PlayCounter.h"
+#include "catalogue/PlayCounter.h"
 
 #include "core/GamePrefs.h"
 

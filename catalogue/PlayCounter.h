@@ -1,6 +1,6 @@
 #pragma once
 // PlayCounter: two running counts in the preferences store, read on every use: launches
-// ("number_time_play_game", raised when the home scene or the stored state starts) and games
+// ("number_time_play_game", raised once per launch by core/LaunchCount) and games
 // started, replays included ("number_time_play_song"). Every write is flushed at once, so an
 // increase survives an immediate quit. Main thread only.
 class PlayCounter {

@@ -1,4 +1,4 @@
-#include "catalogue/menus/SettingController.h"
+#include "catalogue/SettingController.h"
 
 #include <gtest/gtest.h>
 
