@@ -10,6 +10,7 @@
 #include "gameplay/HealthBar.h"
 #include "gameplay/MapData.h"
 #include "gameplay/ObjectPool.h"
+#include "gameplay/RoundRules.h"
 
 namespace {
 
@@ -282,7 +283,7 @@ void BoxBase::touchEnd() {
       if (Character* op = map ? map->opPlayer.get() : nullptr) op->SingLongEnd(animIndex);
     } else {
       if (Character* me = map ? map->myPlayer.get() : nullptr) me->SingLongEnd(animIndex);
-      const int n = std::max(0, calculateLength(heldLength) - 1);
+      const int n = RoundRules::HoldHealthGain(heldLength, BoxSize(), GameConstants::MAX_HOLD_LENGTH);
       if (n >= 1)
         if (HealthBar* bar = c->healthBar.get()) bar->Increase(n);
     }
@@ -293,24 +294,13 @@ void BoxBase::touchEnd() {
 /* SCORE */
 
 int BoxBase::calculateLength(float length) {
-  const float units = std::ceil(length / BoxSize() * 0.5f);
-  const int most = std::max(1, GameConstants::MAX_HOLD_LENGTH);
-  if (!(units >= 1)) return 1;  // also NaN
-  if (units >= static_cast<float>(most)) return most;
-  return static_cast<int>(units);
+  return RoundRules::HoldUnits(length, BoxSize(), GameConstants::MAX_HOLD_LENGTH);
 }
 
 int BoxBase::calculateScore() const {
   const GameController* c = controller.get();
   if (!c) return 0;
-  int points = c->GetScoreTouchedBonus(judgement);
-  if (IsLong()) {
-    const float units = std::ceil(std::max(0.0f, heldLength) / BoxSize());
-    points += units < 1e6f ? static_cast<int>(units) : 1000000;
-  } else {
-    points += 1;
-  }
-  return points + c->DifficultMode();
+  return RoundRules::BoxScore(IsLong(), heldLength, BoxSize(), c->GetScoreTouchedBonus(judgement), c->DifficultMode());
 }
 
 /* QUERIES */

@@ -812,13 +812,14 @@ std::vector<BoxBase*> GameController::getBoxTouched(engine::Vec3 position, bool 
   std::vector<BoxBase*> found;
   const float tapY = TapLineY();
   auto pass = [&](bool loose) {
+    const RoundRules::HitBand band = HitBandFor(loose);
     auto collect = [&](const ObjectPool& pool, bool isLong) {
       pool.ForEachUsed([&](engine::Node* object) {
         BoxBase* box = object->get_component<BoxBase>();
         if (!box) return;
-        const bool ok = loose ? LooseTest(box, position.x, tapY, isLong, hold)
-                              : StrictTest(box, position.x, tapY, isLong, hold);
-        if (ok) found.push_back(box);
+        const RoundRules::HitBox target{box->transform().local_position().x, box->WorldY(), box->sizeY,
+                                        box->isOpponent, box->isTouched};
+        if (RoundRules::HitTest(band, target, position.x, tapY, isLong, hold)) found.push_back(box);
       });
     };
     if (!onlyLong) collect(boxSquarePool, false);
@@ -832,24 +833,10 @@ std::vector<BoxBase*> GameController::getBoxTouched(engine::Vec3 position, bool 
   return found;
 }
 
-bool GameController::StrictTest(const BoxBase* box, float x, float tapY, bool isLong, bool hold) const {
-  const float boxX = box->transform().local_position().x;
-  if (std::fabs(x - boxX) > BoxBase::SIZE_X) return false;
-  const float y = box->WorldY();
-  const float half = BoxSize() * 0.5f;
-  if (tapY < y - half || tapY > y + std::max(half, box->sizeY)) return false;
-  if (box->isOpponent) return false;
-  return (isLong && hold) || !box->isTouched;
-}
-
-bool GameController::LooseTest(const BoxBase* box, float x, float tapY, bool isLong, bool hold) const {
-  const float boxX = box->transform().local_position().x;
-  if (std::fabs(x - boxX) > BoxBase::SIZE_X + BoxBase::EXTRA_X) return false;
-  const float y = box->WorldY();
-  const float w = GameConstants::TOUCH_LINE_OFFSET * boxSpeed / DefaultBoxSpeed();
-  if (tapY < y - w || tapY > y + std::max(w, box->sizeY)) return false;
-  if (box->isOpponent) return false;
-  return (isLong && hold) || !box->isTouched;
+RoundRules::HitBand GameController::HitBandFor(bool loose) const {
+  if (!loose) return RoundRules::StrictBand(BoxBase::SIZE_X, BoxSize());
+  return RoundRules::LooseBand(BoxBase::SIZE_X, BoxBase::EXTRA_X, GameConstants::TOUCH_LINE_OFFSET, boxSpeed,
+                               DefaultBoxSpeed());
 }
 
 void GameController::OnBoxTouchBegan(BoxBase* box, float tapY) {
@@ -915,18 +902,9 @@ void GameController::MissPressButton(int lane) {
 /* JUDGEMENT AND SCORE */
 
 JudgeState GameController::PlayBoxTouchedEffectText(BoxBase* box) {
-  // Positions are sums of floats; a box exactly one unit off must not read 1.0000001.
-  constexpr float EPSILON = 1e-4f;
-  const float d = std::fabs(box->WorldY() - TapLineY());
-  JudgeState state = JudgeState::BAD;
-  if (d <= PERFECT_DISTANCE + EPSILON)
-    state = JudgeState::PERFECT;
-  else if (d <= GOOD_DISTANCE + EPSILON)
-    state = JudgeState::GOOD;
-  else if (d <= COOL_DISTANCE + EPSILON)
-    state = JudgeState::COOL;
-  perfectCombo = state == JudgeState::PERFECT ? perfectCombo + 1 : 0;
-  const std::string suffix = perfectCombo >= 2 ? " x" + std::to_string(perfectCombo) : std::string();
+  const JudgeState state = RoundRules::Judge(box->WorldY() - TapLineY(), JUDGE_WINDOWS);
+  perfectCombo = RoundRules::NextPerfectCombo(state, perfectCombo);
+  const std::string suffix = RoundRules::ComboSuffix(perfectCombo);
   if (MapData* map = mapData.get())
     if (TextScoreBonusEffect* effect = map->textScoreBonusEffect.get()) effect->PlayEffectByState(state, suffix);
   ++judgeCounts[static_cast<size_t>(state)];
@@ -934,13 +912,7 @@ JudgeState GameController::PlayBoxTouchedEffectText(BoxBase* box) {
 }
 
 int GameController::GetScoreTouchedBonus(JudgeState state) const {
-  switch (state) {
-    case JudgeState::PERFECT: return perfectCombo + 2;
-    case JudgeState::GOOD: return 2;
-    case JudgeState::COOL: return 1;
-    case JudgeState::BAD: return 0;
-  }
-  return 0;
+  return RoundRules::TouchedBonus(state, perfectCombo);
 }
 
 void GameController::updateScore(int total) {
@@ -962,17 +934,13 @@ void GameController::MissTap(int count) {
   perfectCombo = 0;
 }
 
-float GameController::GetAccuracy() const {
-  if (passedBoxCount == 0) return 100;
-  const float share = static_cast<float>(passedBoxCount - missCount) / static_cast<float>(passedBoxCount) * 10000.0f;
-  return static_cast<float>(static_cast<int>(share)) / 100.0f;
-}
+float GameController::GetAccuracy() const { return RoundRules::Accuracy(passedBoxCount, missCount); }
 
 int GameController::GetScoreBonusBySpeed() const {
-  return static_cast<int>(std::floor(std::max(0.0f, boxSpeed - DefaultBoxSpeed())));
+  return RoundRules::ScoreBonusBySpeed(boxSpeed, DefaultBoxSpeed());
 }
 
-int GameController::GetScoreBonusByGameSpeed() const { return static_cast<int>((gameSpeed - 1) * 10); }
+int GameController::GetScoreBonusByGameSpeed() const { return RoundRules::ScoreBonusByGameSpeed(gameSpeed); }
 
 /* FEEDBACK */
 

@@ -40,6 +40,7 @@
 #include "gameplay/BoxBase.h"
 #include "gameplay/JudgeState.h"
 #include "gameplay/ObjectPool.h"
+#include "gameplay/RoundRules.h"
 
 class MusicController;
 class MapData;
@@ -60,6 +61,7 @@ class GameController : public engine::Component, public IGameController {
   static constexpr float PERFECT_DISTANCE = 1.0f;  ///< judgement windows, field units from the tap line
   static constexpr float GOOD_DISTANCE = 2.0f;
   static constexpr float COOL_DISTANCE = 4.0f;
+  static constexpr RoundRules::JudgeWindows JUDGE_WINDOWS{PERFECT_DISTANCE, GOOD_DISTANCE, COOL_DISTANCE};
   static constexpr float DEFAULT_BOX_SIZE_OF_NOTE_SINGLE = 2.8f;  ///< a box this tall or taller is long
   static constexpr float CAMERA_HALF_WIDTH = 3.2f;  ///< the view shows at least this much each side of its centre
 
@@ -251,8 +253,8 @@ class GameController : public engine::Component, public IGameController {
   void OnBoxHold(BoxBase* box, float tapY);
   void OnBoxRelease(BoxBase* box);
   void CheckEmptyTap(float x, float y, const std::vector<engine::Handle<engine::Node>>& frameHeld);
-  bool StrictTest(const BoxBase* box, float x, float tapY, bool isLong, bool hold) const;
-  bool LooseTest(const BoxBase* box, float x, float tapY, bool isLong, bool hold) const;
+  // The strict band of the hit test, or the loose one tried when the strict one finds nothing.
+  RoundRules::HitBand HitBandFor(bool loose) const;
   void ShareLanesWithInput();
   void SendProgression(int kind, bool withScore);
   std::string ProgressionText() const;
