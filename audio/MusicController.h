@@ -24,7 +24,7 @@
 #include "core/Song.h"
 #include "engine/scene/component.h"
 #include "engine/ui/listeners.h"
-#include "gameplay/LevelData.h"
+#include "chart/LevelData.h"
 
 class MusicController : public engine::Component {
  public:

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/audio/audio.h"
-#include "gameplay/DoTrigger.h"
+#include "chart/DoTrigger.h"
 
 class PlaySoundTrigger : public DoTrigger {
  public:

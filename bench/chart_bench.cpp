@@ -9,7 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/log/log.h"
-#include "gameplay/LevelData.h"
+#include "chart/LevelData.h"
 
 namespace {
 

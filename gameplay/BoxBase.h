@@ -25,7 +25,7 @@
 #include "engine/scene/component.h"
 #include "engine/scene/node.h"
 #include "gameplay/JudgeState.h"
-#include "gameplay/LevelData.h"
+#include "chart/LevelData.h"
 
 class GameController;
 class ObjectPool;

@@ -6,7 +6,7 @@
 #include "engine/scene/node.h"
 #include "engine/scene/scene_registry.h"
 #include "engine/ui/canvas.h"
-#include "gameplay/BallInfo.h"
+#include "services/BallInfo.h"
 #include "gameplay/GameResult.h"
 #include "gameplay/RoundEndMenu.h"
 

@@ -7,7 +7,7 @@
 
 #include "engine/core/object.h"
 #include "engine/scene/component.h"
-#include "gameplay/DoTrigger.h"
+#include "chart/DoTrigger.h"
 
 class TimeMusicTrigger : public engine::Component {
  public:

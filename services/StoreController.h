@@ -1,7 +1,7 @@
 #pragma once
 // StoreController: the ball store panel. The player picks the ball used in play and buys balls
 // with diamonds. It builds one cell per ball from its cell template, marks the ball in use and
-// shows the diamond count; the cells themselves (BallInfo, gameplay/) handle the taps: buying,
+// shows the diamond count; the cells themselves (BallInfo, beside it) handle the taps: buying,
 // selecting and their own looks. GameStatic::ins->storeController is how the cells reach it.
 //
 // Every cell is built LOCKED whatever the player owns, and only the cell of the ball in use then
@@ -21,7 +21,7 @@
 // The state a cell shows: not owned, owned but not in use, in use.
 enum class BallState { LOCKED = 0, UNSELECTED = 1, SELECTED = 2 };
 
-// What the store asks of a cell of its template. The game's cell is BallInfo (gameplay/).
+// What the store asks of a cell of its template. The game's cell is BallInfo.
 class BallCell : public engine::Component {
  public:
   // Fills the cell: its ball number, price in diamonds, picture and first state.

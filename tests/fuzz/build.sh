@@ -13,7 +13,7 @@ CXX="${CXX:-clang++}"
   -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \
   -I"$root" \
   "$here/level_data_fuzz.cpp" \
-  "$root/gameplay/LevelData.cpp" \
+  "$root/chart/LevelData.cpp" \
   "$root/remote/ImageDownloader.cpp" \
   "$root/engine/fs/files.cpp" \
   "$root/engine/log/log.cpp" \

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "engine/log/log.h"
-#include "gameplay/LevelData.h"
+#include "chart/LevelData.h"
 #include "tests/support/short_keys_reference.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {

@@ -1,4 +1,4 @@
-#include "gameplay/LevelData.h"
+#include "chart/LevelData.h"
 
 #include <charconv>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "gameplay/BallInfo.h"
+#include "services/BallInfo.h"
 
 #include "audio/GameSounds.h"
 #include "core/GamePrefs.h"

@@ -1,6 +1,6 @@
 #pragma once
 // BallInfo: one cell of the ball store: the ball's picture, its price in diamonds and its state
-// (locked, owned, in use). The store (StoreController, services/) makes the cells from the
+// (locked, owned, in use). The store (StoreController, beside it) makes the cells from the
 // template "store/ball_cell", names each "BallSelected" + ball number and fills it with setInfo;
 // a tap on a cell calls selectBall, which buys the ball when needed and makes it the ball in
 // use. The diamonds, the owned balls and the ball in use are stored state (GameStatic).

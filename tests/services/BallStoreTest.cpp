@@ -11,7 +11,7 @@
 #include "engine/core/engine.h"
 #include "engine/log/log.h"
 #include "engine/scene/node.h"
-#include "gameplay/BallInfo.h"
+#include "services/BallInfo.h"
 #include "services/StoreController.h"
 #include "tests/core/TempPrefs.h"
 

@@ -1,0 +1,3 @@
+#include "chart/DoTrigger.h"
+
+void DoTrigger::Trigger() {}

@@ -1,3 +1,0 @@
-#include "gameplay/DoTrigger.h"
-
-void DoTrigger::Trigger() {}
