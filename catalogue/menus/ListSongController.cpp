@@ -1,10 +1,329 @@
 #include "catalogue/menus/ListSongController.h"
 
-#include "core/BuiltInSongs.h"
+#include <algorithm>
 
-// The lists themselves live in the core, which needs them for its unlock rules and defaults.
+#include "catalogue/DataFileStore.h"
+#include "catalogue/Song.h"
+#include "core/BuiltInSongs.h"
+#include "core/GameConstants.h"
+#include "core/GamePrefs.h"
+#include "core/GameStatic.h"
+#include "core/SafeJson.h"
+#include "core/StringUtils.h"
+#include "engine/fs/files.h"
+#include "engine/log/log.h"
+#include "engine/scene/node.h"
+#include "engine/ui/text_input.h"
+
+namespace {
+
+constexpr const char* TAG = "ListSongController";
+
+const SongList& emptySongs() {
+  static const SongList none;
+  return none;
+}
+
+int readRecentAddFlag() { return GamePrefs().get_int(GameStatic::KEY_RECENT_ADD_NEW_SONGS, 0); }
+
+void setShown(const engine::Handle<engine::Node>& node, bool shown) {
+  if (engine::Node* n = node.get()) n->set_active(shown);
+}
+
+std::shared_ptr<Song> findIn(const SongList& songs, const std::string& id) {
+  for (const auto& song : songs)
+    if (song && song->id == id) return song;
+  return nullptr;
+}
+
+bool contains(const SongList& songs, const std::shared_ptr<Song>& song) {
+  return std::find(songs.begin(), songs.end(), song) != songs.end();
+}
+
+}  // namespace
+
+/* CLASS-LEVEL LISTS */
+
 const std::vector<std::string>& ListSongController::listSongIds() { return BuiltInSongs::ids(); }
 
 const std::vector<std::string>& ListSongController::listSongIdsDefaultUnlock() {
   return BuiltInSongs::defaultUnlockIds();
+}
+
+const std::vector<std::string>& ListSongController::listNewsSongIds() {
+  // Named by id: the catalogue is short, and a position past its end would name no song.
+  static const std::vector<std::string> ids{"sunrise_drive", "tutorial",        "paper_lanterns",
+                                            "clockwork_heart", "midnight_market", "neon_tide"};
+  return ids;
+}
+
+/* CATALOGUE */
+
+const SongList& ListSongController::listSongsFromData() {
+  const GameStatic* hub = GameStatic::ins.get();
+  if (!hub || !hub->songData) return emptySongs();
+  return hub->songData->listSong;
+}
+
+int ListSongController::GetSongIndex(const std::string& id) {
+  const SongList& songs = listSongsFromData();
+  for (size_t i = 0; i < songs.size(); ++i)
+    if (songs[i] && songs[i]->id == id) return static_cast<int>(i);
+  return -1;
+}
+
+const SongList& ListSongController::listSongsFromData2() {
+  if (readRecentAddFlag() != 1 && listSongsFromServer && !listSongsFromServer->empty()) return *listSongsFromServer;
+  listSongsFromServer = std::make_shared<SongList>();
+  std::vector<std::string> ids = GameStatic::GetListAllSongsFromServer().value_or(std::vector<std::string>{});
+  if (ids.empty()) ids = listSongIds();
+  const SongList& builtIn = listSongsFromData();
+  for (const std::string& id : ids) {
+    if (auto song = findIn(builtIn, id)) {
+      song->refreshSearchNames();
+      listSongsFromServer->push_back(song);
+      continue;
+    }
+    const auto record = GameStatic::getSongInfo(id);
+    if (!record) continue;
+    if (auto song = SongFactory::fromServerRecord(id, *record)) listSongsFromServer->push_back(song);
+  }
+  newSongIds = GameStatic::GetListNewSongsFromServer().value_or(std::vector<std::string>{});
+  if (newSongIds.empty()) newSongIds = listNewsSongIds();
+  allSongs = *listSongsFromServer;
+  allSongs.insert(allSongs.end(), listSongsYoutube.begin(), listSongsYoutube.end());
+  GamePrefs().remove(GameStatic::KEY_RECENT_ADD_NEW_SONGS);
+  GamePrefs().save();
+  return *listSongsFromServer;
+}
+
+/* LOOKUPS */
+
+std::shared_ptr<Song> ListSongController::getSongByID(const std::string& id) const {
+  if (auto song = findIn(listSongsFromData(), id)) return song;
+  return findIn(listSongsYoutube, id);
+}
+
+std::shared_ptr<Song> ListSongController::getNextSong(const std::string& id) const {
+  const SongList& songs = listSongsFromData();
+  const int at = GetSongIndex(id);
+  if (at < 0 || at + 1 >= static_cast<int>(songs.size())) return nullptr;
+  return songs[at + 1];
+}
+
+std::shared_ptr<Song> ListSongController::getPreviousSong(const std::string& id) const {
+  const int at = GetSongIndex(id);
+  if (at <= 0) return nullptr;
+  return listSongsFromData()[at - 1];
+}
+
+int ListSongController::getStarOfNextSong(const std::string& id) const {
+  const auto song = getNextSong(id);
+  return song ? GameStatic::getHighScoreStar(song->id) : 0;
+}
+
+int ListSongController::getStarOfLastSong(const std::string& id) const {
+  const auto song = getPreviousSong(id);
+  return song ? GameStatic::getHighScoreStar(song->id) : 0;
+}
+
+int ListSongController::getFirstSongLock() const {
+  const SongList& songs = listSongsFromData();
+  for (size_t j = 0; j < songs.size(); ++j)
+    if (songs[j] && !GameStatic::isSongUnlock(songs[j]->id)) return j == 0 ? 0 : static_cast<int>(j) - 1;
+  return 0;
+}
+
+/* START */
+
+void ListSongController::on_start() {
+  if (!songData)
+    if (const GameStatic* hub = GameStatic::ins.get()) songData = hub->songData;
+  const auto stored = DataFileStore::getInstance().load<DataFileStore::SongRecords>(ONLINE_LIST_NAME);
+  listSongsYoutube.clear();
+  if (stored) {
+    for (const Song& song : *stored) listSongsYoutube.push_back(std::make_shared<Song>(song));
+  } else {
+    listSongsYoutube = getListSongsYoutubeDefault();
+  }
+  allSongs = listSongsFromData();
+  allSongs.insert(allSongs.end(), listSongsYoutube.begin(), listSongsYoutube.end());
+}
+
+void ListSongController::on_disable() {
+  if (scroller) lastStartDataIndex = std::max(0, scroller->FirstVisibleIndex());
+}
+
+SongList ListSongController::getListSongsYoutubeDefault() {
+  SongList songs;
+  const auto text = engine::files().read_asset_text(ONLINE_LIST_ASSET);
+  if (!text) {
+    engine::log_error(TAG, std::string("cannot read the built-in online-song list ") + ONLINE_LIST_ASSET);
+    return songs;
+  }
+  const auto json = parseLimitedJson(*text, TAG, ONLINE_LIST_ASSET);
+  if (!json) return songs;
+  const auto list = json->is_object() ? json->find("list_songs") : json->end();
+  if (!json->is_object() || list == json->end() || !list->is_array()) {
+    engine::log_error(TAG, std::string("the built-in online-song list has no \"list_songs\" array: ") + ONLINE_LIST_ASSET);
+    return songs;
+  }
+  for (const auto& entry : *list)
+    if (auto song = SongFactory::fromOnlineListEntry(entry)) songs.push_back(song);
+  return songs;
+}
+
+/* LIST CONTROL */
+
+std::string ListSongController::SearchFieldText() const {
+  const engine::TextInput* field = searchInputField.get();
+  return field ? field->text() : std::string();
+}
+
+void ListSongController::loadListSong(int kind, bool animate) {
+  if (kind == SEARCH_SONGS && SearchFieldText().empty()) kind = currentTab;
+  setShown(buttonOrderSong2, false);
+  setShown(informText, false);
+  listSongs.clear();
+  noticeIndex = NO_NOTICE;
+  int first = 0;
+  switch (kind) {
+    case ALL_SONGS: {
+      currentTab = ALL_SONGS;
+      const SongList& songs = listSongsFromData();
+      for (size_t i = 0; i < songs.size(); ++i) {
+        const auto& song = songs[i];
+        if (!song) continue;
+        if (i >= 1 && noticeIndex == NO_NOTICE && !GameStatic::isSongUnlock(song->id) &&
+            GameConstants::ADS_TO_UNLOCK_SONG - GameStatic::getNumberAdsOfSong(song->id) > 0 &&
+            GameStatic::getHighScoreStar(song->id) < GameConstants::STARS_TO_UNLOCK_SONG &&
+            GameStatic::getHighScoreStar(songs[i - 1] ? songs[i - 1]->id : "") < GameConstants::STARS_TO_UNLOCK_SONG) {
+          noticeIndex = static_cast<int>(listSongs.size());
+          listSongs.push_back(std::make_shared<Song>(NOTICE_ID, "", "", "", false, false, true, true));
+        }
+        listSongs.push_back(song);
+      }
+      first = getFirstSongLock();
+      break;
+    }
+    case FAVOURITE_SONGS:
+      currentTab = FAVOURITE_SONGS;
+      for (const auto& song : allSongs)
+        if (song && GameStatic::isFavoriteSong(song->id) && !contains(listSongs, song)) listSongs.push_back(song);
+      break;
+    case SEARCH_SONGS:
+      listSongs = searchSongs(SearchFieldText());
+      if (listSongs.empty()) setShown(informText, true);
+      break;
+    case YOUTUBE_SONGS:
+      ShowMenuToast(TOAST_ONLINE);
+      currentTab = YOUTUBE_SONGS;
+      listSongs = listSongsYoutube;
+      break;
+    case NEWS_SONGS: {
+      currentTab = NEWS_SONGS;
+      // The server's announcement, once one is stored; until then the kind shows no rows.
+      const auto announced = GameStatic::GetListNewSongsFromServer();
+      if (announced && !announced->empty()) newSongIds = *announced;
+      for (const std::string& id : newSongIds)
+        if (auto song = findIn(listSongsFromData(), id)) listSongs.push_back(song);
+      break;
+    }
+    default:
+      break;
+  }
+  if (scroller) scroller->ReloadData();
+  if (readRecentAddFlag() == 1) {
+    GamePrefs().remove(GameStatic::KEY_RECENT_ADD_NEW_SONGS);
+    GamePrefs().save();
+    if (currentTab == ALL_SONGS) {
+      if (scroller) scroller->JumpToDataIndex(0);
+      ShowMenuToast(TOAST_NEW_SONGS);
+      return;
+    }
+  }
+  if (!scroller) return;
+  if (first >= 1 && animate)
+    scroller->ScrollToDataIndex(std::max(first - 2, 0), 2.0f);
+  else
+    scroller->JumpToDataIndex(0);
+}
+
+void ListSongController::reloadData() {
+  const int flag = readRecentAddFlag();
+  loadListSong(currentTab, false);
+  if (flag == 1 || !scroller || listSongs.empty()) return;
+  // The row the player left at the top comes back, even when it is far below the first screen;
+  // an index past a list that has since grown shorter lands on its last row.
+  const int wanted = std::clamp(lastStartDataIndex + 1, 0, RowCount() - 1);
+  scroller->JumpToDataIndex(wanted);
+}
+
+void ListSongController::reload() {
+  if (scroller) scroller->RefreshCells();
+}
+
+void ListSongController::searchSong() { loadListSong(SEARCH_SONGS, false); }
+
+void ListSongController::searchSongValueChange() {
+  if (SearchFieldText().empty()) loadListSong(SEARCH_SONGS, false);
+}
+
+void ListSongController::onToggleSearchBySongName() { lastSearchText.clear(); }
+
+void ListSongController::onToggleSearchBySinger() { lastSearchText.clear(); }
+
+void ListSongController::unlockAllSong() {
+  if (!songData) {
+    engine::log_error(TAG, "Song Data is null");
+    return;
+  }
+  for (const auto& song : songData->listSong)
+    if (song) GameStatic::setSongStatus(song->id, 1);
+  loadListSong(ALL_SONGS, true);
+}
+
+std::string ListSongController::LowerAscii(std::string text) {
+  for (char& c : text)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return text;
+}
+
+SongList ListSongController::searchSongs(const std::string& text) {
+  // Diacritics go first, then only ASCII letters are lowered: lowering UTF-8 bytes one by one
+  // would turn parts of other letters into different bytes.
+  const std::string query = StringUtils::ConvertStringToUnUnicode(text);
+  const std::string needle = LowerAscii(query);
+  const bool narrow = !lastSearchText.empty() && query.find(lastSearchText) != std::string::npos;
+  const SongList pool = narrow ? listSongsSearched : allSongs;
+  SongList result;
+  for (const auto& song : pool)
+    if (song && LowerAscii(song->songNameUnicode).find(needle) != std::string::npos) result.push_back(song);
+  for (const auto& song : pool)
+    if (song && !contains(result, song) && LowerAscii(song->singerUnicode).find(needle) != std::string::npos)
+      result.push_back(song);
+  listSongsSearched = result;
+  lastSearchText = query;
+  return result;
+}
+
+/* ROWS */
+
+ListSongController::Cell ListSongController::CellAt(int index) const {
+  Cell cell;
+  if (index < 0 || index >= RowCount() || !listSongs[index]) return cell;
+  const auto& song = listSongs[index];
+  if (song->id == NOTICE_ID) {
+    cell.notice = true;
+    return cell;
+  }
+  cell.song = song;
+  cell.unlocked = (song->IsOnline && song->costAds == 0) || GameStatic::isSongUnlock(song->id);
+  cell.stars = GameStatic::getHighScoreStar(song->id);
+  cell.totalAds = song->IsOnline ? song->costAds
+                                 : GameStatic::getNumberAdsNeedToUnLock(GameStatic::getTotalNumberSongUnlock());
+  cell.adsRemaining = song->unlock ? 0 : cell.totalAds - GameStatic::getNumberAdsOfSong(song->id);
+  cell.label = std::to_string(index < noticeIndex ? index + 1 : index);
+  cell.favourite = GameStatic::isFavoriteSong(song->id);
+  return cell;
 }

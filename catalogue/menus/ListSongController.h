@@ -1,14 +1,155 @@
 #pragma once
 // ListSongController: the song list of the catalogue screen.
-// class-level id lists, which outlive any list on screen.
+//
+// It assembles the catalogue (the built-in songs, then the online songs), fills the list on
+// screen with one of five kinds of rows (all songs, favourites, a search, online songs, newly
+// added songs), and places a notice row before the first song the player has not yet earned.
+// The list on screen is a recycling list view (SongListView): it asks this controller for the
+// number of rows, their heights and what a row shows (CellAt), and only the visible rows have
+// cells. The class-level lists outlive the controller and are shared by every instance.
+//
+// The controller works without a view (tests, a scene still being built): the rows are kept
+// all the same and nothing is drawn. Main thread only.
+#include <memory>
 #include <string>
 #include <vector>
 
-class ListSongController {
+#include "catalogue/menus/MenuToast.h"
+#include "core/Song.h"
+#include "engine/core/object.h"
+#include "engine/scene/component.h"
+
+namespace engine {
+class Text;
+class TextInput;
+class Node;
+class Slider;
+}  // namespace engine
+
+// What the song list needs of the recycling list control on screen. The scene gives it one.
+class SongListView {
  public:
+  virtual ~SongListView() = default;
+  // Rebuilds the visible cells after the rows changed (count, heights, contents).
+  virtual void ReloadData() = 0;
+  // Refills the visible cells from the unchanged rows (lock, stars and favourite read again).
+  virtual void RefreshCells() = 0;
+  // Shows data index `index` at the top at once, or with an ease-in-out motion of `seconds`.
+  virtual void JumpToDataIndex(int index) = 0;
+  virtual void ScrollToDataIndex(int index, float seconds) = 0;
+  // The first / last data index with a cell on screen; -1 when nothing shows.
+  virtual int FirstVisibleIndex() const = 0;
+  virtual int LastVisibleIndex() const = 0;
+};
+
+class ListSongController : public engine::Component {
+ public:
+  /* LIST KINDS (the main menu's tab numbers are the same values) */
+  static constexpr int ALL_SONGS = 1;
+  static constexpr int FAVOURITE_SONGS = 2;
+  static constexpr int SEARCH_SONGS = 3;  ///< never kept as the current tab
+  static constexpr int YOUTUBE_SONGS = 4;
+  static constexpr int NEWS_SONGS = 5;
+
+  static constexpr int NO_NOTICE = 9999;
+  static constexpr const char* NOTICE_ID = "text_notice";
+  static constexpr float NOTICE_HEIGHT = 120;
+  static constexpr float ROW_HEIGHT = 400;
+  static constexpr const char* ONLINE_LIST_NAME = "list_songs_youtube";        ///< data file and asset
+  static constexpr const char* ONLINE_LIST_ASSET = "catalogue/list_songs_youtube.json";
+
+  /* TEXTS */
+  static constexpr const char* TOAST_ONLINE = "Cần mạng để chơi bài hát trong khu vực này !!!";
+  static constexpr const char* TOAST_NEW_SONGS = "New songs update!!!";
+
   /* CLASS-LEVEL LISTS */
   // Ids of the built-in songs in catalogue order; the first is the default last-played song.
   static const std::vector<std::string>& listSongIds();
   // Ids open from the start: "tutorial".
   static const std::vector<std::string>& listSongIdsDefaultUnlock();
+  // The built-in ids announced as new when the server names none, chosen by id.
+  static const std::vector<std::string>& listNewsSongIds();
+  static inline std::vector<std::string> newSongIds;  ///< ids the new-songs kind shows
+  static inline SongList allSongs;                    ///< built-in songs, then online songs
+  static inline SongList listSongsYoutube;            ///< the online songs
+  static inline std::shared_ptr<SongList> listSongsFromServer;  ///< null until listSongsFromData2 runs
+
+  /* FIELDS (set by the scene; each may stay empty) */
+  SongListView* scroller = nullptr;               ///< not owned; lives as long as the scene
+  engine::Handle<engine::Slider> verticalSlider;  ///< weak: kept in step with the scroll position
+  engine::Handle<engine::TextInput> searchInputField;
+  engine::Handle<engine::Node> informText;        ///< weak: "nothing found", shown by an empty search
+  engine::Handle<engine::Node> buttonOrderSong2;  ///< weak: hidden on every load
+  std::shared_ptr<SongData> songData;             ///< taken from the hub when the scene leaves it empty
+
+  /* STATE */
+  int noticeIndex = NO_NOTICE;  ///< data index of the notice row in listSongs
+  SongList listSongs;           ///< the rows, in order (the notice row included)
+  SongList listSongsSearched;   ///< the result of the previous search
+  int currentTab = 0;           ///< the kind shown last (1, 2, 4 or 5); 0 before any
+  std::string lastSearchText;   ///< the normalised text of the previous search
+  int lastStartDataIndex = 0;   ///< first visible row when the list last went inactive
+
+  /* CATALOGUE */
+  // The built-in songs in catalogue order (the hub's catalogue); empty without one.
+  static const SongList& listSongsFromData();
+  // The backend-fed catalogue: rebuilt from the stored server lists when songs were added or it
+  // was never built; also refreshes newSongIds and allSongs.
+  static const SongList& listSongsFromData2();
+  // Position of the song with that id in listSongsFromData(), -1 when absent.
+  static int GetSongIndex(const std::string& id);
+
+  /* LOOKUPS */
+  std::shared_ptr<Song> getSongByID(const std::string& id) const;  ///< built-in first, then online
+  std::shared_ptr<Song> getNextSong(const std::string& id) const;
+  std::shared_ptr<Song> getPreviousSong(const std::string& id) const;
+  int getStarOfNextSong(const std::string& id) const;  ///< 0 when there is none
+  int getStarOfLastSong(const std::string& id) const;
+  int getFirstSongLock() const;
+
+  /* LIST CONTROL */
+  // Fills the rows with a kind and shows them from the top (or scrolls near the first locked
+  // song when `animate`); a search with an empty field shows the current kind again.
+  void loadListSong(int kind, bool animate);
+  // Reloads the current kind and puts back the row that was at the top when the list was left.
+  void reloadData();
+  // Refills the visible cells from the unchanged rows.
+  void reload();
+  void searchSong();              ///< the search button
+  void searchSongValueChange();   ///< the search field's text changed: an emptied field shows the kind again
+  void onToggleSearchBySongName();
+  void onToggleSearchBySinger();
+  // Stores every built-in song as unlocked and shows all songs; logs "Song Data is null" without a catalogue.
+  void unlockAllSong();
+  // The online songs of the built-in list resource; the failure is logged and what was read returned.
+  static SongList getListSongsYoutubeDefault();
+  // The incremental search: titles first, then singers, without diacritics, ASCII lower-cased.
+  SongList searchSongs(const std::string& text);
+
+  /* ROWS FOR THE VIEW */
+  struct Cell {
+    bool notice = false;          ///< the notice row: its text is part of its template
+    std::string label;            ///< the row number, "1".. (the notice row takes none)
+    std::shared_ptr<Song> song;
+    int stars = 0;
+    int adsRemaining = 0;
+    bool favourite = false;
+    bool unlocked = false;
+    int totalAds = 0;
+  };
+  int RowCount() const { return static_cast<int>(listSongs.size()); }
+  float RowHeight(int index) const { return index == noticeIndex ? NOTICE_HEIGHT : ROW_HEIGHT; }
+  // What row `index` shows, read from the stored state now; an index outside the rows gives a
+  // notice-less empty cell with no song.
+  Cell CellAt(int index) const;
+
+  // Lower-cases the ASCII letters only: the bytes of other UTF-8 letters are left alone.
+  static std::string LowerAscii(std::string text);
+
+ protected:
+  void on_start() override;
+  void on_disable() override;
+
+ private:
+  std::string SearchFieldText() const;
 };

@@ -1,0 +1,71 @@
+#pragma once
+// A headless engine for the menu suites: the user-interface input, the game's own assets, a
+// throw-away data folder, an empty preferences store (in memory), a fresh launch, and a hub with
+// the built-in catalogue. Frames are stepped by hand.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "catalogue/SongData.h"
+#include "catalogue/menus/MenuToast.h"
+#include "core/GamePrefs.h"
+#include "core/GameStatic.h"
+#include "core/LaunchCount.h"
+#include "engine/core/engine.h"
+#include "engine/fs/files.h"
+#include "engine/scene/node.h"
+#include "engine/ui/event_system.h"
+
+namespace menutest {
+
+inline constexpr float FRAME = 1.0f / 60.0f;
+
+class MenuWorld {
+ public:
+  MenuWorld() {
+    char pattern[] = "/tmp/tapfall-menus-XXXXXX";
+    const char* made = mkdtemp(pattern);
+    root_ = made ? made : "/tmp/tapfall-menus";
+    std::filesystem::create_directories(root_);
+    saved_files_ = engine::files();
+    engine::files() = engine::Files(root_, TAPFALL_ASSETS_DIR);
+    GamePrefs().open_memory();
+    LaunchCount::ForgetThisLaunch();
+    ClearMenuToasts();
+    engine::install_ui(engine);
+  }
+  ~MenuWorld() {
+    engine::files() = saved_files_;
+    GamePrefs().open_memory();
+    LaunchCount::ForgetThisLaunch();
+    std::error_code ec;
+    std::filesystem::remove_all(root_, ec);
+  }
+  MenuWorld(const MenuWorld&) = delete;
+  MenuWorld& operator=(const MenuWorld&) = delete;
+
+  // A hub on a scene object of its own, with the built-in catalogue; started by one frame.
+  GameStatic* MakeHub() {
+    engine::Node* node = engine::create_node("GameStatic");
+    node->keep_across_loads();
+    auto* hub = node->add_component<GameStatic>();
+    hub->songData = SongDataAsset::load();
+    frames(1);
+    return hub;
+  }
+  void frames(int count, float step = FRAME) {
+    for (int i = 0; i < count; ++i) engine.frame(step);
+  }
+  const std::string& data() const { return root_; }
+
+  engine::Engine engine;
+
+ private:
+  std::string root_;
+  engine::Files saved_files_;
+};
+
+}  // namespace menutest
