@@ -22,6 +22,11 @@
 // height 0, and the container boxsContainer sits at world x = 0, so the hit tests may compare a
 // touch's world x with a box's local x. Other parts reach the live controller through THIS.
 // Main thread only.
+//
+// The code follows the round's sections: GameController.cpp sets the round up and runs the
+// count-in and pause, GameControllerField.cpp the per-frame field and spawning,
+// GameControllerTouches.cpp the touches, judging and feedback, GameControllerEndings.cpp the
+// endings, GameControllerAutoplay.cpp the autoplay targets; the arithmetic is RoundRules.
 #include <array>
 #include <memory>
 #include <string>

@@ -1,5 +1,6 @@
 #include "gameplay/GameControllerAutoplay.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "audio/MusicController.h"
@@ -63,3 +64,25 @@ RoundAutoplay::RoundAutoplay(engine::Engine& engine, float offsetMs) : state_(st
 }
 
 RoundAutoplay::~RoundAutoplay() { state_->alive = false; }
+
+/* THE ROUND'S AUTOPLAY TARGETS */
+
+void GameController::CollectAutoplayTargets(std::vector<engine::AutoplayTarget>& out) const {
+  const float tapY = TapLineY();
+  const float speed = gameState == GameState::PLAYING ? boxSpeed : 0.0f;
+  for (const ObjectPool* pool : {&boxSquarePool, &boxSquareLongPool})
+    pool->ForEachUsed([&](engine::Node* object) {
+      const BoxBase* box = object->get_component<BoxBase>();
+      if (!box || box->isOpponent || box->isEnded || !object->active_in_hierarchy()) return;
+      engine::AutoplayTarget t;
+      t.id = box->boxID;
+      t.lane = box->lane;
+      t.distance = box->WorldY() - tapY;
+      t.speed = speed;
+      t.hold = box->IsLong() ? box->sizeY : 0.0f;
+      out.push_back(t);
+    });
+  // Spawn order: boxes of one row reach the line in the same frame and are pressed in it.
+  std::sort(out.begin(), out.end(),
+            [](const engine::AutoplayTarget& a, const engine::AutoplayTarget& b) { return a.id < b.id; });
+}
