@@ -5,9 +5,9 @@
 //   --frames N           stop after N frames
 //   --seconds S          stop after S seconds of game time
 //   --data-dir D         the per-user data folder (preferences, logs, downloads)
-//   --scene NAME         the scene to start with
+//   --scene NAME         the scene to start with (default "Loading"; "Game" with --autoplay)
 //   --screenshot F.png   after the last frame, save the screen to F.png
-//   --console            read debug console commands from standard input
+//   --console            read debug console commands from standard input, one after another
 //   --open-urls          let "open url" start the browser (xdg-open); otherwise only logged
 //   --autoplay           play the first song of the catalogue by itself, print the result and stop
 //   --autoplay-offset MS with --autoplay: press that many milliseconds late (negative: early)

@@ -7,7 +7,6 @@
 #include <string>
 #include <thread>
 
-#include "engine/console/console.h"
 #include "engine/core/main_queue.h"
 #include "engine/log/log.h"
 
@@ -20,6 +19,7 @@ constexpr size_t MAX_LINE = 4096;
 struct ConsoleReader::Link {
   std::mutex mutex;
   engine::MainQueue* queue = nullptr;  ///< null once the reader is gone
+  std::function<void(std::string)> on_line;
   std::function<void()> on_end;
 };
 
@@ -30,14 +30,7 @@ void post_line(ConsoleReader::Link& link, std::string line) {
   if (line.find_first_not_of(" \t") == std::string::npos) return;
   std::lock_guard lock(link.mutex);
   if (!link.queue) return;
-  link.queue->post([line = std::move(line)] {
-    engine::Console* console = engine::Console::current();
-    if (!console) {
-      engine::log_warning("console", "no console is running; line dropped: " + line);
-      return;
-    }
-    console->execute(line);
-  });
+  link.queue->post([on_line = link.on_line, line = std::move(line)]() mutable { on_line(std::move(line)); });
 }
 
 void read_lines(std::shared_ptr<ConsoleReader::Link> link) {
@@ -69,9 +62,11 @@ void read_lines(std::shared_ptr<ConsoleReader::Link> link) {
 
 }  // namespace
 
-ConsoleReader::ConsoleReader(engine::MainQueue& queue, std::function<void()> on_end)
+ConsoleReader::ConsoleReader(engine::MainQueue& queue, std::function<void(std::string)> on_line,
+                             std::function<void()> on_end)
     : link_(std::make_shared<Link>()) {
   link_->queue = &queue;
+  link_->on_line = std::move(on_line);
   link_->on_end = std::move(on_end);
   std::thread(read_lines, link_).detach();
 }

@@ -18,6 +18,8 @@
 #include "catalogue/DataFileStore.h"
 #include "core/GamePrefs.h"
 #include "engine/audio/audio.h"
+#include "engine/console/console_script.h"
+#include "engine/console/screen_commands.h"
 #include "engine/core/engine.h"
 #include "engine/demo/demo_scene.h"
 #include "engine/fs/files.h"
@@ -33,6 +35,8 @@
 #include "gameplay/GameScene.h"
 #include "services/AdsManager.h"
 #include "services/LocalAdvertProvider.h"
+#include "ui/LoadingScreen.h"
+#include "ui/PlaceholderMain.h"
 
 namespace {
 
@@ -97,8 +101,10 @@ int run(const tapfall_app::AppOptions& options) {
   tapfall_app::register_bootstrap_scene();
   engine::register_demo_scene();
   RegisterGameContent();
-  // The round is the game until the menus exist; the bootstrap scene stays reachable by name.
-  const std::string default_scene = GAME_SCENE;
+  RegisterLoadingScene();
+  RegisterPlaceholderMainScene();
+  // The game opens on its loading screen; an autoplayed round goes straight into the round.
+  const std::string default_scene = options.autoplay ? GAME_SCENE : LOADING_SCENE;
   const std::string first_scene = options.scene.empty() ? default_scene : options.scene;
   if (!engine::has_scene(first_scene)) {
     std::fprintf(stderr, "tapfall: no scene named \"%s\" (scenes: %s)\n", first_scene.c_str(), scene_list().c_str());
@@ -117,8 +123,14 @@ int run(const tapfall_app::AppOptions& options) {
 
   engine::AudioDevice audio(windowed ? engine::AudioBackend::SDL : engine::AudioBackend::NULL_DEVICE, &engine);
 
-  engine.console().add_command<>("quit", "stops the game after this frame",
-                                 std::function<void()>([&engine] { engine.request_quit(); }));
+  auto print_line = [](const std::string& line) {
+    std::printf("%s\n", line.c_str());
+    std::fflush(stdout);
+  };
+  engine::print_scene_changes(engine, print_line);
+  engine::ConsoleScript script(engine);
+  engine::add_screen_commands(engine, script,
+                              {print_line, [&presenter](const std::string& file) { return presenter.save_screenshot(file); }});
 
   if (options.ads == "local")
     if (AdsManager* ads = AdsManager::Instance()) ads->SetProvider(std::make_unique<LocalAdvertProvider>());
@@ -168,16 +180,18 @@ int run(const tapfall_app::AppOptions& options) {
 
   std::optional<tapfall_app::ConsoleReader> console;
   if (options.console) {
-    // A headless run with nothing else to stop it ends with its input, after the last command.
-    std::function<void()> on_end;
-    if (!windowed && loop.max_frames < 0 && loop.max_seconds < 0) on_end = [&engine] { engine.request_quit(); };
-    console.emplace(engine.main_queue(), std::move(on_end));
+    // A headless run with nothing else to stop it ends with its input, once the last command
+    // has finished (a wait-scene still waits); any other run goes on until its own limits.
+    if (!windowed && loop.max_frames < 0 && loop.max_seconds < 0) script.on_finished = [&engine] { engine.request_quit(); };
+    console.emplace(
+        engine.main_queue(), [&script](std::string line) { script.push_line(std::move(line)); },
+        [&script] { script.end_input(); });
   }
 
   const engine::FrameLoopResult result = engine::run_frame_loop(engine, loop);
   console.reset();  // no console line may arrive once the engine starts to go
 
-  int status = 0;
+  int status = script.exit_status();
   if (!options.screenshot.empty() && !presenter.save_screenshot(options.screenshot)) status = 1;
 
   std::printf("tapfall: ran %lld frames of scene %s %s (%.2f s game time)\n", static_cast<long long>(result.frames),

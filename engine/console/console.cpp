@@ -71,7 +71,7 @@ bool Console::execute(std::string_view line) {
   }
   const Command& c = it->second;
   std::vector<std::string> args(words.begin() + 1, words.end());
-  if (args.size() != c.arity) {
+  if (!c.any_arity && args.size() != c.arity) {
     log_warning("console", "\"" + words[0] + "\" takes " + std::to_string(c.arity) + " argument(s) (" +
                                c.signature + "), got " + std::to_string(args.size()));
     return false;
@@ -81,6 +81,16 @@ bool Console::execute(std::string_view line) {
     return false;
   }
   return true;
+}
+
+void Console::add_command_words(std::string word, std::string description,
+                                std::function<bool(const std::vector<std::string>&)> handler) {
+  Command c;
+  c.description = std::move(description);
+  c.any_arity = true;
+  c.signature = "words";
+  c.invoke = std::move(handler);
+  commands_[std::move(word)] = std::move(c);
 }
 
 void Console::remove_command(std::string_view word) {

@@ -47,6 +47,11 @@ class Console {
     add_command<Args...>(std::move(word), std::move(description), std::function<void(Args...)>(fn));
   }
 
+  // Commands that read their words themselves: any number of arguments (an optional one, a text
+  // of several words). The handler returns false for words it cannot use (logged as a usage error).
+  void add_command_words(std::string word, std::string description,
+                         std::function<bool(const std::vector<std::string>&)> handler);
+
   // Runs one typed line. False (logged) for an unknown word, a wrong argument count or a bad value.
   bool execute(std::string_view line);
   bool has_command(std::string_view word) const { return commands_.find(word) != commands_.end(); }
@@ -58,6 +63,7 @@ class Console {
   struct Command {
     std::string description;
     size_t arity = 0;
+    bool any_arity = false;
     std::string signature;
     std::function<bool(const std::vector<std::string>&)> invoke;
   };

@@ -1,0 +1,39 @@
+#pragma once
+// Questions a script or a test asks of the user interface as the player sees it: which controls
+// a tap could reach now, and where they are.
+//
+// Canvas coordinates: canvas units (screen pixels / the canvas's scale factor), x right and
+// y down from the canvas's top-left corner, so the numbers read like a picture of the screen.
+#include <string>
+#include <vector>
+
+#include "engine/core/math.h"
+#include "engine/core/object.h"
+
+namespace engine {
+
+class Node;
+class PointerTarget;
+
+struct ClickableControl {
+  Handle<PointerTarget> target;  ///< weak: the button or toggle
+  std::string path;              ///< "Canvas/Panel/PlayButton"
+  std::string label;             ///< the first label on the control or below it, tags removed; "" when none
+  Vec2 centre;                   ///< canvas coordinates (see above)
+  Vec2 screen_centre;            ///< screen pixels, y down
+};
+
+/* QUERIES */
+// Every button and toggle that a tap at its centre would click now: on an active node, on screen,
+// interactable, not faded out, not clipped away and not covered by anything drawn above it.
+// Front-most first. Empty while the event system is switched off (taps go nowhere then).
+std::vector<ClickableControl> clickable_controls();
+// The controls of clickable_controls() whose node name or label is exactly `text`.
+std::vector<ClickableControl> find_clickable(const std::string& text);
+
+/* COORDINATES */
+// A point in the canvas coordinates of the front-most drawing canvas, in screen pixels.
+// Without any canvas the point is taken as screen pixels.
+Vec2 canvas_to_screen(Vec2 canvas_point);
+
+}  // namespace engine

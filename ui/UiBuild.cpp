@@ -1,0 +1,63 @@
+#include "ui/UiBuild.h"
+
+#include "engine/render/camera.h"
+#include "engine/ui/canvas.h"
+
+namespace ui_build {
+
+engine::Node* Canvas(const std::string& name, engine::Node* parent, int sortOrder) {
+  engine::Node* root = engine::create_node(name, parent);
+  root->make_rect_transform();
+  root->add_component<engine::Canvas>()->sort_order = sortOrder;
+  auto* scaler = root->add_component<engine::CanvasScaler>();
+  scaler->reference_resolution = REFERENCE_SIZE;
+  scaler->match = 0;
+  return root;
+}
+
+engine::Node* Camera() {
+  engine::Node* camera = engine::create_node("Main Camera");
+  camera->add_component<engine::Camera>()->background = BACKGROUND_COLOR;
+  return camera;
+}
+
+engine::Node* Child(engine::Node* parent, const std::string& name, engine::Vec2 anchor, engine::Vec2 position,
+                    engine::Vec2 size) {
+  engine::Node* node = parent->create_child(name);
+  node->make_rect_transform().place(anchor, position, size);
+  return node;
+}
+
+engine::Node* Stretched(engine::Node* parent, const std::string& name) {
+  engine::Node* node = parent->create_child(name);
+  node->make_rect_transform().stretch();
+  return node;
+}
+
+engine::Text* Label(engine::Node* node, const std::string& text, int size, engine::TextAlign align) {
+  auto* label = node->add_component<engine::Text>();
+  label->text = text;
+  label->font_size = size;
+  label->align = align;
+  label->color = TEXT_COLOR;
+  label->raycast_target = false;
+  return label;
+}
+
+engine::Image* Fill(engine::Node* node, engine::Color color) {
+  auto* image = node->add_component<engine::Image>();
+  image->color = color;
+  return image;
+}
+
+engine::Button* Button(engine::Node* parent, const std::string& name, const std::string& label, engine::Vec2 anchor,
+                       engine::Vec2 position, engine::Vec2 size, engine::Color color) {
+  engine::Node* node = Child(parent, name, anchor, position, size);
+  Fill(node, color);
+  auto* button = node->add_component<engine::Button>();
+  engine::Text* text = Label(Stretched(node, "Label"), label, 34);
+  text->bold = true;
+  return button;
+}
+
+}  // namespace ui_build
