@@ -7,8 +7,6 @@
 #include "core/GameConstants.h"
 #include "engine/log/log.h"
 #include "gameplay/GameController.h"
-#include "gameplay/HealthBar.h"
-#include "gameplay/MapData.h"
 #include "gameplay/ObjectPool.h"
 #include "gameplay/RoundRules.h"
 
@@ -43,6 +41,9 @@ std::string NumberText(float value) {
 }  // namespace
 
 /* SET-UP */
+
+// The one place a box sees its controller as more than the round's interface to boxes.
+IBoxRound* BoxBase::round() const { return controller.get(); }
 
 void BoxBase::setInfo(GameController* owner, ObjectPool* ownerPool) {
   controller = engine::Handle<GameController>(owner);
@@ -126,8 +127,8 @@ void BoxBase::Unlink() {
 /* PER FRAME */
 
 void BoxBase::on_update() {
-  GameController* c = controller.get();
-  if (!c || c->gameState != GameState::PLAYING || isBoxTouchFail) return;
+  IBoxRound* c = round();
+  if (!c || !c->isPlaying() || isBoxTouchFail) return;
 
   if (!hasEnteredTop && c->isTriggerEnterTop(this)) {
     hasEnteredTop = true;
@@ -136,13 +137,12 @@ void BoxBase::on_update() {
   if (!hasEnteredBottom && c->isTriggerEnterBottom1(this)) {
     hasEnteredBottom = true;
     if (GameConstants::IS_TEST_MODE) {
-      engine::Node* container = c->boxsContainer.get();
-      touchedBox(0, container ? container->transform().position().y : 0.0f);
+      touchedBox(0, c->ContainerWorldY());
     } else {
       checkMiss();
     }
     // A miss may have lost the round; a box does nothing more once the round stops playing.
-    if (c->gameState != GameState::PLAYING) return;
+    if (!c->isPlaying()) return;
   }
   if (!hasExitedBottom && c->isTriggerExitBottom1(this)) {
     hasExitedBottom = true;
@@ -159,8 +159,7 @@ void BoxBase::on_update() {
       return;
     }
     // The opponent plays its box when the line reaches it; a box hit already answers false.
-    engine::Node* container = c->boxsContainer.get();
-    touchedBox(0, container ? container->transform().position().y : 0.0f);
+    touchedBox(0, c->ContainerWorldY());
   }
   if (isOpponent) {
     if (IsLong() && isTouched) longTouchedBox(startTouchPositionY - WorldY());
@@ -173,11 +172,10 @@ void BoxBase::on_update() {
 
 bool BoxBase::touchedBox(float offset, float containerY) {
   if (isTouched) return false;
-  GameController* c = controller.get();
+  IBoxRound* c = round();
   if (!c) return false;
   c->TruePressButton(isOpponent);
-  if (!isOpponent)
-    if (HealthBar* bar = c->healthBar.get()) bar->Increase(1);
+  if (!isOpponent) c->GainHealth(1);
 
   if (engine::SpriteRenderer* picture = icon.get()) picture->visible = false;
   touchOffset = offset;
@@ -190,8 +188,7 @@ bool BoxBase::touchedBox(float offset, float containerY) {
     isJudged = true;
   }
 
-  MapData* map = c->mapData.get();
-  Character* singer = map ? (isOpponent ? map->opPlayer.get() : map->myPlayer.get()) : nullptr;
+  Character* singer = c->Singer(isOpponent);
   if (IsLong()) {
     canTouchLong = true;
     engine::Node* hold = lineObj.get();
@@ -213,12 +210,12 @@ bool BoxBase::touchedBox(float offset, float containerY) {
     if (singer) singer->Sing(animIndex);
     touchEnd();
   }
-  if (GameConstants::IS_TEST_MODE && isLastBox) c->safePositionY = getTopAnchor() + 99999;
+  if (GameConstants::IS_TEST_MODE && isLastBox) c->SetSafePositionY(getTopAnchor() + 99999);
   return true;
 }
 
 void BoxBase::judgeTouch() {
-  GameController* c = controller.get();
+  IBoxRound* c = round();
   if (!c) return;
   judgement = c->PlayBoxTouchedEffectText(this);
   if (judgement == JudgeState::PERFECT) c->addTouchEffect(transform().position());
@@ -228,7 +225,7 @@ void BoxBase::longTouchedBox(float d) {
   if (isEnded || !IsLong()) return;
   heldLength = std::max(heldLength, d);
   if (engine::Node* clone = cloneLineObj.get()) {
-    GameController* c = controller.get();
+    const IBoxRound* c = round();
     const engine::Vec3 at = clone->transform().position();
     clone->transform().set_position({at.x, c ? c->TapLineY() : at.y, at.z});
     const engine::Vec3 scale = clone->transform().local_scale();
@@ -272,20 +269,16 @@ std::vector<NoteData*> BoxBase::getListNotesFirst() {
 
 void BoxBase::touchEnd() {
   if (!isTouched || isEnded) return;
-  GameController* c = controller.get();
+  IBoxRound* c = round();
   // Ended first: whatever the score update sets off cannot end (and score) this box again.
   isEnded = true;
-  if (c && !isOpponent) c->updateScore(calculateScore() + c->score);
+  if (c && !isOpponent) c->updateScore(calculateScore() + c->RoundScore());
   if (IsLong() && c) {
     c->StopLoopTouchAnime(lane);
-    MapData* map = c->mapData.get();
-    if (isOpponent) {
-      if (Character* op = map ? map->opPlayer.get() : nullptr) op->SingLongEnd(animIndex);
-    } else {
-      if (Character* me = map ? map->myPlayer.get() : nullptr) me->SingLongEnd(animIndex);
+    if (Character* singer = c->Singer(isOpponent)) singer->SingLongEnd(animIndex);
+    if (!isOpponent) {
       const int n = RoundRules::HoldHealthGain(heldLength, BoxSize(), GameConstants::MAX_HOLD_LENGTH);
-      if (n >= 1)
-        if (HealthBar* bar = c->healthBar.get()) bar->Increase(n);
+      if (n >= 1) c->GainHealth(n);
     }
   }
   if (engine::Node* clone = cloneLineObj.get()) clone->set_active(false);
@@ -298,7 +291,7 @@ int BoxBase::calculateLength(float length) {
 }
 
 int BoxBase::calculateScore() const {
-  const GameController* c = controller.get();
+  const IBoxRound* c = round();
   if (!c) return 0;
   return RoundRules::BoxScore(IsLong(), heldLength, BoxSize(), c->GetScoreTouchedBonus(judgement), c->DifficultMode());
 }
@@ -312,26 +305,26 @@ float BoxBase::getTopAnchor() const { return WorldY() + sizeY; }
 float BoxBase::getTopAnchorLocal() const { return transform().local_position().y + sizeY + 0.1f; }
 
 bool BoxBase::isTopPassed() const {
-  const GameController* c = controller.get();
-  if (!c || !c->tTapArea) return false;
+  const IBoxRound* c = round();
+  if (!c || !c->HasTapLine()) return false;
   return c->TapLineY() >= getTopAnchor() + OFFSET_Y_END_LONG_NOTE;
 }
 
 void BoxBase::checkMiss() {
-  GameController* c = controller.get();
+  IBoxRound* c = round();
   if (!c || isTouched || !c->isPlaying()) return;
   c->MissTap(IsLong() ? calculateLength(sizeY) : 1);
 }
 
 void BoxBase::endMoving() {
-  GameController* c = controller.get();
+  IBoxRound* c = round();
   node()->set_active(false);
   if (pool) pool->ReturnObject(node());
   Unlink();
   if (c) c->countBoxPass();
   if (engine::Node* clone = cloneLineObj.get()) clone->set_active(false);
   if (engine::Node* text = scoreText.get()) {
-    if (c) c->boxNumPool.ReturnObject(text, false);
+    if (c) c->ReturnScoreText(text);
     scoreText.reset();
   }
 }

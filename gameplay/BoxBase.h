@@ -28,6 +28,7 @@
 #include "chart/LevelData.h"
 
 class GameController;
+class IBoxRound;
 class ObjectPool;
 
 class BoxBase : public engine::Component {
@@ -62,7 +63,8 @@ class BoxBase : public engine::Component {
   engine::Handle<engine::SpriteRenderer> line;       ///< weak: the picture of lineObj
   engine::Handle<engine::SpriteRenderer> lineClone;  ///< weak: the picture of cloneLineObj
   bool isLastBox = false;        ///< the round's last box
-  engine::Handle<GameController> controller;  ///< weak: given by setInfo
+  // Weak: given by setInfo. The box reaches it only as IBoxRound (round()), never its fields.
+  engine::Handle<GameController> controller;
   ObjectPool* pool = nullptr;    ///< weak: owned by the controller, which outlives its boxes' use
   float touchOffset = 0;         ///< how far the tap line stood above the origin at the hit
   float touchContainerY = 0;     ///< the container's height at the hit (kept only)
@@ -130,6 +132,7 @@ class BoxBase : public engine::Component {
   void on_update() override;
 
  private:
+  IBoxRound* round() const;  ///< the controller as the round boxes see; nullptr once it is gone
   engine::Routine RefreshAfterFixedStep();
   void PickPictures();
   void Unlink();

@@ -43,6 +43,7 @@
 #include "engine/scene/node.h"
 #include "engine/tween/tween.h"
 #include "gameplay/BoxBase.h"
+#include "gameplay/IBoxRound.h"
 #include "gameplay/JudgeState.h"
 #include "gameplay/ObjectPool.h"
 #include "gameplay/RoundRules.h"
@@ -60,7 +61,7 @@ enum class GameState { PREPARING = 0, PLAYING = 1, PAUSE = 2, GAME_OVER = 3, PRE
 // "PREPARING", "PLAYING", ... for log lines and test messages.
 const char* GameStateName(GameState state);
 
-class GameController : public engine::Component, public IGameController {
+class GameController : public engine::Component, public IGameController, public IBoxRound {
  public:
   /* CONSTANTS */
   static constexpr float PERFECT_DISTANCE = 1.0f;  ///< judgement windows, field units from the tap line
@@ -152,7 +153,7 @@ class GameController : public engine::Component, public IGameController {
   // _Replay, then lets the music controller start the game again.
   void replay();
   void loadOldGame() {}
-  bool isPlaying() const { return gameState == GameState::PLAYING; }
+  bool isPlaying() const override { return gameState == GameState::PLAYING; }
   bool isPreparing() const { return gameState == GameState::PREPARING; }
 
   /* ENDINGS AND SCENE CHANGES */
@@ -177,23 +178,30 @@ class GameController : public engine::Component, public IGameController {
   void FocusCharacter(Character* character);
   void UpdateSingerFocus(BoxBase* box);
 
-  /* CALLED BY BOXES */
-  bool isTriggerEnterTop(const BoxBase* box) const;
-  bool isTriggerEnterBottom1(const BoxBase* box) const;
-  bool isTriggerExitBottom1(const BoxBase* box) const;
-  bool isTriggerPerfect(BoxBase* box);
+  /* CALLED BY BOXES (IBoxRound) */
+  int RoundScore() const override { return score; }
+  bool HasTapLine() const override { return static_cast<bool>(tTapArea); }
+  float ContainerWorldY() const override;
+  bool isTriggerEnterTop(const BoxBase* box) const override;
+  bool isTriggerEnterBottom1(const BoxBase* box) const override;
+  bool isTriggerExitBottom1(const BoxBase* box) const override;
+  bool isTriggerPerfect(BoxBase* box) override;
   bool IsBoxTouchLine(const BoxBase* box) const;
-  void countBoxInScreen() { ++boxInScreenCount; }
-  void countBoxPass() { ++passedBoxCount; }
-  JudgeState PlayBoxTouchedEffectText(BoxBase* box);
-  int GetScoreTouchedBonus(JudgeState state) const;
-  void updateScore(int total);
-  void TruePressButton(bool isOpponent);
-  void MissTap(int count);
-  void PlayTouchAnim(int lane);
-  void StartLoopTouchAnim(int lane);
-  void StopLoopTouchAnime(int lane);
-  void addTouchEffect(engine::Vec3 position);
+  void countBoxInScreen() override { ++boxInScreenCount; }
+  void countBoxPass() override { ++passedBoxCount; }
+  JudgeState PlayBoxTouchedEffectText(BoxBase* box) override;
+  int GetScoreTouchedBonus(JudgeState state) const override;
+  void updateScore(int total) override;
+  void TruePressButton(bool isOpponent) override;
+  void MissTap(int count) override;
+  void GainHealth(int units) override;
+  void PlayTouchAnim(int lane) override;
+  void StartLoopTouchAnim(int lane) override;
+  void StopLoopTouchAnime(int lane) override;
+  void addTouchEffect(engine::Vec3 position) override;
+  Character* Singer(bool isOpponent) const override;
+  void ReturnScoreText(engine::Node* text) override;
+  void SetSafePositionY(float y) override { safePositionY = y; }
 
   /* TOUCHES AND SCORE */
   float GetAccuracy() const;
@@ -208,9 +216,9 @@ class GameController : public engine::Component, public IGameController {
   int GetScoreBonusByGameSpeed() const;
 
   /* QUERIES */
-  float TapLineY() const;  ///< world height of the tap line (0 without one)
+  float TapLineY() const override;  ///< world height of the tap line (0 without one)
   // The difficulty of the level flow (normal without one).
-  int DifficultMode() const;
+  int DifficultMode() const override;
   // The speed multiple of the current song for the chosen difficulty (1 without a song).
   float SpeedMultiple() const;
   const Song* CurrentSong() const { return currentSong_.get(); }

@@ -302,6 +302,11 @@ void GameController::UpdateSingerFocus(BoxBase* box) {
 
 /* LINE TRIGGERS */
 
+float GameController::ContainerWorldY() const {
+  const engine::Node* container = boxsContainer.get();
+  return container ? container->transform().position().y : 0.0f;
+}
+
 float GameController::TapLineY() const {
   const engine::Node* tap = tTapArea.get();
   return tap ? tap->transform().position().y : 0.0f;

@@ -206,6 +206,10 @@ void GameController::TruePressButton(bool isOpponent) {
   if (!isOpponent) engine::app_services().vibrate(engine::HapticPulse::LIGHT);
 }
 
+void GameController::GainHealth(int units) {
+  if (HealthBar* bar = healthBar.get()) bar->Increase(units);
+}
+
 void GameController::MissTap(int count) {
   if (!notDie)
     if (HealthBar* bar = healthBar.get()) bar->Decrease(count);
@@ -281,4 +285,14 @@ void GameController::playAddScoreText(BoxBase* box, int points) {
     floating->setText("+" + std::to_string(points));
   }
   box->scoreText = engine::Handle<engine::Node>(text);
+}
+
+Character* GameController::Singer(bool isOpponent) const {
+  const MapData* map = mapData.get();
+  if (!map) return nullptr;
+  return isOpponent ? map->opPlayer.get() : map->myPlayer.get();
+}
+
+void GameController::ReturnScoreText(engine::Node* text) {
+  if (text) boxNumPool.ReturnObject(text, false);
 }
