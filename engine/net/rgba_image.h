@@ -23,6 +23,10 @@ struct RgbaImage {
 // Decodes PNG, JPEG and the other formats SDL_image knows from bytes in memory. Safe on any thread.
 // Returns nothing on failure and, when `error` is given, says why there.
 std::optional<RgbaImage> decode_rgba_image(std::span<const std::uint8_t> bytes, std::string* error = nullptr);
+/* ENCODING */
+// The picture as PNG file bytes; nothing (and `error` says why) for an empty or inconsistent image.
+std::optional<std::vector<std::uint8_t>> encode_png(const RgbaImage& image, std::string* error = nullptr);
+
 // Call on a thread of our own that decoded pictures, just before it ends: frees SDL's per-thread state.
 void end_decoding_thread();
 

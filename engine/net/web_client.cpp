@@ -50,17 +50,21 @@ bool header_acceptable(const std::string& name, const std::string& value) {
   return true;
 }
 
-// Query strings and user names may carry keys; logs get the address without them.
-std::string loggable_url(const std::string& url) {
-  std::string out = url.substr(0, url.find_first_of("?#"));
-  const std::size_t scheme_end = out.find("://");
-  if (scheme_end != std::string::npos) {
-    const std::size_t host_start = scheme_end + 3;
-    const std::size_t path_start = out.find('/', host_start);
-    const std::size_t at = out.rfind('@', path_start == std::string::npos ? out.size() : path_start);
-    if (at != std::string::npos && at >= host_start) out.erase(host_start, at + 1 - host_start);
-  }
+std::string lower_ascii(std::string_view s) {
+  std::string out(s);
+  for (char& c : out)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
   return out;
+}
+
+// The scheme of an address in lower case, "" when it has none.
+std::string scheme_of(std::string_view url) {
+  const std::size_t end = url.find("://");
+  if (end == std::string_view::npos || end == 0) return "";
+  for (char c : url.substr(0, end))
+    if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.'))
+      return "";
+  return lower_ascii(url.substr(0, end));
 }
 
 std::string trim(std::string_view s) {
@@ -70,12 +74,16 @@ std::string trim(std::string_view s) {
   return std::string(s.substr(begin, end - begin));
 }
 
-WebError classify(CURLcode code, bool body_too_large) {
+// What curl's code means for us. `spoke_http` is whether any status line arrived: curl reports both
+// a redirect to a scheme we refuse and an answer that is not HTTP at all (garbage, HTTP/0.9) as an
+// unsupported protocol, and only the first is the address's fault.
+WebError classify(CURLcode code, bool body_too_large, bool plain_http_refused, bool spoke_http) {
   if (body_too_large) return WebError::BODY_TOO_LARGE;
+  if (plain_http_refused) return WebError::BAD_ADDRESS;
   switch (code) {
     case CURLE_OK: return WebError::NONE;
-    case CURLE_URL_MALFORMAT:
-    case CURLE_UNSUPPORTED_PROTOCOL: return WebError::BAD_ADDRESS;
+    case CURLE_URL_MALFORMAT: return WebError::BAD_ADDRESS;
+    case CURLE_UNSUPPORTED_PROTOCOL: return spoke_http ? WebError::BAD_ADDRESS : WebError::TRANSFER;
     case CURLE_COULDNT_RESOLVE_HOST:
     case CURLE_COULDNT_RESOLVE_PROXY:
     case CURLE_COULDNT_CONNECT: return WebError::CONNECT;
@@ -103,7 +111,8 @@ using CallbackMap = std::unordered_map<RequestId, WebCallback>;
 
 // Runs on the main thread inside drain(). A missing entry means the request was cancelled or
 // the client is gone, and then nothing may run.
-void deliver(const std::weak_ptr<CallbackMap>& weak, const std::shared_ptr<WebResponse>& response) {
+void deliver(const std::weak_ptr<CallbackMap>& weak, const std::shared_ptr<WebResponse>& response,
+             const std::string& log_name) {
   std::shared_ptr<CallbackMap> callbacks = weak.lock();
   if (!callbacks) return;
   auto it = callbacks->find(response->id);
@@ -112,8 +121,8 @@ void deliver(const std::weak_ptr<CallbackMap>& weak, const std::shared_ptr<WebRe
   WebCallback on_done = std::move(it->second);
   callbacks->erase(it);
   if (response->error != WebError::NONE)
-    log_error(TAG, "request " + loggable_url(response->url) + " failed (" + web_error_name(response->error) +
-                       "): " + response->error_text);
+    log_error(TAG, "request " + (log_name.empty() ? loggable_address(response->url) : log_name) + " failed (" +
+                       web_error_name(response->error) + "): " + response->error_text);
   if (on_done) on_done(*response);
 }
 
@@ -135,6 +144,28 @@ const char* web_error_name(WebError error) {
   return "?";
 }
 
+bool is_loopback_ip(std::string_view ip) {
+  if (ip.starts_with("127.")) return true;
+  if (ip == "::1") return true;
+  return lower_ascii(ip).starts_with("::ffff:127.");
+}
+
+std::string loggable_address(std::string_view url) {
+  const std::size_t scheme_end = url.find("://");
+  if (scheme_end == std::string_view::npos) return "(address without a scheme)";
+  const std::size_t host_start = scheme_end + 3;
+  std::size_t host_end = url.find_first_of("/?#", host_start);
+  if (host_end == std::string_view::npos) host_end = url.size();
+  std::string_view authority = url.substr(host_start, host_end - host_start);
+  // A user name and password sit before the last "@" of the authority.
+  if (const std::size_t at = authority.rfind('@'); at != std::string_view::npos) authority.remove_prefix(at + 1);
+  std::string out(url.substr(0, host_start));
+  out += authority;
+  // A file:// address has no host; its path is the local file, which is ours to name.
+  if (scheme_of(url) == "file") out = std::string(url.substr(0, url.find_first_of("?#")));
+  return out;
+}
+
 const std::string* WebResponse::header(std::string_view name) const {
   for (const auto& [key, value] : headers)
     if (equals_no_case(key, name)) return &value;
@@ -153,6 +184,8 @@ struct Transfer {
   curl_slist* header_list = nullptr;
   bool added_to_multi = false;
   bool body_too_large = false;
+  bool plain_http_refused = false;  // a plain-http connection went to a host that is not loopback
+  bool spoke_http = false;          // a status line arrived
   char error_buffer[CURL_ERROR_SIZE] = {};
   std::shared_ptr<WebResponse> response = std::make_shared<WebResponse>();
 
@@ -175,6 +208,10 @@ size_t on_body(char* data, size_t size, size_t count, void* user) {
     t->body_too_large = true;
     return CURL_WRITEFUNC_ERROR;
   }
+  // Grow by doubling, but never past the limit: a body that will be refused must not first make
+  // the string reserve twice the limit.
+  if (body.size() + n > body.capacity())
+    body.reserve(std::min(std::max(body.capacity() * 2, body.size() + n), t->request.max_body_bytes));
   body.append(data, n);
   return n;
 }
@@ -186,6 +223,7 @@ size_t on_header(char* data, size_t size, size_t count, void* user) {
   auto& headers = t->response->headers;
   // A status line starts a new answer (after a redirect or a 100 Continue); keep only the last.
   if (line.starts_with("HTTP/")) {
+    t->spoke_http = true;
     headers.clear();
     return n;
   }
@@ -193,6 +231,19 @@ size_t on_header(char* data, size_t size, size_t count, void* user) {
   if (colon != std::string_view::npos && colon > 0)
     headers.emplace_back(trim(line.substr(0, colon)), trim(line.substr(colon + 1)));
   return n;
+}
+
+// Runs once a connection is made, before the request goes out (the first one and each redirect):
+// plain http must stay on this machine, wherever a name or a redirect points.
+int on_connected(void* user, char* primary_ip, char*, int, int) {
+  auto* t = static_cast<Transfer*>(user);
+  const char* scheme = nullptr;
+  curl_easy_getinfo(t->easy, CURLINFO_SCHEME, &scheme);
+  if (scheme && lower_ascii(scheme) == "http" && !is_loopback_ip(primary_ip ? primary_ip : "")) {
+    t->plain_http_refused = true;
+    return CURL_PREREQFUNC_ABORT;
+  }
+  return CURL_PREREQFUNC_OK;
 }
 
 }  // namespace
@@ -218,9 +269,11 @@ struct WebClient::Impl {
   explicit Impl(MainQueue& q) : queue(q) {}
 
   // From any thread: the result goes through the queue, so it never runs inside the caller.
-  void post_result(std::shared_ptr<WebResponse> response) {
+  void post_result(std::shared_ptr<WebResponse> response, std::string log_name) {
     std::weak_ptr<CallbackMap> weak = callbacks;
-    queue.post([weak, response = std::move(response)] { deliver(weak, response); });
+    queue.post([weak, response = std::move(response), log_name = std::move(log_name)] {
+      deliver(weak, response, log_name);
+    });
   }
 
   void wake() {
@@ -256,6 +309,8 @@ bool WebClient::Impl::configure(Transfer& t) {
   set(curl_easy_setopt(e, CURLOPT_WRITEDATA, &t));
   set(curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, on_header));
   set(curl_easy_setopt(e, CURLOPT_HEADERDATA, &t));
+  set(curl_easy_setopt(e, CURLOPT_PREREQFUNCTION, on_connected));
+  set(curl_easy_setopt(e, CURLOPT_PREREQDATA, &t));
   // Refuses an announced over-long answer before any of it is read; on_body catches the rest.
   const auto max_off = static_cast<std::uint64_t>(std::numeric_limits<curl_off_t>::max());
   if (static_cast<std::uint64_t>(r.max_body_bytes) < max_off)
@@ -298,7 +353,7 @@ void WebClient::Impl::begin(std::unique_ptr<Transfer> t) {
     r.done = true;
     r.error = WebError::TRANSFER;
     r.error_text = "could not set up the request";
-    post_result(t->response);
+    post_result(t->response, t->request.log_name);
     return;
   }
   if (curl_multi_add_handle(multi, t->easy) != CURLM_OK) {
@@ -306,7 +361,7 @@ void WebClient::Impl::begin(std::unique_ptr<Transfer> t) {
     r.done = true;
     r.error = WebError::TRANSFER;
     r.error_text = "could not start the request";
-    post_result(t->response);
+    post_result(t->response, t->request.log_name);
     return;
   }
   t->added_to_multi = true;
@@ -319,10 +374,14 @@ void WebClient::Impl::complete(Transfer& t, CURLcode code) {
   r.done = true;
   long status = 0;
   curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
-  r.error = classify(code, t.body_too_large);
+  r.error = classify(code, t.body_too_large, t.plain_http_refused, t.spoke_http);
   if (r.error != WebError::NONE) {
     if (r.error == WebError::BODY_TOO_LARGE)
       r.error_text = "body too large (over " + std::to_string(t.request.max_body_bytes) + " bytes)";
+    else if (t.plain_http_refused)
+      r.error_text = "plain http is allowed only to this machine (loopback); use https";
+    else if (code == CURLE_UNSUPPORTED_PROTOCOL && !t.spoke_http)
+      r.error_text = "the answer is not HTTP";
     else
       r.error_text = t.error_buffer[0] ? t.error_buffer : curl_easy_strerror(code);
     // A transport failure has no status, and a partial body is no body.
@@ -375,7 +434,7 @@ void WebClient::Impl::run() {
       curl_easy_getinfo(easy, CURLINFO_PRIVATE, reinterpret_cast<char**>(&t));
       if (!t) continue;
       complete(*t, code);
-      post_result(t->response);
+      post_result(t->response, t->request.log_name);
       drop(t->response->id);
     }
     curl_multi_poll(multi, nullptr, 0, IDLE_POLL_MS, nullptr);
@@ -438,9 +497,12 @@ RequestId WebClient::start(const WebRequest& request, bool is_post, WebCallback 
     t->response->done = true;
     t->response->error = error;
     t->response->error_text = std::move(text);
-    impl_->post_result(t->response);
+    impl_->post_result(t->response, t->request.log_name);
     return id;
   };
+  const std::string scheme = scheme_of(request.url);
+  if (scheme != "http" && scheme != "https" && scheme != "file")
+    return fail_now(WebError::BAD_ADDRESS, "only http, https and file addresses are allowed");
   for (const auto& [name, value] : request.headers)
     if (!header_acceptable(name, value))
       return fail_now(WebError::BAD_REQUEST, "a header was refused: empty name, or a line break or ':' where none may be");

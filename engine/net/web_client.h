@@ -9,7 +9,11 @@
 // A transport failure (refused connection, timeout, TLS failure, body over the limit) is kept
 // apart from the HTTP status: it has `error` set and `status` 0. A 404 or 500 is a completed
 // request with that status and `error` NONE. TLS peers are always verified; redirects are
-// followed to http and https only.
+// followed to http and https only. Plain http is allowed only to a loopback address (127.0.0.0/8,
+// ::1), checked on every connection, redirects included; anywhere else it is a BAD_ADDRESS.
+//
+// Failures are logged with the request's `log_name`, or else the address's scheme and host only:
+// paths and queries may carry keys, so they never reach the log.
 //
 // Destroying the client cancels what is outstanding and joins the worker; no callback of it runs
 // afterwards, even if its result is already waiting in the queue.
@@ -45,18 +49,20 @@ struct WebRequest {
   double timeout_seconds = 0;                                // whole transfer; 0 (or less) waits as long as it takes
   std::size_t max_body_bytes = DEFAULT_MAX_BODY_BYTES;       // a longer answer fails with BODY_TOO_LARGE
   bool decode_picture = false;                               // decode a successful answer into `picture`
+  std::string log_name{};                                    // names the request in log lines; "" logs scheme and host
 };
 
 enum class WebError {
   NONE,            // the transfer completed; look at `status`
-  BAD_ADDRESS,     // malformed address, or a scheme we do not allow (also when redirected to one)
+  BAD_ADDRESS,     // malformed address, a scheme we do not allow (also when redirected to one), or plain
+                   // http to a host that is not loopback
   BAD_REQUEST,     // a header name or value we refuse to send (line breaks, empty name, ':' in the name)
   CONNECT,         // host not found or connection refused
   TIMEOUT,         // timeout_seconds passed before the answer was complete
   TLS,             // handshake failed or the peer's certificate did not verify
   BODY_TOO_LARGE,  // the answer was longer than max_body_bytes; nothing of it is kept
   FILE_UNREADABLE, // a file:// address that does not exist or cannot be read
-  TRANSFER,        // any other failure on the way (connection dropped, answer cut short, ...)
+  TRANSFER,        // any other failure on the way (connection dropped, answer cut short, not HTTP at all, ...)
   BAD_PICTURE,     // the answer arrived (status and body kept) but is not a picture we can decode
 };
 
@@ -83,6 +89,11 @@ struct WebResponse {
   // First header with this name, compared without case; nullptr when absent. Valid while this response lives.
   const std::string* header(std::string_view name) const;
 };
+
+// The address as logs may show it: scheme and host (with port), no user name, path or query.
+std::string loggable_address(std::string_view url);
+// True for a numeric loopback address: 127.0.0.0/8, ::1, or 127.x mapped into IPv6.
+bool is_loopback_ip(std::string_view ip);
 
 // Runs on the main thread during MainQueue::drain(); the response is valid only during the call.
 using WebCallback = std::function<void(const WebResponse&)>;

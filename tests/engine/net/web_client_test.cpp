@@ -12,6 +12,11 @@
 #include <optional>
 #include <thread>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include "engine/log/log.h"
 
 namespace engine {
@@ -115,6 +120,20 @@ class WebClientTest : public ::testing::Test {
         return sink.write(chunk.data(), chunk.size());
       });
     });
+    // A 1 GB answer in chunks: only counting what arrives can stop it, and the count of what the
+    // server managed to hand over shows where the client stopped reading.
+    server_.Get("/gigabyte", [this](const httplib::Request&, httplib::Response& res) {
+      res.set_chunked_content_provider("application/octet-stream", [this](size_t offset, httplib::DataSink& sink) {
+        if (offset >= (1u << 30)) {
+          sink.done();
+          return true;
+        }
+        static const std::string chunk(64 * 1024, 'x');
+        if (!sink.write(chunk.data(), chunk.size())) return false;
+        sent_ += chunk.size();
+        return true;
+      });
+    });
     server_.Get("/picture", [](const httplib::Request&, httplib::Response& res) {
       res.set_content(std::string(reinterpret_cast<const char*>(TINY_PNG), sizeof(TINY_PNG)), "image/png");
     });
@@ -177,6 +196,7 @@ class WebClientTest : public ::testing::Test {
   int port_ = 0;
   Gate gate_;
   std::atomic<int> hits_{0};
+  std::atomic<std::size_t> sent_{0};
   std::filesystem::path secret_file_;
 };
 
@@ -300,6 +320,20 @@ TEST_F(WebClientTest, BodyOverLimitIsRefusedNotTruncated) {
   }
 }
 
+TEST_F(WebClientTest, ChunkedGigabyteStopsBeingReadAtTheLimit) {
+  constexpr std::size_t LIMIT = 1u << 20;
+  LogCapture logs;
+  auto r = fetch({.url = url("/gigabyte"), .timeout_seconds = 20, .max_body_bytes = LIMIT});
+  ASSERT_TRUE(r);
+  EXPECT_EQ(r->error, WebError::BODY_TOO_LARGE);
+  EXPECT_TRUE(r->body.empty());
+  EXPECT_EQ(r->body.capacity() <= LIMIT, true);
+  // Socket buffers may hold a few megabytes more than was read; reading on would be hundreds.
+  server_.stop();
+  server_thread_.join();
+  EXPECT_LT(sent_.load(), LIMIT + (32u << 20)) << "the client kept reading past its limit";
+}
+
 /* PICTURES */
 
 TEST_F(WebClientTest, PictureIsDecodedToRgba) {
@@ -377,11 +411,67 @@ TEST_F(WebClientTest, SchemesOtherThanHttpHttpsFileAreRefused) {
   EXPECT_EQ(hits_.load(), 0);
 }
 
+TEST_F(WebClientTest, AnAnswerThatIsNotHttpIsATransferErrorNotABadAddress) {
+  // A raw socket that answers any request with bytes that are no HTTP at all.
+  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+  ASSERT_GE(fd, 0);
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  addr.sin_port = 0;
+  ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+  ASSERT_EQ(::listen(fd, 4), 0);
+  socklen_t len = sizeof addr;
+  ASSERT_EQ(::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len), 0);
+  const int garbage_port = ntohs(addr.sin_port);
+  std::thread garbage([fd] {
+    const int c = ::accept(fd, nullptr, nullptr);
+    if (c < 0) return;
+    char buf[1024];
+    (void)::recv(c, buf, sizeof buf, 0);
+    const char reply[] = "\x01\x02 this is not a web server \xff\r\n\r\n";
+    (void)::send(c, reply, sizeof reply - 1, MSG_NOSIGNAL);
+    ::shutdown(c, SHUT_RDWR);
+    ::close(c);
+  });
+  LogCapture logs;
+  auto r = fetch({.url = "http://127.0.0.1:" + std::to_string(garbage_port) + "/x", .timeout_seconds = 5});
+  garbage.join();
+  ::close(fd);
+  ASSERT_TRUE(r);
+  EXPECT_EQ(r->error, WebError::TRANSFER) << web_error_name(r->error) << ": " << r->error_text;
+  EXPECT_EQ(r->status, 0);
+}
+
+TEST(WebClientAddresses, LoopbackIpsAreRecognisedAndNothingElse) {
+  for (const char* ip : {"127.0.0.1", "127.1.2.3", "::1", "::ffff:127.0.0.1"}) EXPECT_TRUE(is_loopback_ip(ip)) << ip;
+  for (const char* ip : {"", "10.0.0.1", "192.168.1.1", "1.127.0.0", "::2", "::ffff:10.0.0.1", "fe80::1"})
+    EXPECT_FALSE(is_loopback_ip(ip)) << ip;
+}
+
+TEST(WebClientAddresses, LoggableAddressKeepsSchemeAndHostOnly) {
+  EXPECT_EQ(loggable_address("https://user:pw@host.example:8443/callback/KEY/SS/SECRET?x=1"), "https://host.example:8443");
+  EXPECT_EQ(loggable_address("http://127.0.0.1:80"), "http://127.0.0.1:80");
+  EXPECT_EQ(loggable_address("http://h/a@b/c"), "http://h");
+}
+
+TEST_F(WebClientTest, LogNameReplacesTheAddressInLogLines) {
+  const int free_port = closed_port();
+  ASSERT_GT(free_port, 0);
+  LogCapture logs;
+  auto r = fetch({.url = "http://127.0.0.1:" + std::to_string(free_port) + "/callback/SECRETPATH", .log_name = "backend call"});
+  ASSERT_TRUE(r);
+  ASSERT_EQ(logs.count_level(LogLevel::ERROR), 1);
+  const std::string& line = logs.entries().front().message;
+  EXPECT_NE(line.find("backend call"), std::string::npos) << line;
+  EXPECT_EQ(line.find("SECRETPATH"), std::string::npos) << line;
+}
+
 TEST_F(WebClientTest, LoggedFailureLeavesOutQueryAndUserName) {
   const int free_port = closed_port();
   ASSERT_GT(free_port, 0);
   LogCapture logs;
-  auto r = fetch({.url = "http://user:pw@127.0.0.1:" + std::to_string(free_port) + "/x?key=SECRET"});
+  auto r = fetch({.url = "http://user:pw@127.0.0.1:" + std::to_string(free_port) + "/PATHSECRET?key=SECRET"});
   ASSERT_TRUE(r);
   ASSERT_EQ(logs.count_level(LogLevel::ERROR), 1);
   const std::string& line = logs.entries().front().message;
