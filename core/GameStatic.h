@@ -265,6 +265,9 @@ class GameStatic : public engine::Component {
   bool isFirstTime = false;     ///< true from the hub's start until the menu loads a game
   bool isShowCustomAds = false;  ///< unused
   int numberRevival = 0;        ///< revivals used in the current round
+  // A song unlocked at a round's end, waiting for the catalogue to present it when it next
+  // starts (the round has no new-song popup); "" when none is waiting.
+  std::string pendingUnlockSongID;
 
   /* HUB: SONG READINESS */
   // Checks that the song's note file (when it has one) and its audio tracks (unless it plays

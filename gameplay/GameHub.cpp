@@ -1,6 +1,10 @@
 #include "gameplay/GameHub.h"
 
+#include "engine/log/log.h"
+#include "engine/scene/node.h"
 #include "gameplay/GameController.h"
+#include "gameplay/GameScene.h"
+#include "gameplay/LevelController.h"
 #include "ui/AlphaLoading.h"
 
 std::optional<int> GameHub::RoundGameState() const {
@@ -15,4 +19,26 @@ void GameHub::StartLoadingOverlay() {
 
 void GameHub::EndLoadingOverlay() {
   if (AlphaLoading* overlay = AlphaLoading::Instance()) overlay->EndLoading();
+}
+
+GameStatic* EnsureGameHub() {
+  if (GameStatic* hub = GameStatic::ins.get()) return hub;
+  engine::Node* holder = engine::create_node("GameStatic");
+  holder->keep_across_loads();
+  auto* hub = holder->add_component<GameHub>();
+  hub->songData = BuiltInSongData();
+  return hub;
+}
+
+LevelController* EnsureLevelController() {
+  if (LevelController* flow = LevelController::ins.get()) return flow;
+  engine::Node* holder = engine::create_node("LevelController");
+  auto* flow = holder->add_component<LevelController>();
+  if (!flow->is_alive()) return nullptr;
+  flow->songData = BuiltInSongData();
+  if (!flow->songData || flow->songData->listSong.empty()) {
+    engine::log_error("GameHub", "no catalogue: the level flow has no song to play");
+    return nullptr;
+  }
+  return flow;
 }

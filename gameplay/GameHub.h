@@ -8,9 +8,18 @@
 
 #include "core/GameStatic.h"
 
+class LevelController;
+
 class GameHub : public GameStatic {
  protected:
   std::optional<int> RoundGameState() const override;
   void StartLoadingOverlay() override;
   void EndLoadingOverlay() override;
 };
+
+// The hub and the level flow are made by the first scene that needs them and kept across loads.
+// Each returns the live one, making it (with the built-in catalogue) when there is none; the
+// level flow is made without a start, so it points at the first song in story mode. nullptr only
+// when no engine runs or there is no catalogue (logged).
+GameStatic* EnsureGameHub();
+LevelController* EnsureLevelController();

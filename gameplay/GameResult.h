@@ -131,5 +131,7 @@ class GameResult : public engine::Component {
 
 // Builds both panels under `canvas` (a node under a root canvas) on the 640 x 1138 reference
 // screen, hidden, with the offer's button bound. `resultButton` gets the results panel's one
-// button (its label is the first text under it); the caller binds and labels it.
-GameResult* BuildGameResult(engine::Node* canvas, engine::Button** resultButton = nullptr);
+// button (its label is the first text under it) and `homeButton` its way back to the menus
+// (hidden); the caller binds, labels and shows them.
+GameResult* BuildGameResult(engine::Node* canvas, engine::Button** resultButton = nullptr,
+                            engine::Button** homeButton = nullptr);

@@ -16,6 +16,7 @@ namespace {
 const engine::Color SHADE_COLOR = engine::Color::rgba8(0, 0, 0, 170);
 const engine::Color PANEL_COLOR = engine::Color::rgba8(24, 26, 48);
 const engine::Color BUTTON_COLOR = engine::Color::rgba8(8, 160, 221);
+const engine::Color HOME_BUTTON_COLOR = engine::Color::rgba8(90, 96, 150);
 const engine::Color TEXT_COLOR = engine::Color::white();
 const engine::Color SOFT_TEXT_COLOR = engine::Color::rgba8(190, 196, 230);
 const engine::Color SCORE_COLOR = engine::Color::rgba8(255, 210, 80);
@@ -115,7 +116,7 @@ void EnsureStarSounds(engine::Node* holder) {
 
 }  // namespace
 
-GameResult* BuildGameResult(engine::Node* canvas, engine::Button** resultButton) {
+GameResult* BuildGameResult(engine::Node* canvas, engine::Button** resultButton, engine::Button** homeButton) {
   engine::Node* root = canvas->create_child("GameResult");
   root->make_rect_transform().stretch();
   auto* result = root->add_component<GameResult>();
@@ -145,8 +146,13 @@ GameResult* BuildGameResult(engine::Node* canvas, engine::Button** resultButton)
   rankRun->text = engine::Handle<engine::Text>(rankText);
   rankRun->isDotFormat = true;
   result->rankTextRunning = engine::Handle<NumberRunning>(rankRun);
-  engine::Button* button = AddButton(panel, "ResultButton", "Tiếp tục", {0, -320}, {360, 96}, 38);
+  engine::Button* button = AddButton(panel, "ResultButton", "Tiếp tục", {0, -285}, {360, 90}, 38);
   if (resultButton) *resultButton = button;
+  // The way back to the menus after a finished song; the menu shows it when it applies.
+  engine::Button* home = AddButton(panel, "HomeButton", "Về trang chủ", {0, -380}, {300, 70}, 30);
+  home->node()->get_component<engine::Image>()->color = HOME_BUTTON_COLOR;
+  home->node()->set_active(false);
+  if (homeButton) *homeButton = home;
 
   /* REVIVAL OFFER */
   engine::Node* offerPanel = nullptr;

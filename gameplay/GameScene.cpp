@@ -164,30 +164,11 @@ engine::Node* BuildScoreText(engine::Node* parent) {
 
 /* SCENE PARTS */
 
-// The level flow outlives rounds. Started straight into the round (no menus yet), the scene
+// The level flow outlives rounds. Started straight into the round (no menu before it), the scene
 // makes one and starts free play with the first song of the catalogue.
 void EnsureLevelFlow() {
   if (LevelController::ins) return;
-  engine::Node* holder = engine::create_node("LevelController");
-  auto* flow = holder->add_component<LevelController>();
-  if (!flow->is_alive()) return;
-  flow->songData = BuiltInSongData();
-  if (!flow->songData || flow->songData->listSong.empty()) {
-    engine::log_error(TAG, "no catalogue: the round has no song to play");
-    return;
-  }
-  flow->StartGame(GameMode::FreePlay, flow->songData->listSong.front()->id);
-}
-
-// The hub the in-round interface and the debug commands reach the round through; made once.
-GameStatic* EnsureHub() {
-  if (GameStatic* hub = GameStatic::ins.get()) return hub;
-  engine::Node* holder = engine::create_node("GameStatic");
-  holder->keep_across_loads();
-  auto* hub = holder->add_component<GameHub>();
-  hub->songData = BuiltInSongData();
-  hub->currentScreen = ScreenType::GAME_SCREEN;
-  return hub;
+  if (LevelController* flow = EnsureLevelController()) flow->StartGame(GameMode::FreePlay, flow->songData->listSong.front()->id);
 }
 
 engine::Node* BuildGameOver(engine::Node* canvas) {
@@ -209,7 +190,7 @@ engine::Node* BuildGameOver(engine::Node* canvas) {
 
 void BuildGame() {
   EnsureLevelFlow();
-  GameStatic* hub = EnsureHub();
+  GameStatic* hub = EnsureGameHub();
   DebugList::Instance();  // the debug commands "kc" and "sc"; kept across loads
 
   engine::Node* cameraNode = engine::create_node("Main Camera");

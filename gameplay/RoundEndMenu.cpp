@@ -23,9 +23,14 @@ GameController* LiveRound() {
   return GameController::THIS.get();
 }
 
-std::string SongIndexText() {
-  const LevelController* flow = LevelController::ins.get();
-  return std::to_string(flow ? flow->currentSongId : 0);
+// The song's position in the built-in catalogue, -1 when it is not there.
+int CatalogueIndex(const std::string& songId) {
+  const GameStatic* hub = GameStatic::ins.get();
+  if (!hub || !hub->songData) return -1;
+  const SongList& songs = hub->songData->listSong;
+  for (size_t i = 0; i < songs.size(); ++i)
+    if (songs[i] && songs[i]->id == songId) return static_cast<int>(i);
+  return -1;
 }
 
 std::string SongNameOf(const GameController& round) {
@@ -48,6 +53,10 @@ void RoundEndMenu::on_start() {
   if (engine::Button* button = resultButton.get())
     button->on_click.add([self] {
       if (RoundEndMenu* menu = self.get()) menu->OnResultButton();
+    });
+  if (engine::Button* button = homeButton.get())
+    button->on_click.add([self] {
+      if (RoundEndMenu* menu = self.get()) menu->OnHomeButton();
     });
   if (GameResult* result = gameResult.get())
     result->onRevivalClosed = [] {
@@ -72,9 +81,7 @@ void RoundEndMenu::ShowSongEnd(GameController& round) {
     return;
   }
   const int stars = RoundStars(round);
-  GameStatic::saveHighScore(round.songID, round.score);
-  GameStatic::saveHighScoreStar(round.songID, stars);
-  engine::log_info(TAG, "TrackLevelComplete index " + SongIndexText());
+  RecordRoundEnd(round.songID, round.score, stars);
   SetResultButton(After::NEXT_SONG);
   result->showGameResult(SongNameOf(round), round.score, GameStatic::getHighScore(round.songID), stars,
                          ShownSpeed(round));
@@ -87,10 +94,8 @@ void RoundEndMenu::ShowLostRound(GameController& round) {
 
 void RoundEndMenu::showGameOver(const std::string& songName, int score, int stars, const std::string& songId,
                                 float speed) {
-  GameStatic::saveHighScore(songId, score);
-  GameStatic::saveHighScoreStar(songId, stars);
+  RecordRoundEnd(songId, score, stars);
   const int best = GameStatic::getHighScore(songId);
-  engine::log_info(TAG, "TrackLevelFail index " + SongIndexText());
   GameResult* result = gameResult.get();
   if (!result) {
     engine::log_warning(TAG, "the round was lost with no results screen to show");
@@ -104,7 +109,31 @@ void RoundEndMenu::showGameOver(const std::string& songName, int score, int star
     result->showGameResult(songName, score, best, stars, speed);
 }
 
-/* THE RESULTS' BUTTON */
+bool RoundEndMenu::RecordRoundEnd(const std::string& songId, int score, int stars) {
+  GameStatic* hub = GameStatic::ins.get();
+  const std::shared_ptr<Song> song = hub ? hub->getSongByID(songId) : nullptr;
+  const int need = GameStatic::getNumberStarNeedToUnLock(GameStatic::getTotalNumberSongUnlock());
+  // Decided before the round's stars are stored: only the round that first reaches the price pays.
+  const bool earned = !(song && song->IsOnline) && GameStatic::getHighScoreStar(songId) < need && stars >= need;
+  GameStatic::saveHighScore(songId, score);
+  GameStatic::saveHighScoreStar(songId, stars);
+  const std::string index = std::to_string(CatalogueIndex(songId));
+  if (!earned) {
+    engine::log_info(TAG, "TrackLevelFail index " + index);
+    return false;
+  }
+  const std::vector<std::string> next = hub ? hub->getListSongIDToUnlock(songId, 1) : std::vector<std::string>{};
+  if (!next.empty()) {
+    hub->pendingUnlockSongID = next.front();
+    GameStatic::setSongStatus(next.front(), 1);
+    GameStatic::setLastSongsUnlock(next.front());
+    GameStatic::countTotalNumberSongUnlock();
+  }
+  engine::log_info(TAG, "TrackLevelComplete index " + index);
+  return true;
+}
+
+/* THE RESULTS' BUTTONS */
 
 void RoundEndMenu::SetResultButton(After after) {
   after_ = after;
@@ -112,6 +141,20 @@ void RoundEndMenu::SetResultButton(After after) {
   engine::Button* button = resultButton.get();
   engine::Text* label = button ? button->node()->get_component_in_children<engine::Text>(true) : nullptr;
   if (label) label->text = after == After::NEXT_SONG ? TEXT_NEXT : TEXT_HOME;
+  if (engine::Button* home = homeButton.get()) home->node()->set_active(after == After::NEXT_SONG);
+}
+
+void RoundEndMenu::OnHomeButton() {
+  if (left_ || after_ != After::NEXT_SONG) return;
+  left_ = true;
+  GameController* round = LiveRound();
+  if (!round) {
+    engine::log_warning(TAG, "the results were closed with no round to go on from");
+    return;
+  }
+  // The finished song's score belongs to the week's run, as it would on the way to the next song.
+  if (LevelController* flow = LevelController::ins.get()) flow->AddScore(round->score);
+  round->GoToHome();
 }
 
 void RoundEndMenu::OnResultButton() {
@@ -165,12 +208,14 @@ void RoundEndMenu::hideGameResult() {
 
 RoundEndMenu* BuildRoundEnd(engine::Node* canvas, GameUI* ui) {
   engine::Button* button = nullptr;
-  GameResult* result = BuildGameResult(canvas, &button);
+  engine::Button* home = nullptr;
+  GameResult* result = BuildGameResult(canvas, &button, &home);
   RatePopup* prompt = BuildRatePopup(canvas);
   if (GameStatic* hub = GameStatic::ins.get()) hub->ratePopup = engine::Handle<RatePopup>(prompt);
   auto* menu = result->node()->add_component<RoundEndMenu>();
   menu->gameResult = engine::Handle<GameResult>(result);
   menu->resultButton = engine::Handle<engine::Button>(button);
+  menu->homeButton = engine::Handle<engine::Button>(home);
   if (ui) ui->gReplayScreen = result->revivalDialog;
   return menu;
 }

@@ -1,13 +1,20 @@
 #pragma once
-// RoundEndMenu: what follows a round in the round scene, in place of the main menu's end-of-game
-// handler (the menus of this build do not hold a results screen of their own).
+// RoundEndMenu: the main menu's end-of-game role inside the round scene (the catalogue screen
+// and its new-song popup live in a scene of their own, "LevelSelect").
 //
-//   a finished song  the best score and stars are stored, the results open (GameResult) and
-//                    their button goes on to the next song (GameController::NextLevel)
-//   a lost round     the same storing, then the revival offer while the revivals used are
+//   a finished song  the round's end is recorded (below), the results open (GameResult); their
+//                    button goes on to the next song (GameController::NextLevel) and a second
+//                    one back to the menus, the week's score counted first
+//   a lost round     the same record, then the revival offer while the revivals used are
 //                    below MAX_REVIVAL, else the results at once; an offer closed without a
 //                    revival ends the round for good (GameController::gameOver) and its results'
 //                    button leaves for the menus
+//
+// Recording a round's end: whether it earns an unlock is decided before anything is saved (a
+// built-in song whose stored best stars were below the price and whose round reached it); then
+// the best score and stars are stored; an earned unlock opens the first locked song after it
+// and leaves that song on the hub (GameStatic::pendingUnlockSongID) for the catalogue to
+// present when it next starts.
 //
 // It is also the hub's main menu while the round shows (GameStatic::mainUI, when the hub has no
 // other): the back key at game over moves from the offer to the results and from the results
@@ -31,16 +38,19 @@ class RoundEndMenu : public MainUIBase, public HubMenu {
   /* FIELDS (set by the scene) */
   engine::Handle<GameResult> gameResult;       ///< weak: the two panels
   engine::Handle<engine::Button> resultButton;  ///< weak: the results panel's button (bound at start)
+  engine::Handle<engine::Button> homeButton;    ///< weak: back to the menus after a finished song
 
   /* ROUND ENDINGS (the round controller calls them) */
   // The song was played to its end: results, then the next song from their button.
   void ShowSongEnd(GameController& round);
   // The round was lost and its lose animations have played: the revival offer or the results.
   void ShowLostRound(GameController& round);
-  // The end-of-game handler: stores score and stars (at most 3) as the song's best when they
-  // beat the stored ones, then opens the offer (revivals left) or the results with the stored
-  // best score.
+  // The end-of-game handler of a lost round: records the round's end, then opens the offer
+  // (revivals left) or the results with the stored best score.
   void showGameOver(const std::string& songName, int score, int stars, const std::string& songId, float speed);
+  // Records a round's end (see above); true when it earned an unlock, whose song is then on the
+  // hub. Logs "TrackLevelComplete index " or "TrackLevelFail index " and the song's index.
+  static bool RecordRoundEnd(const std::string& songId, int score, int stars);
 
   // What the results show as the game speed: the song's speed multiple for the difficulty times
   // the round's time scale, times 10 (the results divide by 10): 1.2 -> 12.
@@ -70,6 +80,7 @@ class RoundEndMenu : public MainUIBase, public HubMenu {
  private:
   enum class After { NONE, NEXT_SONG, HOME };
   void OnResultButton();
+  void OnHomeButton();
   void SetResultButton(After after);
 
   After after_ = After::NONE;
