@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cmath>
+#include <climits>
 #include <cstdlib>
 
 namespace tapfall_app {
@@ -34,7 +35,7 @@ bool parse_seconds(const std::string& text, double& out) {
 const char* app_usage() {
   return "usage: tapfall [--headless] [--frames N] [--seconds S] [--data-dir D] [--scene NAME]\n"
          "               [--screenshot FILE.png] [--console] [--open-urls]\n"
-         "               [--autoplay [--autoplay-offset MS]] [--ads local|none]\n";
+         "               [--autoplay [--autoplay-offset MS]] [--ads local|none] [--seed N]\n";
 }
 
 std::optional<AppOptions> parse_app_options(const std::vector<std::string>& args, std::string& error) {
@@ -91,6 +92,14 @@ std::optional<AppOptions> parse_app_options(const std::vector<std::string>& args
         error = "--data-dir needs a folder";
         return std::nullopt;
       }
+    } else if (a == "--seed") {
+      if (!value(v)) return std::nullopt;
+      long long seed = 0;
+      if (!parse_int(v, 0, LLONG_MAX, seed)) {
+        error = "--seed needs a whole number from 0 up (e.g. 7), not \"" + v + "\"";
+        return std::nullopt;
+      }
+      o.seed = static_cast<uint64_t>(seed);
     } else if (a == "--scene") {
       if (!value(o.scene)) return std::nullopt;
     } else if (a == "--screenshot") {

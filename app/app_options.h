@@ -13,7 +13,10 @@
 //   --autoplay-offset MS with --autoplay: press that many milliseconds late (negative: early)
 //   --ads local|none     the advert provider: local shows a two-second stand-in advert and grants
 //                        its reward; none (the default) never has an advert
+//   --seed N             start the random source from N, so a run can be played again the same
+//                        way; without it the seed comes from the system's entropy source
 //   --help               print this and exit
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -32,6 +35,7 @@ struct AppOptions {
   bool autoplay = false;
   float autoplay_offset_ms = 0;
   std::string ads = "none";  ///< "local" or "none"
+  std::optional<uint64_t> seed;  ///< none: drawn from the entropy source at start-up
   bool help = false;
 };
 

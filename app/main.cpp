@@ -1,6 +1,5 @@
 // tapfall: the game's executable. Opens the window (or runs headless), loads the first scene and
 // runs frames until the window closes or a frame or time limit is reached.
-#include <chrono>
 #include <clocale>
 #include <cstdio>
 #include <exception>
@@ -9,7 +8,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "app/app_options.h"
@@ -47,6 +45,8 @@ constexpr double AUTOPLAY_MAX_SECONDS = 1800;
 // After an autoplayed round, how long (game seconds) the run waits at most for its results
 // panel to finish revealing, or for the revival offer, before it stops.
 constexpr float AUTOPLAY_RESULTS_WAIT_SECONDS = 8;
+// How long (real seconds) a headless frame waits at most for the clips it began to load.
+constexpr int AUDIO_DECODE_WAIT_SECONDS = 60;
 
 // What the round's end screens show once they have come up: the revival offer, or the results
 // with their stars revealed and the score counted up. Nothing while they are still coming.
@@ -112,6 +112,11 @@ int run(const tapfall_app::AppOptions& options) {
   }
 
   engine::Engine engine;
+  // Everything random in the run draws from this one source; the seed is logged so a run can
+  // be played again with --seed.
+  const uint64_t seed = options.seed ? *options.seed : engine::Random::entropy_seed();
+  engine.random().set_seed(seed);
+  engine::log_info("app", "random seed " + std::to_string(seed) + (options.seed ? "" : " (replay with --seed)"));
   engine::install_ui(engine);
 
   engine::PresenterOptions presenter_options;
@@ -156,14 +161,16 @@ int run(const tapfall_app::AppOptions& options) {
     };
     engine.add_hooks(std::move(stop_when_done));
   }
-  if (options.autoplay && !windowed) {
-    // Flat-out frames would run minutes of game time while the song decodes on the audio
-    // worker in real time; until the round has started, each frame waits a little for it.
+  if (!windowed) {
+    // Flat-out frames would run minutes of game time while a song decodes on the audio worker
+    // in real time, and how many would depend on the machine. Each frame ends by waiting for
+    // the decodes it started, so a clip always arrives on the next frame and a headless run
+    // with one seed plays the same frames every time.
     engine::EngineHooks wait_for_audio;
-    wait_for_audio.draw = [] {
-      const GameController* round = GameController::THIS.get();
-      if (round && !round->isStarted && !round->LoadFailed())
-        std::this_thread::sleep_for(std::chrono::microseconds(500));
+    wait_for_audio.draw = [&audio] {
+      if (!audio.wait_for_decodes(AUDIO_DECODE_WAIT_SECONDS))
+        engine::log_warning("app", "a clip is still decoding after " + std::to_string(AUDIO_DECODE_WAIT_SECONDS) +
+                                       " s; going on without it");
     };
     engine.add_hooks(std::move(wait_for_audio));
   }

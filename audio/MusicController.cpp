@@ -7,6 +7,7 @@
 #include "core/GameConstants.h"
 #include "engine/core/engine.h"
 #include "engine/log/log.h"
+#include "engine/time/random.h"
 
 namespace {
 
@@ -208,7 +209,7 @@ void MusicController::on_update() {
 
 int MusicController::RandomRange(int lo, int hi) {
   if (random_) return random_(lo, hi);
-  return std::uniform_int_distribution<int>(lo, hi - 1)(rng_);
+  return engine::random().int_in_range(lo, hi - 1);
 }
 
 float MusicController::BoxSpeed() {

@@ -16,7 +16,6 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <random>
 #include <string>
 
 #include "audio/IGameController.h"
@@ -135,5 +134,4 @@ class MusicController : public engine::Component {
   bool failureReported_ = false;                   ///< the round heard of this song's failure
   bool warnedBpm_ = false, warnedDuration_ = false, warnedSpeed_ = false;
   std::function<int(int, int)> random_;
-  std::mt19937 rng_{std::random_device{}()};
 };

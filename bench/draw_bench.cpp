@@ -4,7 +4,6 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
-#include <random>
 #include <string>
 
 #include "engine/core/engine.h"
@@ -31,12 +30,14 @@ struct Scene {
     presenter.attach(engine);
 
     engine::create_node("Camera")->add_component<engine::Camera>()->orthographic_size = 5;
-    std::mt19937 random(7);
-    std::uniform_real_distribution<float> x(-2.6f, 2.6f), y(-4.8f, 4.8f), scale(0.4f, 1.2f);
+    engine::Random& random = engine.random();
+    random.set_seed(7);
     for (int i = 0; i < SPRITES; ++i) {
       engine::Node* n = engine::create_node("Sprite");
-      n->transform().set_local_position({x(random), y(random), 0});
-      const float s = scale(random);
+      const float x = random.float_in_range(-2.6f, 2.6f);
+      const float y = random.float_in_range(-4.8f, 4.8f);
+      n->transform().set_local_position({x, y, 0});
+      const float s = random.float_in_range(0.4f, 1.2f);
       n->transform().set_local_scale({s, s, 1});
       auto* r = n->add_component<engine::SpriteRenderer>();
       r->sprite.path = engine::DEMO_NOTE_PICTURE;

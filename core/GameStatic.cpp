@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <random>
 
 #include "core/BuiltInSongs.h"
 #include "core/GameConstants.h"
@@ -17,6 +16,7 @@
 #include "engine/log/log.h"
 #include "engine/platform/app_services.h"
 #include "engine/platform/game_services.h"
+#include "engine/time/random.h"
 
 namespace {
 
@@ -98,11 +98,6 @@ int priceFrom(const auto& table, int unlockedCount, int fallback) {
     if (row.threshold > unlockedCount) return row.price;
   }
   return fallback;
-}
-
-std::mt19937& randomEngine() {
-  static std::mt19937 engine{std::random_device{}()};
-  return engine;
 }
 
 }  // namespace
@@ -360,8 +355,8 @@ void GameStatic::UnlockSong(const std::string& id, bool showUnlock) {
 void GameStatic::unlockRandomSong(bool showUnlock) {
   const SongList locked = getListSongLocked();
   if (locked.empty()) return;
-  std::uniform_int_distribution<size_t> pick(0, locked.size() - 1);
-  UnlockSong(locked[pick(randomEngine())]->id, showUnlock);
+  const int pick = engine::random().int_in_range(0, static_cast<int>(locked.size()) - 1);
+  UnlockSong(locked[static_cast<size_t>(pick)]->id, showUnlock);
 }
 
 void GameStatic::initListSongStatus() {

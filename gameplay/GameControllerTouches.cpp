@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <random>
 
 #include "audio/AudioManager2.h"
 #include "audio/MusicController.h"
@@ -17,6 +16,7 @@
 #include "engine/platform/app_services.h"
 #include "engine/render/particle_burst.h"
 #include "engine/scene/scene_registry.h"
+#include "engine/time/random.h"
 #include "gameplay/GameControllerParts.h"
 #include "gameplay/GameScene.h"
 #include "gameplay/GameUI.h"
@@ -173,9 +173,8 @@ void GameController::MissPressButton(int lane) {
     if (MusicPlayer* player = music->musicPlayer.get()) player->SetVolume(true, 0);
   if (!notDie)
     if (HealthBar* bar = healthBar.get()) bar->Decrease(1);
-  static std::minstd_rand random{std::random_device{}()};
   if (AudioManager2* sounds = Sounds())
-    sounds->PlaySFX("missTap" + std::to_string(std::uniform_int_distribution<int>(1, 3)(random)));
+    sounds->PlaySFX("missTap" + std::to_string(engine::random().int_in_range(1, 3)));
   perfectCombo = 0;
 }
 

@@ -1,6 +1,5 @@
 #include "services/RatePopup.h"
 
-#include <random>
 #include <string>
 
 #include "core/GamePrefs.h"
@@ -10,6 +9,7 @@
 #include "engine/scene/node.h"
 #include "engine/scene/scene_tree.h"
 #include "engine/scene/transform.h"
+#include "engine/time/random.h"
 #include "engine/ui/image.h"
 
 namespace {
@@ -33,8 +33,7 @@ void RatePopup::on_start() {
 
 int RatePopup::Draw() {
   if (draw) return draw();
-  static std::mt19937 generator{std::random_device{}()};
-  return std::uniform_int_distribution<int>(0, 2)(generator);
+  return engine::random().int_in_range(0, 2);
 }
 
 void RatePopup::RandomShow() {

@@ -4,7 +4,6 @@
 // over, and shows 100 once it is.
 #include <array>
 #include <functional>
-#include <random>
 #include <string>
 
 class LoadingPercent {
@@ -27,5 +26,4 @@ class LoadingPercent {
 
  private:
   std::function<int()> pick_;
-  std::mt19937 rng_{std::random_device{}()};
 };

@@ -130,6 +130,12 @@ class AudioDevice {
   // and advances them: the SDL callback's work. Benchmarks call it on a null device.
   void mix(float* out, int frames);
 
+  // Blocks until every clip load started so far has been decoded and its result posted to the
+  // main queue (so the next frame delivers it), or `max_seconds` of real time have passed; true
+  // when nothing is left decoding. Headless runs call it before each frame so that how fast the
+  // machine decodes cannot change on which frame a clip arrives.
+  bool wait_for_decodes(double max_seconds);
+
   /* CACHE */
   // Drops the cached asset clips (sources keep the clips they hold).
   void clear_clip_cache();

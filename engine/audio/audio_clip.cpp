@@ -86,6 +86,7 @@ void run_decode_worker(Mixer* mixer) {
       }
       job = std::move(mixer->jobs.front());
       mixer->jobs.pop_front();
+      ++mixer->decoding;
     }
     Decoded result = decode_file(*mixer, job.request->path);
     // The request is only touched on the main thread, so the waiting routine and on_done see
@@ -98,6 +99,11 @@ void run_decode_worker(Mixer* mixer) {
       request->done = true;
       if (on_done) on_done(request);
     });
+    {
+      std::lock_guard guard(mixer->jobs_lock);
+      --mixer->decoding;
+    }
+    mixer->jobs_idle.notify_all();
   }
 }
 

@@ -10,6 +10,8 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <algorithm>
+#include <chrono>
 #include <string>
 
 #include "engine/audio/audio_mixer.h"
@@ -154,6 +156,7 @@ AudioDevice::~AudioDevice() {
     mixer_->stopping = true;
   }
   mixer_->jobs_ready.notify_all();
+  mixer_->jobs_idle.notify_all();
   if (mixer_->worker.joinable()) mixer_->worker.join();
   for (auto& job : mixer_->jobs) {
     log_error(TAG, "clip load [" + job.request->path + "] dropped: the audio device closed first");
@@ -185,6 +188,13 @@ double AudioDevice::time() const {
   if (!mixer_) return 0;
   std::lock_guard guard(mixer_->lock);
   return mixer_->clock_frames / AUDIO_SAMPLE_RATE;
+}
+
+bool AudioDevice::wait_for_decodes(double max_seconds) {
+  if (!mixer_ || !decoder_open_) return true;
+  std::unique_lock guard(mixer_->jobs_lock);
+  const auto idle = [this] { return mixer_->stopping || (mixer_->jobs.empty() && mixer_->decoding == 0); };
+  return mixer_->jobs_idle.wait_for(guard, std::chrono::duration<double>(std::max(0.0, max_seconds)), idle);
 }
 
 void AudioDevice::advance(double seconds) {

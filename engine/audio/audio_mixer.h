@@ -76,6 +76,8 @@ struct Mixer {
   std::mutex jobs_lock;
   std::condition_variable jobs_ready;
   std::deque<DecodeJob> jobs;
+  int decoding = 0;                   ///< jobs taken by the worker whose result is not posted yet
+  std::condition_variable jobs_idle;  ///< notified when a job's result has been posted
   bool stopping = false;
 
   /* ASSET CACHE (main thread only) */

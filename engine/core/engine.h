@@ -1,6 +1,6 @@
 #pragma once
-// Engine: the running game's context. It owns the clocks, the scene tree, the routine and tween
-// runners, the main-thread queue and the debug console, and lays out one frame.
+// Engine: the running game's context. It owns the clocks, the random source, the scene tree, the
+// routine and tween runners, the main-thread queue and the debug console, and lays out one frame.
 //
 // One Engine exists at a time (tests make one per test). Game code reaches its parts through
 // Engine::current() or the short accessors below. The presentation layer (window, input, audio,
@@ -13,6 +13,7 @@
 #include "engine/routine/routine_scheduler.h"
 #include "engine/scene/scene_tree.h"
 #include "engine/time/clock.h"
+#include "engine/time/random.h"
 #include "engine/tween/tween_runner.h"
 
 namespace engine {
@@ -35,6 +36,8 @@ class Engine {
   static Engine* current();
 
   Clock& clock() { return clock_; }
+  // The one random source (engine/time/random.h); starts from Random::DEFAULT_SEED.
+  Random& random() { return random_; }
   SceneTree& tree() { return tree_; }
   RoutineScheduler& routines() { return routines_; }
   TweenRunner& tweens() { return tweens_; }
@@ -58,6 +61,7 @@ class Engine {
   // Declaration order is destruction order in reverse: the tree goes first so that the destroy
   // callbacks it runs can still stop routines and tweens.
   Clock clock_;
+  Random random_;
   MainQueue main_queue_;
   Console console_;
   TweenRunner tweens_;

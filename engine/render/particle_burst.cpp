@@ -4,17 +4,18 @@
 #include <numbers>
 
 #include "engine/core/engine.h"
+#include "engine/time/random.h"
 
 namespace engine {
 
 void ParticleBurst::emit() {
   if (count <= 0 || lifetime <= 0) return;
-  std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+  Random& random = engine::random();
   for (int i = 0; i < count; ++i) {
-    const float angle = unit(random_) * 2 * std::numbers::pi_v<float>;
+    const float angle = random.float_in_range(0, 2 * std::numbers::pi_v<float>);
     Particle p;
     p.velocity = {std::cos(angle) * speed, std::sin(angle) * speed};
-    p.base_color = lerp(colour_a, colour_b, unit(random_));
+    p.base_color = lerp(colour_a, colour_b, random.float_in_range(0, 1));
     p.color = p.base_color;
     particles_.push_back(p);
   }

@@ -5,12 +5,11 @@
 // particles are plain data here too: particles() for anything else that wants them.
 //
 // Each emit() throws `count` particles in random directions at `speed`, each with a colour
-// picked between colour_a and colour_b; they fade out over `lifetime` (scaled game time).
+// picked between colour_a and colour_b (drawn from the engine's random source); they fade out over `lifetime` (scaled game time).
 // Positions are offsets from the node, so a burst follows its node. On a world node the units are
 // world units; on a node under a Canvas they are canvas units. World bursts draw among sprites
 // with their sorting layer and order; canvas bursts draw at their place in the hierarchy.
 #include <cstdint>
-#include <random>
 #include <vector>
 
 #include "engine/core/math.h"
@@ -43,8 +42,6 @@ class ParticleBurst : public Component {
   void clear() { particles_.clear(); }
   bool is_playing() const { return !particles_.empty(); }
   const std::vector<Particle>& particles() const { return particles_; }
-  // Seeds the direction and colour picks (tests make bursts repeatable).
-  void set_seed(uint32_t seed) { random_.seed(seed); }
 
  protected:
   void on_enable() override;
@@ -52,7 +49,6 @@ class ParticleBurst : public Component {
 
  private:
   std::vector<Particle> particles_;
-  std::minstd_rand random_{12345};
   bool emit_pending_ = false;
 };
 

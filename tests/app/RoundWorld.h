@@ -109,6 +109,19 @@ class RoundWorld {
     return false;
   }
 
+  // As WaitForStart, but each frame first lets the audio worker finish the loads it was given,
+  // so the audio arrives on the same frame in every run: a replay with one seed needs that.
+  bool WaitForStartOnSameFrames(float wallSeconds = 20, int maxFrames = 3600) {
+    for (int i = 0; i < maxFrames; ++i) {
+      GameController* round = Round();
+      if (round && round->isStarted) return true;
+      if (round && round->LoadFailed()) return false;
+      if (!device->wait_for_decodes(wallSeconds)) return false;
+      engine.frame(FRAME);
+    }
+    return false;
+  }
+
   // Runs until the round is playing (the count-in is over and the field moves).
   bool RunUntilPlaying(float seconds = 15) {
     return RunUntil([this] { return Round() && Round()->gameState == GameState::PLAYING && Round()->movingTime > 0; },
