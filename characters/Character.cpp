@@ -4,11 +4,13 @@
 
 #include "characters/CommonUtils.h"
 #include "core/GameConstants.h"
+#include "core/ILevelFlow.h"
 
 /* NOTES AND BEATS */
 
 int Character::GetAnimIndex(int index) {
-  if (!swapCharacterSource || !swapCharacterSource()) return index;
+  const ILevelFlow* flow = ILevelFlow::Live();
+  if (!flow || !flow->IsSwapCharacter()) return index;
   switch (index) {
     case 0: return 3;
     case 3: return 0;

@@ -9,12 +9,11 @@
 //   "Idle" (trigger), "IdleSpeed" (float), "Sing<n>", "SingLongStart<n>", "SingLongEnd<n>",
 //   "MissTap<n>" (triggers; <n> the decimal index).
 // A missing tap or hold pose of index 4..7 falls back to index % 4. While the level flow's
-// isSwapCharacter is set (the singers have traded places and are drawn mirrored) the indices
-// 0<->3 and 4<->7 trade too.
+// isSwapCharacter is set (read through ILevelFlow; the singers have traded places and are drawn
+// mirrored) the indices 0<->3 and 4<->7 trade too.
 //
 // The character keeps no timer: a pose holds until the animator leaves it, and every beat sets
 // "Idle" again and restores the sprite's own colour. Main thread only.
-#include <functional>
 #include <string>
 
 #include "audio/ITick.h"
@@ -41,10 +40,6 @@ class Character : public engine::Component, public ISinger, public IBPMTick {
   float idleSpeed = 1;                         ///< computed at the last beat
   engine::Handle<engine::SpriteRenderer> spriteRenderer;  ///< weak: found at creation
   engine::Color normalColor = engine::Color::white();     ///< the sprite's colour at creation
-
-  // Reads the level flow's isSwapCharacter. The level flow sets it while it exists (and clears
-  // it when it goes); unset, the indices are used unchanged.
-  static inline std::function<bool()> swapCharacterSource;
 
   /* NOTES AND BEATS (ISinger, IBPMTick) */
   void Sing(int index) override;           ///< tap pose; restores the normal colour

@@ -1,5 +1,7 @@
 #include "core/DebugList.h"
 
+#include "core/GameStatic.h"
+#include "core/ILevelFlow.h"
 #include "engine/console/console.h"
 #include "engine/log/log.h"
 
@@ -27,25 +29,23 @@ void DebugList::on_start() {
 
 void DebugList::NotDie(int value) {
   notDie = value >= 0;
-  if (targets.onNotDieChanged) {
-    targets.onNotDieChanged(notDie);
-  } else {
+  if (!GameStatic::ins || !GameStatic::ins->HasRound()) {
     engine::log_warning(TAG, std::string("no round is running; the no-death mode is now ") + (notDie ? "on" : "off") +
                                  " and applies to the next round");
   }
 }
 
 void DebugList::SwapCharacter() {
-  if (!targets.flipSwapCharacter) {
+  ILevelFlow* flow = ILevelFlow::Live();
+  if (!flow) {
     engine::log_warning(TAG, "no level flow exists; there are no characters to swap");
     return;
   }
-  targets.flipSwapCharacter();
-  if (targets.swapStageCharacters) targets.swapStageCharacters();
+  flow->SetSwapCharacter(!flow->IsSwapCharacter());
+  if (GameStatic* hub = GameStatic::ins.get()) hub->SwapStageCharacters();
 }
 
 void DebugList::ResetForTests() {
   Singleton<DebugList>::ResetForTests();
   notDie = false;
-  targets = DebugTargets{};
 }

@@ -324,6 +324,14 @@ class GameStatic : public engine::Component {
   void on_update() override;  ///< back key, reset key
 
   /* HUB: HOOKS FOR THE GAME'S HUB (GameHub overrides them) */
+ public:
+  // Exchanges the player's and the opponent's characters on the stage of the hub's round (the
+  // debug list's "sc"); nothing without a round.
+  virtual void SwapStageCharacters() {}
+  // Whether the hub has a round controller.
+  bool HasRound() const { return RoundGameState().has_value(); }
+
+ protected:
   // The round controller's gameState as its number (PREPARING 0 .. PRE_GAME_OVER 4), or nullopt
   // when there is no round.
   virtual std::optional<int> RoundGameState() const { return std::nullopt; }

@@ -82,13 +82,6 @@ const char* GameStateName(GameState state) {
 void GameController::on_create() {
   THIS = engine::Handle<GameController>(this);
   IGameController::SetLive(this);
-  // The no-death switch lives in the debug list for the whole run; follow it.
-  notDie = DebugList::notDie;
-  DebugList::targets.onNotDieChanged = [](bool value) { GameController::notDie = value; };
-  DebugList::targets.swapStageCharacters = [] {
-    if (GameController* round = GameController::THIS.get())
-      if (MapData* map = round->mapData.get()) map->SwapCharacter();
-  };
   // The frame rate is the frame loop's (60 frames a second unless the app is told otherwise).
 }
 
@@ -148,11 +141,6 @@ void GameController::on_destroy() {
   if (HealthBar* bar = healthBar.get())
     if (healthDieListener_) bar->onDie.remove(healthDieListener_);
   beatListener_ = healthDieListener_ = 0;
-  if (THIS.get() == nullptr || THIS.id() == id()) {
-    // Another round may already have taken the hooks; only a round's own are dropped.
-    DebugList::targets.onNotDieChanged = nullptr;
-    DebugList::targets.swapStageCharacters = nullptr;
-  }
 }
 
 void GameController::FitStageToCamera(float oldSize, float newSize) {

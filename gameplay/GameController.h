@@ -33,6 +33,7 @@
 #include <vector>
 
 #include "audio/IGameController.h"
+#include "core/DebugList.h"
 #include "core/Song.h"
 #include "engine/core/math.h"
 #include "engine/core/object.h"
@@ -73,8 +74,9 @@ class GameController : public engine::Component, public IGameController, public 
 
   /* CLASS-LEVEL */
   static inline engine::Handle<GameController> THIS;  ///< weak: the live controller, none once it is gone
-  // While true, misses do not lower the health bar (the debug command "kc" switches it).
-  static inline bool notDie = false;
+  // While true, misses do not lower the health bar. The debug list keeps the switch (its "kc"
+  // command sets it, before or during a round); this is the same flag, not a copy.
+  static inline bool& notDie = DebugList::notDie;
   // Development keys N, arrows, R, S and E act only while this is on (the P key always acts).
   static inline bool developmentKeys = false;
 

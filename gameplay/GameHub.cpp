@@ -5,12 +5,18 @@
 #include "gameplay/GameController.h"
 #include "gameplay/GameScene.h"
 #include "gameplay/LevelController.h"
+#include "gameplay/MapData.h"
 #include "ui/AlphaLoading.h"
 
 std::optional<int> GameHub::RoundGameState() const {
   const GameController* round = gameController.get();
   if (!round) return std::nullopt;
   return static_cast<int>(round->gameState);
+}
+
+void GameHub::SwapStageCharacters() {
+  if (GameController* round = gameController.get())
+    if (MapData* map = round->mapData.get()) map->SwapCharacter();
 }
 
 void GameHub::StartLoadingOverlay() {

@@ -11,6 +11,10 @@
 class LevelController;
 
 class GameHub : public GameStatic {
+ public:
+  // The map data of the hub's round controller exchanges the two singers.
+  void SwapStageCharacters() override;
+
  protected:
   std::optional<int> RoundGameState() const override;
   void StartLoadingOverlay() override;

@@ -2,8 +2,6 @@
 
 #include <string>
 
-#include "characters/Character.h"
-#include "core/DebugList.h"
 #include "core/GamePrefs.h"
 #include "core/GameStatic.h"
 #include "engine/console/console.h"
@@ -39,21 +37,7 @@ void LevelController::on_create() {
     engine::log_warning(TAG, "no debug console; \"cl\", \"nl\", \"cw\" and \"cli\" are not registered");
   }
 
-  const engine::Handle<LevelController> self(this);
-  DebugList::targets.flipSwapCharacter = [self] {
-    if (LevelController* flow = self.get()) flow->isSwapCharacter = !flow->isSwapCharacter;
-  };
-  Character::swapCharacterSource = [self] {
-    const LevelController* flow = self.get();
-    return flow != nullptr && flow->isSwapCharacter;
-  };
-}
-
-void LevelController::on_destroy() {
-  // Only the live level flow filled the hooks; a refused copy leaves them alone.
-  if (ins.id() != id()) return;
-  DebugList::targets.flipSwapCharacter = nullptr;
-  Character::swapCharacterSource = nullptr;
+  ILevelFlow::SetLive(this);
 }
 
 /* QUERIES */

@@ -22,6 +22,7 @@
 #include <memory>
 #include <string>
 
+#include "core/ILevelFlow.h"
 #include "core/Song.h"
 #include "engine/core/object.h"
 #include "engine/scene/component.h"
@@ -29,7 +30,7 @@
 enum class GameMode { FreePlay = 0, StoryMode = 1 };
 enum class DifficultMode { easy = 0, normal = 1, hard = 2 };
 
-class LevelController : public engine::Component {
+class LevelController : public engine::Component, public ILevelFlow {
  public:
   /* STORED KEYS */
   static constexpr const char* KEY_CURRENT_WEEK_UNLOCK = "current-week-unlock";
@@ -49,6 +50,10 @@ class LevelController : public engine::Component {
   bool isSwapCharacter = false;                     ///< the player sings the opponent's part
   int weekScore = 0;                                ///< rounds of scoredWeek in a row
   int scoredWeek = -1;                              ///< the week weekScore belongs to; -1 after a start
+
+  /* ILevelFlow (for the characters and the debug list) */
+  bool IsSwapCharacter() const override { return isSwapCharacter; }
+  void SetSwapCharacter(bool swap) override { isSwapCharacter = swap; }
 
   /* PLAY */
   // Starts play in `mode`: story mode takes the first song of currentWeek and clears the swap;
@@ -87,7 +92,6 @@ class LevelController : public engine::Component {
 
  protected:
   void on_create() override;
-  void on_destroy() override;
 
  private:
   const SongList& songs() const;

@@ -10,6 +10,7 @@
 #include "characters/StageArt.h"
 #include "characters/StageCharacters.h"
 #include "core/GameConstants.h"
+#include "core/ILevelFlow.h"
 #include "engine/anim/animator.h"
 #include "engine/core/engine.h"
 #include "engine/render/sprite.h"
@@ -45,10 +46,18 @@ std::vector<std::string> Numbered(const std::string& prefix, int from, int to) {
   return out;
 }
 
+// The level flow's swap flag, as the characters read it.
+class SwapFlow : public engine::Component, public ILevelFlow {
+ public:
+  bool swap = false;
+  bool IsSwapCharacter() const override { return swap; }
+  void SetSwapCharacter(bool value) override { swap = value; }
+};
+
 class CharacterTest : public ::testing::Test {
  protected:
   ~CharacterTest() override {
-    Character::swapCharacterSource = nullptr;
+    ILevelFlow::SetLive(nullptr);
     GameConstants::SHOW_CHARACTERS = 1;
   }
 
@@ -79,10 +88,15 @@ class CharacterTest : public ::testing::Test {
   }
 
   void Swap(bool on) {
-    Character::swapCharacterSource = [on] { return on; };
+    if (!flow_) {
+      flow_ = engine::create_node("LevelFlow")->add_component<SwapFlow>();
+      ILevelFlow::SetLive(flow_);
+    }
+    flow_->swap = on;
   }
 
   engine::Engine engine_;
+  SwapFlow* flow_ = nullptr;
   engine::SpriteRenderer* sprite_ = nullptr;
   engine::Animator* animator_ = nullptr;
 };
@@ -263,7 +277,7 @@ TEST_F(CharacterTest, HiddenCharactersStillTakeEveryCall) {
 
 class StageCharacterTest : public ::testing::Test {
  protected:
-  ~StageCharacterTest() override { Character::swapCharacterSource = nullptr; }
+  ~StageCharacterTest() override { ILevelFlow::SetLive(nullptr); }
   engine::Engine engine_;
 };
 

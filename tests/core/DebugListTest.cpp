@@ -3,9 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "core/GamePrefs.h"
+#include "core/GameStatic.h"
+#include "core/ILevelFlow.h"
 #include "engine/console/console.h"
 #include "engine/core/engine.h"
 #include "engine/log/log.h"
@@ -15,17 +20,64 @@ using engine::LogLevel;
 
 namespace {
 
+// A main scene hub with or without a round, counting the stage swaps it is asked for.
+class TestHub : public GameStatic {
+ public:
+  bool round = false;
+  int stageSwaps = 0;
+  void SwapStageCharacters() override { ++stageSwaps; }
+
+ protected:
+  std::optional<int> RoundGameState() const override { return round ? std::optional<int>(2) : std::nullopt; }
+};
+
+// The level flow as the debug list sees it.
+class TestLevelFlow : public engine::Component, public ILevelFlow {
+ public:
+  bool isSwapCharacter = false;
+  int flips = 0;
+  bool IsSwapCharacter() const override { return isSwapCharacter; }
+  void SetSwapCharacter(bool swap) override {
+    isSwapCharacter = swap;
+    ++flips;
+  }
+};
+
 class DebugListTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    GamePrefs().open_memory();
     DebugList::ResetForTests();
     list_ = engine::create_node("DebugList")->add_component<DebugList>();
     engine_.step_frames(1);
   }
-  void TearDown() override { DebugList::ResetForTests(); }
+  void TearDown() override {
+    DebugList::ResetForTests();
+    GamePrefs().open_memory();
+  }
+  // A hub (with a round or not) and a level flow, each only when asked for; none of the last call's.
+  void Place(bool hub, bool round, bool levelFlow) {
+    if (hub_) engine::destroy(hub_->node());
+    if (flow_) engine::destroy(flow_->node());
+    hub_ = nullptr;
+    flow_ = nullptr;
+    engine_.step_frames(1);
+    if (hub) {
+      hub_ = engine::create_node("Main")->add_component<TestHub>();
+      hub_->songData = std::make_shared<SongData>();
+      hub_->round = round;
+    }
+    if (levelFlow) {
+      flow_ = engine::create_node("LevelFlow")->add_component<TestLevelFlow>();
+      ILevelFlow::SetLive(flow_);
+    }
+    engine_.step_frames(1);
+  }
 
   engine::Engine engine_;
   DebugList* list_ = nullptr;
+  TestHub* hub_ = nullptr;
+  TestLevelFlow* flow_ = nullptr;
 };
 
 TEST_F(DebugListTest, StartHidesTheTestObjectsAndRegistersTheCommands) {
@@ -71,15 +123,12 @@ TEST_F(DebugListTest, KcSwitchesTheNoDeathMode) {
   };
   for (const NotDieCase& c : cases) {
     SCOPED_TRACE(std::string(c.line) + (c.roundRunning ? " with a round" : " without a round"));
+    Place(true, c.roundRunning, false);
     DebugList::notDie = !c.expected;
-    std::vector<bool> told;
-    DebugList::targets.onNotDieChanged = nullptr;
-    if (c.roundRunning) DebugList::targets.onNotDieChanged = [&](bool on) { told.push_back(on); };
     LogCapture capture;
     ASSERT_TRUE(engine::Console::current()->execute(c.line));
     EXPECT_EQ(DebugList::notDie, c.expected) << "kept for the round whether or not one runs";
     if (c.roundRunning) {
-      EXPECT_EQ(told, (std::vector<bool>{c.expected}));
       EXPECT_EQ(capture.count_level(LogLevel::WARNING), 0);
     } else {
       EXPECT_EQ(capture.count(LogLevel::WARNING, "no round is running"), 1);
@@ -103,25 +152,17 @@ TEST_F(DebugListTest, ScTwiceFlipsBackAndSwapsTheStageTwice) {
   };
   for (const SwapCase& c : cases) {
     SCOPED_TRACE(c.name);
-    bool isSwapCharacter = false;
-    int flips = 0;
-    int swaps = 0;
-    DebugList::targets = DebugTargets{};
-    if (c.levelFlow)
-      DebugList::targets.flipSwapCharacter = [&] {
-        isSwapCharacter = !isSwapCharacter;
-        ++flips;
-      };
-    if (c.hub) DebugList::targets.swapStageCharacters = [&] { ++swaps; };
+    Place(c.hub, true, c.levelFlow);
     LogCapture capture;
     ASSERT_TRUE(engine::Console::current()->execute("sc"));
     ASSERT_TRUE(engine::Console::current()->execute("sc"));
-    EXPECT_FALSE(isSwapCharacter) << "two swaps leave the flag as it was";
-    EXPECT_EQ(flips, c.levelFlow ? 2 : 0);
-    EXPECT_EQ(swaps, c.stageSwaps);
+    if (flow_) {
+      EXPECT_FALSE(flow_->isSwapCharacter) << "two swaps leave the flag as it was";
+      EXPECT_EQ(flow_->flips, 2);
+    }
+    EXPECT_EQ(hub_ ? hub_->stageSwaps : 0, c.stageSwaps);
     EXPECT_EQ(capture.count(LogLevel::WARNING, "no level flow exists"), c.warnings);
   }
-  DebugList::targets = DebugTargets{};
 }
 
 }  // namespace

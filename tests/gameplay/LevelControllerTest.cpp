@@ -11,7 +11,10 @@
 #include "core/GameStatic.h"
 #include "engine/core/engine.h"
 #include "engine/log/log.h"
+#include "engine/render/sprite_renderer.h"
 #include "gameplay/GameController.h"
+#include "gameplay/GameHub.h"
+#include "gameplay/MapData.h"
 #include "gameplay/LevelController.h"
 
 using engine::LogCapture;
@@ -203,15 +206,42 @@ TEST_F(LevelControllerTest, OneLevelFlowLivesAcrossScenesAndFillsTheSwapHooks) {
   EXPECT_EQ(eng.tree().find_root("Copy"), nullptr);
   EXPECT_TRUE(flow->node()->kept_across_loads());
 
-  ASSERT_TRUE(static_cast<bool>(DebugList::targets.flipSwapCharacter)) << "the copy left the hooks in place";
+  ASSERT_EQ(ILevelFlow::Live(), static_cast<ILevelFlow*>(flow)) << "the copy left the live level flow in place";
   DebugList::SwapCharacter();
   EXPECT_TRUE(flow->isSwapCharacter);
-  ASSERT_TRUE(static_cast<bool>(Character::swapCharacterSource));
-  EXPECT_TRUE(Character::swapCharacterSource());
+  EXPECT_TRUE(ILevelFlow::Live()->IsSwapCharacter());
   engine::destroy(flow->node());
   eng.frame(1.0f / 60);
-  EXPECT_FALSE(static_cast<bool>(DebugList::targets.flipSwapCharacter));
-  EXPECT_FALSE(static_cast<bool>(Character::swapCharacterSource));
+  EXPECT_EQ(ILevelFlow::Live(), nullptr);
+}
+
+TEST_F(LevelControllerTest, DebugSwapAndNoDeathReachTheHubsRound) {
+  auto* hub = engine::create_node("Hub")->add_component<GameHub>();
+  hub->songData = flow->songData;
+  auto* round = engine::create_node("Round")->add_component<GameController>();
+  hub->gameController = engine::Handle<GameController>(round);
+  engine::Node* stage = engine::create_node("Stage");
+  auto* map = stage->add_component<MapData>();
+  round->mapData = engine::Handle<MapData>(map);
+  auto singer = [&](const char* name) {
+    engine::Node* n = engine::create_node(name, stage);
+    n->add_component<engine::SpriteRenderer>();
+    return n->add_component<Character>();
+  };
+  Character* player = singer("player");
+  Character* opponent = singer("opponent");
+  map->myPlayer = player;
+  map->opPlayer = opponent;
+  eng.frame(1.0f / 60);
+
+  DebugList::SwapCharacter();
+  EXPECT_TRUE(flow->isSwapCharacter);
+  EXPECT_EQ(map->myPlayer.get(), opponent) << "the hub's round map swapped its singers";
+
+  DebugList::NotDie(0);
+  EXPECT_TRUE(GameController::notDie) << "the round reads the debug list's switch itself";
+  DebugList::NotDie(-1);
+  EXPECT_FALSE(GameController::notDie);
 }
 
 TEST_F(LevelControllerTest, DebugCommandsAreRegisteredWithTheirDescriptions) {
