@@ -5,7 +5,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -14,6 +13,7 @@
 #include "core/TempPrefs.h"
 #include "engine/fs/files.h"
 #include "engine/log/log.h"
+#include "tests/catalogue/DataFileTestSongs.h"
 
 using engine::LogCapture;
 using engine::LogLevel;
@@ -53,49 +53,13 @@ class DataFileStoreTest : public ::testing::Test {
   engine::Files saved_;
 };
 
-Song sampleSong(const std::string& id, int week) {
-  Song song(id, id == "b" ? "b_file" : "", "Bài " + id, "Ca sĩ " + id, week % 2 == 0, id == "c", true, week != 2);
-  song.speedMultipleEasy = 0.75f;
-  song.speedMultiple = 1.125f;
-  song.speedMultipleHard = -1.5f;
-  song.week = week;
-  song.myCharacterIcon = "Pictures/characters/player_icon.png";
-  song.opCharacterIcon = "Pictures/songs/" + id + ".png";
-  song.timeStart = 1.25f;
-  song.timeEnd = 30.5f;
-  song.costAds = week * 7 - 3;
-  return song;
-}
-
-void expectSameSong(const Song& a, const Song& b) {
-  EXPECT_EQ(a.songName, b.songName);
-  EXPECT_EQ(a.singer, b.singer);
-  EXPECT_EQ(a.id, b.id);
-  EXPECT_EQ(a.fileId, b.fileId);
-  EXPECT_EQ(a.speedMultipleEasy, b.speedMultipleEasy);
-  EXPECT_EQ(a.speedMultiple, b.speedMultiple);
-  EXPECT_EQ(a.speedMultipleHard, b.speedMultipleHard);
-  EXPECT_EQ(a.hasVocal, b.hasVocal);
-  EXPECT_EQ(a.week, b.week);
-  EXPECT_EQ(a.myCharacterIcon, b.myCharacterIcon);
-  EXPECT_EQ(a.opCharacterIcon, b.opCharacterIcon);
-  EXPECT_EQ(a.unlock, b.unlock);
-  EXPECT_EQ(a.IsOnline, b.IsOnline);
-  EXPECT_EQ(a.hasSongData, b.hasSongData);
-  EXPECT_EQ(a.timeStart, b.timeStart);
-  EXPECT_EQ(a.timeEnd, b.timeEnd);
-  EXPECT_EQ(a.costAds, b.costAds);
-  EXPECT_EQ(a.songNameUnicode, b.songNameUnicode);
-  EXPECT_EQ(a.singerUnicode, b.singerUnicode);
-}
-
 /* ROUND TRIPS */
 
 TEST_F(DataFileStoreTest, ListsOfTextsComeBackEqual) {
   const std::vector<StringList> cases = {
       {},
       {"a", "b"},
-      {"", "tiếng Việt có dấu", std::string(200, 'x'), std::string(DataFileStore::MAX_STRING_BYTES, 'y')},
+      {"", "tiếng Việt có dấu", std::string(200, 'x'), std::string(DataFileCodec::MAX_STRING_BYTES, 'y')},
       StringList(1000, "neon_tide"),
   };
   for (const auto& list : cases) {
@@ -136,123 +100,7 @@ TEST_F(DataFileStoreTest, AMissingFileIsTheDefaultQuietlyAndStaysMissing) {
   EXPECT_FALSE(fs::exists(pathOf("never_saved.dat")));
 }
 
-/* THE RECORD LAYOUT OTHER WRITERS USE */
-
-// Builds files byte by byte the way the .NET serialiser lays them out, independently of the
-// store's own writer.
-class Bytes {
- public:
-  std::vector<std::uint8_t> v;
-  Bytes& u8(int b) {
-    v.push_back(static_cast<std::uint8_t>(b));
-    return *this;
-  }
-  Bytes& i32(std::int32_t x) {
-    for (int k = 0; k < 4; ++k) v.push_back(static_cast<std::uint8_t>(static_cast<std::uint32_t>(x) >> (8 * k)));
-    return *this;
-  }
-  Bytes& f32(float f) {
-    std::uint32_t u;
-    std::memcpy(&u, &f, 4);
-    return i32(static_cast<std::int32_t>(u));
-  }
-  Bytes& str(const std::string& s) {
-    std::uint32_t n = static_cast<std::uint32_t>(s.size());
-    do {
-      std::uint8_t g = n & 0x7f;
-      n >>= 7;
-      if (n) g |= 0x80;
-      v.push_back(g);
-    } while (n);
-    v.insert(v.end(), s.begin(), s.end());
-    return *this;
-  }
-  Bytes& header() { return u8(0).i32(1).i32(-1).i32(1).i32(0); }
-};
-
-const char* LIST_OF_STRING =
-    "System.Collections.Generic.List`1[[System.String, mscorlib, Version=4.0.0.0, Culture=neutral, "
-    "PublicKeyToken=b77a5c561934e089]]";
-
-// A List<string> of "a", "b", "a" with room for 4, the second "a" the same object as the first.
-Bytes dotNetStringList() {
-  Bytes b;
-  b.header();
-  b.u8(4).i32(1).str(LIST_OF_STRING).i32(3).str("_items").str("_size").str("_version");
-  b.u8(6).u8(0).u8(0).u8(8).u8(8);
-  b.u8(9).i32(2).i32(3).i32(5);
-  b.u8(17).i32(2).i32(4);
-  b.u8(6).i32(3).str("a");
-  b.u8(6).i32(4).str("b");
-  b.u8(9).i32(3);
-  b.u8(10);
-  b.u8(11);
-  return b;
-}
-
-// A List<Song> of two records, the second written as a repeat of the first one's class.
-Bytes dotNetSongList(const std::string& listName, const std::string& firstId, const std::string& className = "Song") {
-  Bytes b;
-  b.header();
-  b.u8(12).i32(2).str("Assembly-CSharp, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null");
-  b.u8(4).i32(1).str(listName).i32(3).str("_items").str("_size").str("_version");
-  b.u8(4).u8(0).u8(0).str("Song[]").i32(2).u8(8).u8(8);
-  b.u8(9).i32(3).i32(2).i32(2);
-  b.u8(7).i32(3).u8(0).i32(1).i32(4).u8(4).str("Song").i32(2);
-  b.u8(9).i32(4).u8(9).i32(5).u8(13).u8(2);
-  // Only some members, in another order, plus one this game does not know.
-  b.u8(5).i32(4).str(className).i32(5).str("id").str("week").str("speedMultiple").str("IsOnline").str("rating");
-  b.u8(1).u8(0).u8(0).u8(0).u8(0).u8(8).u8(11).u8(1).u8(6).i32(2);
-  b.u8(6).i32(6).str(firstId).i32(3).f32(1.5f).u8(1).i32(0).i32(0);  // rating: a double
-  b.u8(1).i32(5).i32(4);
-  b.u8(10).i32(-2).f32(0.5f).u8(0).i32(0).i32(0);
-  b.u8(11);
-  return b;
-}
-
-TEST_F(DataFileStoreTest, ReadsTheSerialiserLayoutWithSpareRoomAndSharedStrings) {
-  writeFile("list.dat", dotNetStringList().v);
-  EXPECT_EQ(store.load<StringList>("list"), (StringList{"a", "b", "a"}));
-}
-
-TEST_F(DataFileStoreTest, ReadsSongRecordsByMemberName) {
-  writeFile("songs.dat", dotNetSongList("System.Collections.Generic.List`1[[Song, Assembly-CSharp, Version=0.0.0.0, "
-                                        "Culture=neutral, PublicKeyToken=null]]",
-                                        "online_1")
-                             .v);
-  LogCapture capture;
-  const auto songs = store.load<SongRecords>("songs");
-  ASSERT_TRUE(songs.has_value());
-  // The second record has a null id, which names no file: it is left out with an error.
-  ASSERT_EQ(songs->size(), 1u);
-  EXPECT_EQ((*songs)[0].id, "online_1");
-  EXPECT_EQ((*songs)[0].week, 3);
-  EXPECT_EQ((*songs)[0].speedMultiple, 1.5f);
-  EXPECT_TRUE((*songs)[0].IsOnline);
-  EXPECT_TRUE((*songs)[0].hasVocal) << "members the file leaves out keep their defaults";
-  EXPECT_EQ(capture.count(LogLevel::ERROR, "not a safe name"), 1);
-}
-
-TEST_F(DataFileStoreTest, ReadsSongRecordsWrittenInPlaceWithTheirLibrary) {
-  Bytes b;
-  b.header();
-  b.u8(12).i32(2).str("Tapfall");
-  b.u8(4).i32(1).str("System.Collections.Generic.List`1[[Song, Tapfall]]").i32(3).str("_items").str("_size").str("_version");
-  b.u8(4).u8(0).u8(0).str("Song[]").i32(2).u8(8).u8(8);
-  b.u8(9).i32(3).i32(1).i32(1);
-  b.u8(7).i32(3).u8(0).i32(1).i32(1).u8(4).str("Song").i32(2);
-  b.u8(12).i32(5).str("Tapfall.Songs");
-  b.u8(5).i32(4).str("Song").i32(1).str("id").u8(1).i32(5);
-  b.u8(6).i32(6).str("in_place");
-  b.u8(11);
-  writeFile("inplace.dat", b.v);
-  const auto songs = store.load<SongRecords>("inplace");
-  ASSERT_TRUE(songs.has_value());
-  ASSERT_EQ(songs->size(), 1u);
-  EXPECT_EQ((*songs)[0].id, "in_place");
-}
-
-/* REFUSED FILES */
+/* FILES THE STORE REFUSES (the bytes it refuses are DataFileCodecTest's) */
 
 TEST_F(DataFileStoreTest, TheOtherRootTypeIsRefused) {
   ASSERT_TRUE(store.save(StringList{"a", "b"}, "ids"));
@@ -261,136 +109,17 @@ TEST_F(DataFileStoreTest, TheOtherRootTypeIsRefused) {
   expectRefused<StringList>("songs", "songs read as texts");
 }
 
-TEST_F(DataFileStoreTest, EveryTruncationIsRefused) {
-  const auto texts = DataFileStore::encodeStringList({"a", "bc"});
-  const auto songs = DataFileStore::encodeSongList({sampleSong("a", 1), sampleSong("b", 2)});
-  for (const auto* bytes : {&texts, &songs}) {
-    for (size_t cut = 0; cut < bytes->size(); ++cut) {
-      const std::span<const std::uint8_t> part(bytes->data(), cut);
-      LogCapture capture;
-      EXPECT_FALSE(DataFileStore::decodeStringList(part, "cut").has_value()) << "cut at " << cut;
-      EXPECT_FALSE(DataFileStore::decodeSongList(part, "cut").has_value()) << "cut at " << cut;
-      EXPECT_EQ(capture.count_level(LogLevel::ERROR), 2) << "cut at " << cut;
-    }
-  }
-  // And through a file, as a crash of some other writer would leave it.
+TEST_F(DataFileStoreTest, ATruncatedFileIsRefused) {
+  // As a crash of some other writer would leave it.
+  const auto songs = DataFileCodec::encodeSongList({sampleSong("a", 1), sampleSong("b", 2)});
   writeFile("cut.dat", std::vector<std::uint8_t>(songs.begin(), songs.end() - 40));
   expectRefused<SongRecords>("cut", "a truncated file");
 }
 
-TEST_F(DataFileStoreTest, OtherTypeNamesAreRefused) {
-  struct Case {
-    const char* why;
-    std::vector<std::uint8_t> bytes;
-  };
-  auto renamed = [](const std::string& name) {
-    Bytes b;
-    b.header();
-    b.u8(4).i32(1).str(name).i32(3).str("_items").str("_size").str("_version");
-    b.u8(6).u8(0).u8(0).u8(8).u8(8).u8(9).i32(2).i32(0).i32(0).u8(17).i32(2).i32(0).u8(11);
-    return b.v;
-  };
-  std::vector<Case> cases = {
-      {"list of Int32", renamed("System.Collections.Generic.List`1[[System.Int32, mscorlib]]")},
-      {"a dictionary", renamed("System.Collections.Generic.Dictionary`2[[System.String, mscorlib],[System.String, mscorlib]]")},
-      {"a delegate", renamed("System.DelegateSerializationHolder")},
-      {"a list of another class", dotNetSongList("System.Collections.Generic.List`1[[Evil, Other]]", "x").v},
-  };
-  cases.push_back({"a class other than Song among the items",
-                   dotNetSongList("System.Collections.Generic.List`1[[Song, Tapfall]]", "x", "Evil").v});
-  for (const auto& c : cases) {
-    writeFile("foreign.dat", c.bytes);
-    expectRefused<StringList>("foreign", c.why);
-    expectRefused<SongRecords>("foreign", c.why);
-  }
-}
-
-TEST_F(DataFileStoreTest, AbsurdLengthsAreRefusedBeforeAnyAllocation) {
-  struct Case {
-    const char* why;
-    Bytes bytes;
-  };
-  auto stringList = [](std::int32_t arrayLength, std::int32_t size) {
-    Bytes b;
-    b.header();
-    b.u8(4).i32(1).str(LIST_OF_STRING).i32(3).str("_items").str("_size").str("_version");
-    b.u8(6).u8(0).u8(0).u8(8).u8(8).u8(9).i32(2).i32(size).i32(0);
-    b.u8(17).i32(2).i32(arrayLength);
-    return b;
-  };
-  std::vector<Case> cases;
-  cases.push_back({"array of 2^31-1 items", stringList(0x7fffffff, 1)});
-  cases.push_back({"negative array length", stringList(-1, 0)});
-  {
-    Bytes b = stringList(1, 1);
-    b.u8(6).i32(3).u8(0xff).u8(0xff).u8(0xff).u8(0xff).u8(0x07);  // a 2 GiB text
-    cases.push_back({"text of 2^31-1 bytes", b});
-  }
-  {
-    Bytes b = stringList(1, 1);
-    b.u8(6).i32(3).u8(0xff).u8(0xff).u8(0xff).u8(0xff).u8(0xff);  // a length past 31 bits
-    cases.push_back({"text length past 31 bits", b});
-  }
-  {
-    Bytes b = stringList(2, 5);  // _size larger than its array
-    b.u8(6).i32(3).str("a").u8(6).i32(4).str("b").u8(11);
-    cases.push_back({"size past the array", b});
-  }
-  {
-    Bytes b = stringList(2, 2);
-    b.u8(14).i32(1000).u8(11);  // more nulls than slots
-    cases.push_back({"run of nulls past the array", b});
-  }
-  {
-    Bytes b;
-    b.header();
-    b.u8(4).i32(1).str(LIST_OF_STRING).i32(0x7fffffff);
-    cases.push_back({"member count 2^31-1", b});
-  }
-  {
-    // Each array fills its slots with one run of nulls: a few bytes asking for 10^5 slots each.
-    Bytes b = stringList(0, 0);
-    for (int i = 0; i < 100; ++i) b.u8(17).i32(100 + i).i32(100000).u8(14).i32(100000);
-    b.u8(11);
-    cases.push_back({"many arrays of nulls", b});
-  }
-  for (const auto& c : cases) {
-    writeFile("absurd.dat", c.bytes.v);
-    expectRefused<StringList>("absurd", c.why);
-  }
-
-  // A file past the size limit is refused without being read.
+TEST_F(DataFileStoreTest, AFilePastTheSizeLimitIsRefusedUnread) {
   std::vector<std::uint8_t> huge(DataFileStore::MAX_FILE_BYTES + 1, 0);
   writeFile("absurd.dat", huge);
   expectRefused<StringList>("absurd", "file past the size limit");
-}
-
-TEST_F(DataFileStoreTest, GarbageAndBrokenReferencesAreRefused) {
-  const std::vector<std::pair<const char*, std::vector<std::uint8_t>>> cases = {
-      {"empty file", {}},
-      {"text", {'h', 'e', 'l', 'l', 'o'}},
-      {"header only", Bytes().header().u8(11).v},
-      {"dangling item", [] {
-         Bytes b;
-         b.header();
-         b.u8(4).i32(1).str(LIST_OF_STRING).i32(3).str("_items").str("_size").str("_version");
-         b.u8(6).u8(0).u8(0).u8(8).u8(8).u8(9).i32(2).i32(1).i32(0);
-         b.u8(17).i32(2).i32(1).u8(9).i32(77).u8(11);
-         return b.v;
-       }()},
-      {"duplicate id", [] {
-         Bytes b;
-         b.header();
-         b.u8(4).i32(1).str(LIST_OF_STRING).i32(3).str("_items").str("_size").str("_version");
-         b.u8(6).u8(0).u8(0).u8(8).u8(8).u8(9).i32(2).i32(1).i32(0);
-         b.u8(17).i32(1).i32(1).u8(6).i32(3).str("a").u8(11);
-         return b.v;
-       }()},
-  };
-  for (const auto& [why, bytes] : cases) {
-    writeFile("bad.dat", bytes);
-    expectRefused<StringList>("bad", why);
-  }
 }
 
 /* SAVES THAT ARE CUT SHORT */
