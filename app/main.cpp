@@ -34,7 +34,7 @@
 #include "services/AdsManager.h"
 #include "services/LocalAdvertProvider.h"
 #include "ui/LoadingScreen.h"
-#include "ui/PlaceholderMain.h"
+#include "catalogue/menus/MenuScenes.h"
 
 namespace {
 
@@ -102,7 +102,7 @@ int run(const tapfall_app::AppOptions& options) {
   engine::register_demo_scene();
   RegisterGameContent();
   RegisterLoadingScene();
-  RegisterPlaceholderMainScene();
+  RegisterMenuContent();
   // The game opens on its loading screen; an autoplayed round goes straight into the round.
   const std::string default_scene = options.autoplay ? GAME_SCENE : LOADING_SCENE;
   const std::string first_scene = options.scene.empty() ? default_scene : options.scene;

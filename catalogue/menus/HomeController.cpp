@@ -1,0 +1,30 @@
+#include "catalogue/menus/HomeController.h"
+
+#include "audio/AudioManager2.h"
+#include "catalogue/menus/MenuFlow.h"
+#include "core/LaunchCount.h"
+#include "engine/platform/app_services.h"
+
+void HomeController::on_start() {
+  if (AudioManager2* audio = AudioManager2::Instance()) audio->PlayBGMusic("menuTheme");
+  menu_flow::EndOverlay();
+  LaunchCount::CountThisLaunch();
+  engine::app_services().vibrate(engine::HapticPulse::MEDIUM);
+}
+
+const char* HomeController::NextScene() {
+  return LaunchCount::IsFirstLaunch() && !tutorialRoadTaken ? ROUND_SCENE : MODE_SELECT_SCENE;
+}
+
+void HomeController::EnterGame() {
+  // One press, one scene change: a second would start a second wait and load twice.
+  if (isLoading) return;
+  isLoading = true;
+  menu_flow::PlaySfx("menuConfirm");
+  menu_flow::StartOverlay();
+  start_routine(menu_flow::WaitThen(1.0f, [] {
+    const char* next = NextScene();
+    if (next == ROUND_SCENE) tutorialRoadTaken = true;
+    menu_flow::LoadScene(next);
+  }));
+}

@@ -1,0 +1,446 @@
+#include "catalogue/menus/MenuScenes.h"
+
+#include <string>
+#include <vector>
+
+#include "audio/GameSounds.h"
+#include "catalogue/menus/HomeController.h"
+#include "catalogue/menus/ListSongController.h"
+#include "catalogue/menus/MainUI.h"
+#include "catalogue/menus/MenuFlow.h"
+#include "catalogue/menus/ModeSelectController.h"
+#include "catalogue/menus/SelectMode.h"
+#include "catalogue/menus/SongRowsView.h"
+#include "catalogue/menus/SongUI.h"
+#include "catalogue/menus/SwapCharacterSelect.h"
+#include "catalogue/menus/Tutorial.h"
+#include "catalogue/menus/WeekSelect.h"
+#include "core/GameStatic.h"
+#include "engine/audio/audio.h"
+#include "engine/scene/scene_registry.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/text_input.h"
+#include "gameplay/GameHub.h"
+#include "gameplay/HighScore.h"
+#include "gameplay/LevelController.h"
+#include "ui/UiBuild.h"
+
+namespace {
+
+using engine::Color;
+using engine::Vec2;
+using ui_build::Child;
+using ui_build::Label;
+using ui_build::Stretched;
+
+constexpr Vec2 CENTRE{0.5f, 0.5f};
+const Color INK = Color::rgba8(28, 22, 44);
+const Color SOFT = Color::rgba8(190, 196, 230);
+const Color GOLD = Color::rgba8(255, 210, 80);
+const Color SHADE = Color::rgba8(0, 0, 0, 170);
+
+std::string Pic(const std::string& name) { return "Pictures/menus/" + name + ".png"; }
+
+engine::Image* Picture(engine::Node* node, const std::string& path, Color tint = Color::white()) {
+  auto* image = node->add_component<engine::Image>();
+  image->sprite.path = path;
+  image->color = tint;
+  image->raycast_target = false;
+  return image;
+}
+
+engine::Text* Text(engine::Node* parent, const std::string& name, Vec2 pos, Vec2 size, const std::string& text,
+                   int fontSize, Color color = Color::white(), bool bold = false,
+                   engine::TextAlign align = engine::TextAlign::MIDDLE_CENTER) {
+  engine::Text* label = Label(Child(parent, name, CENTRE, pos, size), text, fontSize, align);
+  label->color = color;
+  label->bold = bold;
+  return label;
+}
+
+// A button with a picture face (tinted), and a label over it when `label` is not empty.
+engine::Button* PictureButton(engine::Node* parent, const std::string& name, const std::string& picture, Vec2 pos,
+                              Vec2 size, const std::string& label = "", int fontSize = 30, Color tint = Color::white(),
+                              Color labelColor = INK) {
+  engine::Node* node = Child(parent, name, CENTRE, pos, size);
+  auto* face = node->add_component<engine::Image>();
+  face->sprite.path = Pic(picture);
+  face->color = tint;
+  auto* button = node->add_component<engine::Button>();
+  if (!label.empty()) {
+    engine::Text* text = Label(Stretched(node, "Label"), label, fontSize);
+    text->bold = true;
+    text->color = labelColor;
+  }
+  return button;
+}
+
+template <class T, class F>
+void Bind(engine::Button* button, T* target, F action) {
+  const engine::Handle<T> self(target);
+  button->on_click.add([self, action] {
+    if (T* t = self.get()) (t->*action)();
+  });
+}
+
+engine::Node* Screen(const std::string& backdrop) {
+  ui_build::Camera();
+  engine::Node* canvas = ui_build::Canvas("Canvas");
+  Picture(Stretched(canvas, "Backdrop"), Pic(backdrop));
+  return canvas;
+}
+
+// The hub (kept across loads) puts the screens on the menu side; the level flow comes with it.
+void EnsureMenuServices() {
+  if (GameStatic* hub = EnsureGameHub()) hub->currentScreen = ScreenType::MAIN_MENU_SCREEN;
+  EnsureLevelController();
+}
+
+/* HOME */
+
+void BuildHome() {
+  EnsureMenuServices();
+  engine::Node* canvas = Screen("home_bg");
+  auto* home = canvas->add_component<HomeController>();
+  engine::Node* badge = Child(canvas, "TitleBadge", CENTRE, {0, 250}, {520, 220});
+  Picture(badge, Pic("panel"), Color::rgba8(255, 255, 255, 230));
+  Text(badge, "Title", {0, 30}, {500, 120}, "Tapfall", 104, GOLD, true);
+  Text(badge, "Subtitle", {0, -60}, {500, 50}, "Tap on the beat", 34, SOFT);
+  Bind(PictureButton(canvas, HomeController::ENTER_BUTTON, "button", {0, -300}, {380, 130}, "Play", 54,
+                     Color::rgba8(255, 200, 60)),
+       home, &HomeController::EnterGame);
+}
+
+/* MODE SELECTION */
+
+SelectMode* BuildDifficultyPicker(engine::Node* parent, Vec2 pos, float width, int fontSize) {
+  engine::Node* root = Child(parent, "Difficulty", CENTRE, pos, {width, 80});
+  auto* picker = root->add_component<SelectMode>();
+  const char* names[] = {"Easy", "Normal", "Hard"};
+  const Color colours[] = {Color::rgba8(120, 230, 120), Color::rgba8(90, 200, 255), Color::rgba8(255, 92, 120)};
+  for (int i = 0; i < 3; ++i) {
+    engine::Text* label = Text(root, names[i], {0, 0}, {width - 180, 70}, names[i], fontSize, colours[i], true);
+    picker->listDifficultMode.emplace_back(label->node());
+  }
+  Bind(PictureButton(root, "PrevDifficulty", "arrow_left", {-width / 2 + 40, 0}, {70, 70}), picker,
+       &SelectMode::PreviousMode);
+  Bind(PictureButton(root, "NextDifficulty", "arrow_right", {width / 2 - 40, 0}, {70, 70}), picker,
+       &SelectMode::NextMode);
+  return picker;
+}
+
+engine::Node* BuildWeekPanel(engine::Node* canvas, ModeSelectController* controller) {
+  engine::Node* screen = Stretched(canvas, "WeekPanel");
+  ui_build::Fill(screen, SHADE);
+  engine::Node* panel = Child(screen, "Panel", CENTRE, {0, 40}, {560, 720});
+  Picture(panel, Pic("panel"));
+  auto* weeks = panel->add_component<WeekSelect>();
+  Text(panel, "Heading", {0, 300}, {500, 50}, "Story mode", 34, SOFT);
+  weeks->currentWeek = engine::Handle<engine::Text>(Text(panel, "WeekTitle", {0, 240}, {420, 70}, "", 46, GOLD, true));
+  for (int i = 0; i < 4; ++i)
+    weeks->listTracks.emplace_back(
+        Text(panel, "Track" + std::to_string(i + 1), {0, 150 - 62.0f * i}, {440, 56}, "", 34));
+  engine::Text* best = Text(panel, "Best", {0, -110}, {440, 50}, "", 30, SOFT);
+  best->node()->add_component<HighScore>();
+  weeks->highScore = engine::Handle<engine::Node>(best->node());
+  engine::Node* lock = Child(panel, "Locked", CENTRE, {0, -200}, {360, 90});
+  Picture(Child(lock, "Lock", CENTRE, {-110, 0}, {80, 80}), Pic("lock"));
+  Text(lock, "Text", {50, 0}, {240, 80}, "Locked", 38, SOFT, true);
+  weeks->gLockWeek = engine::Handle<engine::Node>(lock);
+  engine::Button* start = PictureButton(panel, ModeSelectController::START_BUTTON, "button", {0, -200}, {300, 100},
+                                        "Start", 44, Color::rgba8(120, 230, 120));
+  Bind(start, controller, &ModeSelectController::OnClickStartStoryMode);
+  weeks->gStartGame = engine::Handle<engine::Node>(start->node());
+  engine::Button* prev = PictureButton(panel, "PrevWeek", "arrow_left", {-230, 240}, {76, 76});
+  engine::Button* next = PictureButton(panel, "NextWeek", "arrow_right", {230, 240}, {76, 76});
+  Bind(prev, weeks, &WeekSelect::PrevWeek);
+  Bind(next, weeks, &WeekSelect::NextWeek);
+  weeks->gPrevWeek = engine::Handle<engine::Node>(prev->node());
+  weeks->gNextWeek = engine::Handle<engine::Node>(next->node());
+  engine::Button* close = PictureButton(panel, "CloseWeeks", "button", {0, -300}, {220, 70}, "Close", 30,
+                                        Color::rgba8(150, 156, 200));
+  const engine::Handle<engine::Node> shown(screen);
+  close->on_click.add([shown] {
+    if (engine::Node* n = shown.get()) n->set_active(false);
+  });
+  screen->set_active(false);
+  return screen;
+}
+
+void BuildModeSelect() {
+  EnsureMenuServices();
+  engine::Node* canvas = Screen("menu_bg");
+  auto* controller = canvas->add_component<ModeSelectController>();
+  Text(canvas, "Title", {0, 440}, {600, 90}, "Choose a mode", 58, Color::white(), true);
+  Bind(PictureButton(canvas, ModeSelectController::FREE_PLAY_BUTTON, "mode_free", {-150, 150}, {250, 250}),
+       controller, &ModeSelectController::OnClickFreePlay);
+  Text(canvas, "FreePlayLabel", {-150, -10}, {280, 56}, "Free play", 40, Color::white(), true);
+  Bind(PictureButton(canvas, ModeSelectController::STORY_BUTTON, "mode_story", {150, 150}, {250, 250}), controller,
+       &ModeSelectController::OnClickStoryMode);
+  Text(canvas, "StoryLabel", {150, -10}, {280, 56}, "Story mode", 40, Color::white(), true);
+  Text(canvas, "DifficultyLabel", {0, -160}, {400, 50}, "Difficulty", 32, SOFT);
+  controller->selectMode = engine::Handle<SelectMode>(BuildDifficultyPicker(canvas, {0, -240}, 460, 46));
+  controller->weekSelect = engine::Handle<engine::Node>(BuildWeekPanel(canvas, controller));
+}
+
+/* CATALOGUE ROWS */
+
+engine::Node* BuildSongRow(engine::Node* parent) {
+  engine::Node* row = engine::create_node("SongRow", parent);
+  row->make_rect_transform().place({0.5f, 1.0f}, {0, 0}, {600, 190});
+  row->rect_transform()->pivot = {0.5f, 1.0f};
+  auto* cell = row->add_component<SongUI>();
+  engine::Node* face = Child(row, "Face", CENTRE, {0, 0}, {590, 180});
+  cell->mainBackground = engine::Handle<engine::Image>(Picture(face, Pic("row")));
+  cell->backgroundColor[0] = Color::rgba8(150, 150, 175);
+  cell->backgroundColor[1] = Color::rgba8(255, 244, 214);
+  cell->indexTxt = engine::Handle<engine::Text>(Text(face, "Index", {-255, 50}, {60, 50}, "", 34, INK, true));
+  cell->songNameTxt = engine::Handle<engine::Text>(
+      Text(face, "Name", {-40, 55}, {360, 50}, "", 34, INK, true, engine::TextAlign::MIDDLE_LEFT));
+  cell->songNameTxt->node()->rect_transform()->anchored_position.x = -40;
+  cell->singerTxt = engine::Handle<engine::Text>(
+      Text(face, "Singer", {-40, 15}, {360, 40}, "", 26, Color::rgba8(90, 80, 120), false,
+           engine::TextAlign::MIDDLE_LEFT));
+  for (int k = 0; k < 3; ++k) {
+    engine::Node* star = Child(face, "Star" + std::to_string(k + 1), CENTRE, {-250 + 34.0f * k, -5}, {32, 32});
+    Picture(star, "Pictures/results/star.png");
+    cell->Stars.emplace_back(star);
+  }
+  engine::Node* best = Child(face, SongUI::HIGHSCORE_CHILD, CENTRE, {-200, -45}, {180, 30});
+  Label(best, "", 20)->color = Color::rgba8(90, 80, 120);
+  best->add_component<HighScore>();
+  // The favourite button: an empty star, with the gold one over it while the song is a favourite.
+  engine::Button* fav = PictureButton(face, "Favourite", "fav_off", {250, 50}, {64, 64});
+  engine::Node* on = Child(fav->node(), "On", CENTRE, {0, 0}, {64, 64});
+  Picture(on, Pic("fav_on"));
+  cell->favoriteStar = engine::Handle<engine::Node>(on);
+  Bind(fav, cell, &SongUI::toggleLikeSong);
+  cell->guildText = engine::Handle<engine::Text>(Text(face, "Hint", {120, -60}, {300, 30}, "", 20, Color::rgba8(90, 80, 120)));
+  // Play side: the difficulty picker, the character swap and the play button.
+  engine::Node* select = Child(face, "SelectMode", CENTRE, {40, -25}, {320, 70});
+  cell->gSelectMode = engine::Handle<engine::Node>(select);
+  cell->selectMode = engine::Handle<SelectMode>(BuildDifficultyPicker(select, {-70, 0}, 220, 26));
+  engine::Node* swapNode = Child(select, "Swap", CENTRE, {105, 0}, {110, 60});
+  auto* swap = swapNode->add_component<SwapCharacterSelect>();
+  cell->swapCharacterSelect = engine::Handle<SwapCharacterSelect>(swap);
+  for (int k = 0; k < 2; ++k) {
+    engine::Button* portrait = PictureButton(swapNode, k == 0 ? "Char1" : "Char2", "select_ring", {-27.0f + 54 * k, 0},
+                                             {52, 52});
+    portrait->node()->get_component<engine::Image>()->color = Color::rgba8(255, 255, 255, 0);
+    engine::Image* face2 = Picture(Child(portrait->node(), "Portrait", CENTRE, {0, 0}, {44, 44}), "");
+    engine::Node* mark = Child(portrait->node(), "Selected", CENTRE, {0, 0}, {54, 54});
+    Picture(mark, Pic("select_ring"));
+    if (k == 0) {
+      swap->char1Image = engine::Handle<engine::Image>(face2);
+      swap->gSelect1 = engine::Handle<engine::Node>(mark);
+      Bind(portrait, swap, &SwapCharacterSelect::SelectChar1);
+    } else {
+      swap->char2Image = engine::Handle<engine::Image>(face2);
+      swap->gSelect2 = engine::Handle<engine::Node>(mark);
+      engine::Node* lock = Child(portrait->node(), "Lock", CENTRE, {12, -12}, {26, 26});
+      Picture(lock, Pic("lock"));
+      swap->gLockChar2 = engine::Handle<engine::Node>(lock);
+      Bind(portrait, swap, &SwapCharacterSelect::SelectChar2);
+    }
+  }
+  engine::Button* play = PictureButton(face, "Play", "play", {235, -30}, {84, 84});
+  Bind(play, cell, &SongUI::Play);
+  cell->playButton = engine::Handle<engine::Node>(play->node());
+  // Lock side: the padlock, the adverts still to watch and the unlock button.
+  engine::Node* lock = Child(face, "Lock", CENTRE, {60, -25}, {64, 64});
+  Picture(lock, Pic("lock"));
+  cell->iconLock = engine::Handle<engine::Node>(lock);
+  engine::Button* unlock = PictureButton(face, "Unlock", "ad", {200, -25}, {84, 84});
+  Bind(unlock, cell, &SongUI::viewAdsToUnlock);
+  cell->unlockButton = engine::Handle<engine::Node>(unlock->node());
+  cell->numAdsRemainText = engine::Handle<engine::Text>(
+      Text(unlock->node(), "Remaining", {46, -30}, {60, 36}, "", 28, INK, true));
+  return row;
+}
+
+engine::Node* BuildNoticeRow(engine::Node* parent) {
+  engine::Node* row = engine::create_node("NoticeRow", parent);
+  row->make_rect_transform().place({0.5f, 1.0f}, {0, 0}, {600, 60});
+  row->rect_transform()->pivot = {0.5f, 1.0f};
+  engine::Node* face = Child(row, "Face", CENTRE, {0, 0}, {580, 54});
+  ui_build::Fill(face, Color::rgba8(255, 255, 255, 30));
+  engine::Text* text = Text(face, "Text", {0, 0}, {560, 50}, NOTICE_ROW_TEXT, 20, GOLD);
+  text->wrap = true;
+  return row;
+}
+
+/* CATALOGUE */
+
+engine::Node* BuildNewSongPopup(engine::Node* canvas, MainUI* menu) {
+  engine::Node* screen = Stretched(canvas, "NewSongPopup");
+  ui_build::Fill(screen, SHADE);
+  engine::Node* panel = Child(screen, "Panel", CENTRE, {0, 40}, {540, 640});
+  Picture(Child(panel, "Rays", CENTRE, {0, 110}, {560, 560}), Pic("rays"));
+  Picture(Child(panel, "Face", CENTRE, {0, -30}, {520, 560}), Pic("panel"));
+  Text(panel, "Heading", {0, 210}, {500, 70}, "New song unlocked!", 44, GOLD, true);
+  auto* card = panel->add_component<SongUI>();
+  card->avatar = engine::Handle<engine::Image>(Picture(Child(panel, "Disc", CENTRE, {0, 50}, {200, 200}), Pic("disc_0")));
+  card->songNameTxt = engine::Handle<engine::Text>(Text(panel, "Name", {0, -90}, {480, 60}, "", 42, Color::white(), true));
+  card->singerTxt = engine::Handle<engine::Text>(Text(panel, "Singer", {0, -140}, {480, 44}, "", 30, SOFT));
+  Bind(PictureButton(panel, "PlayNewSong", "button", {-120, -240}, {220, 90}, "Play", 40, Color::rgba8(120, 230, 120)),
+       menu, &MainUI::playUnlockSong);
+  Bind(PictureButton(panel, "CloseNewSong", "button", {120, -240}, {220, 90}, "Later", 36,
+                     Color::rgba8(150, 156, 200)),
+       menu, &MainUI::hideUnlockSongScreen);
+  menu->unlockSongUI = engine::Handle<SongUI>(card);
+  screen->set_active(false);
+  return screen;
+}
+
+Tutorial* BuildTutorialPanel(engine::Node* canvas) {
+  engine::Node* screen = Stretched(canvas, "TutorialPanel");
+  ui_build::Fill(screen, SHADE);
+  auto* help = screen->add_component<Tutorial>();
+  engine::Node* panel = Child(screen, "Panel", CENTRE, {0, 20}, {560, 640});
+  Picture(panel, Pic("panel"));
+  Text(panel, "Heading", {0, 250}, {500, 60}, "How to play", 42, GOLD, true);
+  help->currentImage = engine::Handle<engine::Image>(Picture(Child(panel, "Picture", CENTRE, {0, 50}, {480, 360}), ""));
+  engine::Text* line = Text(panel, "Description", {0, -180}, {500, 90}, "", 30);
+  line->wrap = true;
+  help->currentDescription = engine::Handle<engine::Text>(line);
+  for (int step = 0; step < 4; ++step) {
+    engine::Sprite picture;
+    picture.path = Pic("tutorial_" + std::to_string(step));
+    help->sprites.push_back(picture);
+  }
+  help->descriptions = {"Tap a box as it reaches the line in its lane", "Hold a long box until its tail has passed",
+                        "Every miss drains your health bar", "Finish a song to earn up to three stars"};
+  Bind(PictureButton(panel, "NextStep", "button", {0, -270}, {240, 80}, "Next", 36, Color::rgba8(255, 200, 60)), help,
+       &Tutorial::nextStep);
+  screen->set_active(false);
+  return help;
+}
+
+engine::Button* Tab(engine::Node* parent, const std::string& name, const std::string& label, float x,
+                    engine::Handle<engine::Node>* mark) {
+  engine::Button* tab = PictureButton(parent, name, "button", {x, 0}, {146, 64}, "", 26, Color::rgba8(70, 76, 130));
+  engine::Node* on = Child(tab->node(), "On", CENTRE, {0, 0}, {146, 64});
+  Picture(on, Pic("button"), Color::rgba8(255, 200, 60));
+  engine::Text* text = Label(Stretched(tab->node(), "Label"), label, 26);
+  text->bold = true;
+  *mark = engine::Handle<engine::Node>(on);
+  return tab;
+}
+
+void BuildLevelSelect() {
+  EnsureMenuServices();
+  engine::Node* canvas = Screen("menu_bg");
+  // Sounds of the screen: the new-song chime and the two switchable sources.
+  auto* sourceSound = canvas->add_component<engine::AudioSource>();
+  auto* sourceMusic = canvas->add_component<engine::AudioSource>();
+  auto* sounds = canvas->add_component<GameSounds>();
+  sounds->audioSound = engine::Handle<engine::AudioSource>(sourceSound);
+  sounds->audioMusic = engine::Handle<engine::AudioSource>(sourceMusic);
+  sounds->newSong = engine::load_clip_asset("Audio/starResult3.wav");
+  auto* discs = canvas->add_component<SongDiscAvatar>();
+  discs->listId = {"sunrise", "lantern", "neon", "harbor", "clockwork", "midnight"};
+  for (int k : {3, 0, 1, 1, 2, 0, 0}) {
+    engine::Sprite disc;
+    disc.path = Pic("disc_" + std::to_string(k));
+    discs->listAvatar.push_back(disc);
+  }
+  discs->listAvatar.insert(discs->listAvatar.begin(), discs->listAvatar.back());  // the default first
+  discs->listAvatar.pop_back();
+
+  engine::Node* menuNode = Stretched(canvas, "MainMenu");
+  auto* menu = canvas->add_component<MainUI>();
+  menu->mainMenu = engine::Handle<engine::Node>(menuNode);
+
+  // Header: back, title, help and the two switches.
+  Bind(PictureButton(menuNode, "Back", "arrow_left", {-270, 510}, {76, 76}), menu, &MainUI::OnBackButtonClick);
+  Text(menuNode, "Title", {-70, 510}, {260, 70}, "Songs", 50, Color::white(), true);
+  Bind(PictureButton(menuNode, "Help", "button", {120, 510}, {90, 70}, "?", 40, Color::rgba8(255, 200, 60)), menu,
+       &MainUI::showTutorial);
+  engine::Button* sound = PictureButton(menuNode, "SoundToggle", "sound_on", {200, 510}, {64, 64});
+  engine::Button* music = PictureButton(menuNode, "MusicToggle", "music_on", {272, 510}, {64, 64});
+  Bind(sound, menu, &MainUI::toggleSoundSetting);
+  Bind(music, menu, &MainUI::toggleMusicSetting);
+  menu->soundSettingText = engine::Handle<engine::Text>(Text(menuNode, "SoundText", {200, 462}, {120, 28}, "", 16, SOFT));
+  menu->musicSettingText = engine::Handle<engine::Text>(Text(menuNode, "MusicText", {272, 462}, {120, 28}, "", 16, SOFT));
+
+  // Tabs.
+  engine::Node* tabs = Child(menuNode, "Tabs", CENTRE, {0, 410}, {620, 70});
+  struct TabDef {
+    const char* name;
+    const char* label;
+    int kind;
+    engine::Handle<engine::Node>* mark;
+  };
+  const TabDef defs[] = {{"TabAll", "All", ListSongController::ALL_SONGS, &menu->tabAllSongs},
+                         {"TabFavourite", "Favourite", ListSongController::FAVOURITE_SONGS, &menu->tabFavoriteSongs},
+                         {"TabOnline", "Online", ListSongController::YOUTUBE_SONGS, &menu->tabYoutubeSongs},
+                         {"TabNew", "New", ListSongController::NEWS_SONGS, &menu->tabNewsSongs}};
+  for (int i = 0; i < 4; ++i) {
+    engine::Button* tab = Tab(tabs, defs[i].name, defs[i].label, -232.5f + 155 * i, defs[i].mark);
+    const engine::Handle<MainUI> self(menu);
+    const int kind = defs[i].kind;
+    tab->on_click.add([self, kind] {
+      if (MainUI* m = self.get()) m->selectListSong(kind);
+    });
+  }
+
+  // Search.
+  engine::Node* searchBox = Child(menuNode, "SearchField", CENTRE, {-70, 335}, {440, 60});
+  ui_build::Fill(searchBox, Color::rgba8(255, 255, 255, 235));
+  auto* input = searchBox->add_component<engine::TextInput>();
+  engine::Text* typed = Label(Stretched(searchBox, "Text"), "", 28, engine::TextAlign::MIDDLE_LEFT);
+  typed->color = INK;
+  input->text_component = engine::Handle<engine::Text>(typed);
+  engine::Text* hint = Label(Stretched(searchBox, "Placeholder"), "Search a song or a singer", 24,
+                             engine::TextAlign::MIDDLE_LEFT);
+  hint->color = Color::rgba8(130, 130, 150);
+  input->placeholder = engine::Handle<engine::Node>(hint->node());
+
+  // The list.
+  engine::Node* listNode = Child(menuNode, "SongList", CENTRE, {0, -180}, {620, 940});
+  listNode->add_component<engine::RectMask>();
+  auto* scroll = listNode->add_component<engine::ScrollView>();
+  engine::Node* content = listNode->create_child("Content");
+  content->make_rect_transform().place({0.5f, 1.0f}, {0, 0}, {620, 0});
+  content->rect_transform()->pivot = {0.5f, 1.0f};
+  scroll->content = engine::Handle<engine::Node>(content);
+  auto* list = listNode->add_component<ListSongController>();
+  auto* rows = listNode->add_component<SongRowsView>();
+  rows->list = engine::Handle<ListSongController>(list);
+  rows->scroll = engine::Handle<engine::ScrollView>(scroll);
+  rows->content = engine::Handle<engine::Node>(content);
+  rows->songTemplate = SONG_ROW_TEMPLATE;
+  rows->noticeTemplate = NOTICE_ROW_TEMPLATE;
+  rows->unit = 0.5f;  // rows of 200, the notice 60
+  rows->viewportHeight = 940;
+  list->scroller = rows;
+  list->searchInputField = engine::Handle<engine::TextInput>(input);
+  engine::Text* inform = Text(menuNode, "Inform", {0, 200}, {560, 60}, SEARCH_EMPTY_TEXT, 28, SOFT);
+  inform->node()->set_active(false);
+  list->informText = engine::Handle<engine::Node>(inform->node());
+  menu->listSongController = engine::Handle<ListSongController>(list);
+  Bind(PictureButton(menuNode, "Search", "button", {230, 335}, {140, 60}, "Search", 26, Color::rgba8(90, 200, 255)),
+       list, &ListSongController::searchSong);
+  const engine::Handle<ListSongController> listHandle(list);
+  input->on_value_changed.add([listHandle](const std::string&) {
+    if (ListSongController* l = listHandle.get()) l->searchSongValueChange();
+  });
+  input->on_submit.add([listHandle](const std::string&) {
+    if (ListSongController* l = listHandle.get()) l->searchSong();
+  });
+
+  menu->unlockSongScreen = engine::Handle<engine::Node>(BuildNewSongPopup(canvas, menu));
+  Tutorial* help = BuildTutorialPanel(canvas);
+  if (GameStatic* hub = GameStatic::ins.get()) hub->tutorial = engine::Handle<Tutorial>(help);
+}
+
+}  // namespace
+
+void RegisterMenuContent() {
+  engine::register_scene(MENU_MAIN_SCENE, BuildHome);
+  engine::register_scene(HOME_SCENE, BuildHome);
+  engine::register_scene(MODE_SELECT_SCENE, BuildModeSelect);
+  engine::register_scene(LEVEL_SELECT_SCENE, BuildLevelSelect);
+  engine::register_template(SONG_ROW_TEMPLATE, BuildSongRow);
+  engine::register_template(NOTICE_ROW_TEMPLATE, BuildNoticeRow);
+}

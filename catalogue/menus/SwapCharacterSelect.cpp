@@ -1,0 +1,84 @@
+#include "catalogue/menus/SwapCharacterSelect.h"
+
+#include <algorithm>
+
+#include "catalogue/menus/MenuFlow.h"
+#include "catalogue/menus/MenuToast.h"
+#include "core/GamePrefs.h"
+#include "services/AdsManager.h"
+
+const std::vector<std::string>& SwapCharacterSelect::defaultUnlockSongIds() {
+  static const std::vector<std::string> ids{"tutorial", "swingtime"};
+  return ids;
+}
+
+bool SwapCharacterSelect::SwapUnlocked() const {
+  if (!song) return false;
+  const auto& open = defaultUnlockSongIds();
+  return song->isSecondCharacterUnlocked() || std::find(open.begin(), open.end(), song->id) != open.end();
+}
+
+void SwapCharacterSelect::Init(std::shared_ptr<Song> shown) {
+  isSwapCharacter = false;
+  song = std::move(shown);
+  if (song) {
+    if (engine::Image* image = char1Image.get(); image && !song->myCharacterIcon.empty())
+      image->sprite.path = song->myCharacterIcon;
+    if (engine::Image* image = char2Image.get(); image && !song->opCharacterIcon.empty())
+      image->sprite.path = song->opCharacterIcon;
+  }
+  SelectChar1();
+  RefreshLock();
+}
+
+void SwapCharacterSelect::SelectChar1() {
+  if (engine::Node* n = gSelect1.get()) n->set_active(true);
+  if (engine::Node* n = gSelect2.get()) n->set_active(false);
+  isSwapCharacter = false;
+}
+
+void SwapCharacterSelect::SelectChar2() {
+  if (!song) return;
+  if (SwapUnlocked()) {
+    isSwapCharacter = true;
+    if (engine::Node* n = gSelect1.get()) n->set_active(false);
+    if (engine::Node* n = gSelect2.get()) n->set_active(true);
+    return;
+  }
+  AdsManager* ads = AdsManager::Instance();
+  if (!ads) {
+    ShowMenuToast(TOAST_NO_ADS);
+    return;
+  }
+  const std::string songId = song->id;
+  const engine::Handle<SwapCharacterSelect> self(this);
+  ads->ShowRewardedAd(
+      [self, songId] {
+        if (SwapCharacterSelect* widget = self.get()) {
+          widget->OnUnlockRewarded(songId);
+        } else {
+          // The cell went with its screen: the reward still belongs to the song it was asked for.
+          Song credited;
+          credited.id = songId;
+          credited.unlockSecondCharacter();
+        }
+      },
+      [] { ShowMenuToast(TOAST_NO_ADS); }, [] { ShowMenuToast(TOAST_SKIPPED); });
+}
+
+void SwapCharacterSelect::OnUnlockRewarded(const std::string& songId) {
+  menu_flow::EndOverlay();
+  Song credited;
+  credited.id = songId;
+  credited.unlockSecondCharacter();
+  menu_flow::DesignEvent("SwapCharacter:Unlock:" + songId);
+  if (!song || song->id != songId) return;  // recycled for another song meanwhile
+  RefreshLock();
+  SelectChar2();
+}
+
+void SwapCharacterSelect::RefreshLock() {
+  const bool open = SwapUnlocked();
+  if (engine::Node* n = gLockChar2.get()) n->set_active(!open);
+  if (engine::Image* image = char2Image.get()) image->color = open ? engine::Color::white() : engine::Color::black();
+}
