@@ -1,56 +1,26 @@
+// GameStatic's stored values: settings, per-song records, scores, lists, currencies, texts and
+// the server's id lists. The unlock rules and song queries are in GameStaticUnlock.cpp, the
+// main scene's hub in GameStaticHub.cpp.
 #include "core/GameStatic.h"
 
-#include "core/LaunchCount.h"
-
 #include <algorithm>
-#include <cctype>
 
-#include "core/BuiltInSongs.h"
 #include "core/GameConstants.h"
 #include "core/GamePrefs.h"
+#include "core/GameStaticParts.h"
 #include "core/SafeJson.h"
-#include "engine/audio/audio.h"
-#include "engine/core/engine.h"
 #include "engine/fs/files.h"
-#include "engine/input/input.h"
 #include "engine/log/log.h"
 #include "engine/platform/app_services.h"
-#include "engine/platform/game_services.h"
-#include "engine/time/random.h"
+
+using namespace game_static_parts;
 
 namespace {
 
-constexpr const char* TAG = "GameStatic";
 // A song record or a purchase log is a few hundred bytes; a stored text far past that is damage.
 constexpr JsonLimits STORED_JSON_LIMITS{256u * 1024u, 16};
 
 IdListStore* idListStore = nullptr;  ///< not owned; installed by the catalogue
-
-engine::Prefs& prefs() { return GamePrefs(); }
-// Every write is taken to disk before the operation returns, so a crash or kill right after it
-// keeps the value.
-void flush() { prefs().save(); }
-
-std::string keyFor(const char* prefix, std::string_view thing) { return std::string(prefix) + std::string(thing); }
-std::string keyFor(const char* prefix, int number) { return std::string(prefix) + std::to_string(number); }
-
-void storeInt(const std::string& key, int value) {
-  prefs().set_int(key, value);
-  flush();
-}
-void storeString(const std::string& key, std::string_view value) {
-  prefs().set_string(key, value);
-  flush();
-}
-
-// Ids from outside become file names later on (charts, audio, data files), so an id that could
-// not safely name a file is stopped where it enters.
-bool checkOutsideId(std::string_view id, std::string_view what) {
-  if (engine::is_safe_id(id)) return true;
-  engine::log_error(TAG, std::string(what) + ": refused song id \"" + std::string(id.substr(0, 64)) +
-                             "\" (only letters, digits, '_' and '-' are allowed)");
-  return false;
-}
 
 // Saves the best value under key when it beats the stored one strictly.
 bool saveBest(const std::string& key, int value) {
@@ -82,6 +52,38 @@ bool saveServerList(const char* name, const std::vector<std::string>& ids) {
   return idListStore->saveIdList(ids, name);
 }
 
+
+
+}  // namespace
+
+namespace game_static_parts {
+
+engine::Prefs& prefs() { return GamePrefs(); }
+// Every write is taken to disk before the operation returns, so a crash or kill right after it
+// keeps the value.
+void flush() { prefs().save(); }
+
+std::string keyFor(const char* prefix, std::string_view thing) { return std::string(prefix) + std::string(thing); }
+std::string keyFor(const char* prefix, int number) { return std::string(prefix) + std::to_string(number); }
+
+void storeInt(const std::string& key, int value) {
+  prefs().set_int(key, value);
+  flush();
+}
+void storeString(const std::string& key, std::string_view value) {
+  prefs().set_string(key, value);
+  flush();
+}
+
+// Ids from outside become file names later on (charts, audio, data files), so an id that could
+// not safely name a file is stopped where it enters.
+bool checkOutsideId(std::string_view id, std::string_view what) {
+  if (engine::is_safe_id(id)) return true;
+  engine::log_error(TAG, std::string(what) + ": refused song id \"" + std::string(id.substr(0, 64)) +
+                             "\" (only letters, digits, '_' and '-' are allowed)");
+  return false;
+}
+
 // The latest-unlocks text with id appended. Only the oldest entry goes once the list is full, so
 // a list that grew past the limit some other way stays as long.
 std::string latestUnlocksWith(const std::string& id) {
@@ -93,14 +95,7 @@ std::string latestUnlocksWith(const std::string& id) {
   return GameStatic::joinIdList(list);
 }
 
-int priceFrom(const auto& table, int unlockedCount, int fallback) {
-  for (const PriceRow& row : table) {
-    if (row.threshold > unlockedCount) return row.price;
-  }
-  return fallback;
-}
-
-}  // namespace
+}  // namespace game_static_parts
 
 /* SETTINGS AND FLAGS */
 
@@ -318,318 +313,3 @@ bool GameStatic::SetListNewSongsFromServer(const std::vector<std::string>& ids) 
 void GameStatic::setIdListStore(IdListStore* store) { idListStore = store; }
 
 void GameStatic::openStore() { engine::app_services().open_url(GameConstants::STORE_URL()); }
-
-/* UNLOCK PRICES */
-
-int GameStatic::getNumberAdsNeedToUnLock(int unlockedCount) {
-  return priceFrom(GameConstants::ADS_TO_UNLOCK_TABLE, unlockedCount, GameConstants::ADS_TO_UNLOCK_SONG);
-}
-int GameStatic::getNumberStarNeedToUnLock(int unlockedCount) {
-  return priceFrom(GameConstants::STARS_TO_UNLOCK_TABLE, unlockedCount, GameConstants::STARS_TO_UNLOCK_SONG);
-}
-
-/* UNLOCKING */
-
-const SongList& GameStatic::songs() const {
-  static const SongList none;
-  return songData ? songData->listSong : none;
-}
-
-void GameStatic::UnlockSong(const std::string& id, bool showUnlock) {
-  // A second unlock would count the song twice and list it twice among the latest unlocks.
-  if (isSongUnlock(id)) return;
-  if (MainUIBase* menu = mainUI.get()) menu->unlockSongID = id;
-
-  prefs().set_int(keyFor(PREFIX_UNLOCK_SONG, id), 1);
-  prefs().set_string(KEY_LAST_SONGS_UNLOCK, latestUnlocksWith(id));
-  prefs().set_int(KEY_TOTAL_SONG_UNLOCK, getTotalNumberSongUnlock() + 1);
-  // One flush for the three values: a kill cannot leave the song unlocked but uncounted, which
-  // would lower every later price.
-  flush();
-
-  // The menu may have gone while the status was written; look again.
-  if (MainUIBase* menu = mainUI.get(); menu != nullptr && showUnlock) menu->checkAndShowUnlockSong();
-  if (MainUIBase* menu = mainUI.get()) menu->reloadSongList();
-}
-
-void GameStatic::unlockRandomSong(bool showUnlock) {
-  const SongList locked = getListSongLocked();
-  if (locked.empty()) return;
-  const int pick = engine::random().int_in_range(0, static_cast<int>(locked.size()) - 1);
-  UnlockSong(locked[static_cast<size_t>(pick)]->id, showUnlock);
-}
-
-void GameStatic::initListSongStatus() {
-  const int version = GameConstants::SONG_STATUS_VERSION;
-  if (isSetupStatusListSong(version)) return;
-  if (!songData) {
-    // Not recorded as done: the pass runs at the next start, when the catalogue is there.
-    engine::log_error(TAG, "Song Data is null");
-    return;
-  }
-  const SongList& list = songData->listSong;
-  const int starsToUnlock = GameConstants::STARS_TO_UNLOCK_SONG;
-  auto unlockQuietly = [](const Song& song) { prefs().set_int(keyFor(PREFIX_UNLOCK_SONG, song.id), 1); };
-
-  // First walk: songs open by default or by stars (their own, or the previous song's).
-  int unlocked = 0;
-  for (size_t i = 0; i < list.size(); ++i) {
-    const Song& song = *list[i];
-    if (BuiltInSongs::isDefaultUnlocked(song.id) || getHighScoreStar(song.id) >= starsToUnlock) {
-      unlockQuietly(song);
-      ++unlocked;
-    } else if (isSongUnlock(song.id)) {
-      ++unlocked;
-    } else if (i > 0 && getHighScoreStar(list[i - 1]->id) >= starsToUnlock) {
-      unlockQuietly(song);
-      ++unlocked;
-    }
-  }
-  // Second walk: songs still locked that have earned their price. Unlocked songs were all
-  // counted above; counting them again would raise the prices for the rest.
-  for (const auto& entry : list) {
-    const Song& song = *entry;
-    if (isSongUnlock(song.id)) continue;
-    if (getNumberAdsOfSong(song.id) >= getNumberAdsNeedToUnLock(unlocked) ||
-        getHighScoreStar(song.id) >= getNumberStarNeedToUnLock(unlocked)) {
-      unlockQuietly(song);
-      ++unlocked;
-    }
-  }
-  // The version goes in with the statuses, in one flush: a pass cut short is run again.
-  prefs().set_int(KEY_SETUP_SONG_DATA_VERSION, version);
-  flush();
-}
-
-/* SONG QUERIES */
-
-SongList GameStatic::getListSongUnLocked() const {
-  SongList result;
-  for (const auto& song : songs()) {
-    if (isSongUnlock(song->id)) result.push_back(song);
-  }
-  return result;
-}
-
-SongList GameStatic::getListSongLocked() const {
-  SongList result;
-  for (const auto& song : songs()) {
-    if (!isSongUnlock(song->id)) result.push_back(song);
-  }
-  return result;
-}
-
-std::shared_ptr<Song> GameStatic::getSongByID(const std::string& id) const {
-  for (const auto& song : songs()) {
-    if (song->id == id) return song;
-  }
-  return nullptr;
-}
-
-std::shared_ptr<Song> GameStatic::getNextSong(const std::string& id) const {
-  const SongList& list = songs();
-  for (size_t i = 0; i + 1 < list.size(); ++i) {
-    if (list[i]->id == id) return list[i + 1];
-  }
-  return nullptr;
-}
-
-std::shared_ptr<Song> GameStatic::getPreviousSong(const std::string& id) const {
-  const SongList& list = songs();
-  for (size_t i = 1; i < list.size(); ++i) {
-    if (list[i]->id == id) return list[i - 1];
-  }
-  return nullptr;
-}
-
-int GameStatic::getFirstSongLock() const {
-  const SongList& list = songs();
-  for (size_t k = 0; k < list.size(); ++k) {
-    if (!isSongUnlock(list[k]->id)) return k == 0 ? 0 : static_cast<int>(k) - 1;
-  }
-  return 0;
-}
-
-std::vector<std::string> GameStatic::getListSongIDToUnlock(const std::string& excludedId, int count) const {
-  std::vector<std::string> result;
-  if (count < 1) return result;
-  for (const auto& song : songs()) {
-    if (song->id == excludedId || isSongUnlock(song->id)) continue;
-    result.push_back(song->id);
-    if (static_cast<int>(result.size()) == count) break;
-  }
-  return result;
-}
-
-/* HUB */
-
-namespace {
-
-constexpr const char* HUB_TAG = "GameStatic";
-constexpr int ROUND_PREPARING = 0;
-constexpr int ROUND_GAME_OVER = 3;
-
-engine::GameServices* gameServicesOverride = nullptr;  ///< not owned
-std::unique_ptr<engine::LocalGameServices> localGameServices;
-const engine::Engine* localGameServicesEngine = nullptr;  ///< the engine whose queue the stand-in uses
-
-const char* trueFalse(bool value) { return value ? "True" : "False"; }
-
-bool equalsIgnoreCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-         });
-}
-
-// A downloaded copy in the data folder, or the one shipped with the game.
-bool noteFilePresent(const std::string& key) {
-  const std::string name = key + ".json";
-  if (!engine::is_safe_file_name(name)) return false;
-  return engine::files().exists(name) || engine::files().asset_exists("Level/" + name);
-}
-
-bool trackPresent(const std::string& track) {
-  if (!engine::is_safe_file_name(track + ".mp3")) return false;
-  return engine::music_file_in_data_folder(track) || engine::files().asset_exists("MusicData/" + track + ".mp3");
-}
-
-// The audio tracks the music player loads for the song.
-std::vector<std::string> tracksOf(const Song& song) {
-  if (song.hasVocal) return {song.GetInstrumentalAudioName(), song.GetVocalAudioName()};
-  return {song.GetFileKey()};
-}
-
-}  // namespace
-
-void GameStatic::on_create() {
-  ins = engine::Handle<GameStatic>(this);
-  // A scene that sets songData before adding the hub gets the pass now; the usual order (add,
-  // then set the fields) gets it when the hub starts.
-  if (songData) RunSongStatusPassOnce();
-}
-
-void GameStatic::on_start() {
-  RunSongStatusPassOnce();
-  isFirstTime = true;
-  // The home screen counts the launch too; whichever starts first raises the counter.
-  LaunchCount::CountThisLaunch();
-}
-
-void GameStatic::RunSongStatusPassOnce() {
-  if (songStatusPassDone_) return;
-  songStatusPassDone_ = true;
-  initListSongStatus();
-}
-
-void GameStatic::on_update() {
-  const engine::Input* input = engine::Input::current();
-  if (!input) return;
-  if (input->back_key_down()) HandleBackKey();
-  if ((GameConstants::IS_DEBUG || GameConstants::IS_TEST_MODE) && input->key_down(engine::Key::C)) {
-    engine::log_warning(HUB_TAG, "reset key: every stored value is deleted");
-    prefs().remove_all();
-    flush();
-  }
-}
-
-void GameStatic::HandleBackKey() {
-  HubMenu* menu = dynamic_cast<HubMenu*>(mainUI.get());
-  if (currentScreen == ScreenType::MAIN_MENU_SCREEN) {
-    if (menu)
-      menu->quitGame();
-    else
-      engine::log_warning(HUB_TAG, "back key on the menu screen, but there is no main menu to quit from");
-    return;
-  }
-  const std::optional<int> state = RoundGameState();
-  if (!state) return;
-  if (*state == ROUND_PREPARING) {
-    if (menu)
-      menu->showMainMenu();
-    else
-      engine::log_warning(HUB_TAG, "back key before the round started, but there is no main menu to go back to");
-  } else if (*state == ROUND_GAME_OVER && menu) {
-    if (menu->isRevivalDialogActive()) {
-      menu->hideRevivalDialog();
-      menu->showGameResult();
-    } else if (menu->isGameResultActive()) {
-      menu->hideGameResult();
-      menu->showMainMenu();
-    }
-  }
-}
-
-/* SONG READINESS */
-
-bool GameStatic::hasSongData(const std::string& id) {
-  for (const auto& builtIn : BuiltInSongs::ids())
-    if (equalsIgnoreCase(builtIn, id)) return true;
-  if (!engine::is_safe_id(id)) {
-    checkOutsideId(id, "note file");
-    return false;
-  }
-  return engine::files().exists(id + ".json");
-}
-
-bool GameStatic::HasSongAudioFile(const Song& song) {
-  for (const auto& track : tracksOf(song))
-    if (!engine::music_file_in_data_folder(track)) return false;
-  return true;
-}
-
-std::vector<std::string> GameStatic::MissingSongFiles(const Song& song) {
-  std::vector<std::string> missing;
-  if (song.hasSongData && !noteFilePresent(song.GetFileKey())) missing.push_back("Level/" + song.GetFileKey() + ".json");
-  if (!song.IsOnline)
-    for (const auto& track : tracksOf(song))
-      if (!trackPresent(track)) missing.push_back("MusicData/" + track + ".mp3");
-  return missing;
-}
-
-void GameStatic::PlaySong(std::shared_ptr<Song> song, std::function<void()> onReady) {
-  if (!song) {
-    engine::log_error(HUB_TAG, "PlaySong without a song record; nothing is played");
-    return;
-  }
-  const std::vector<std::string> missing = MissingSongFiles(*song);
-  bool dataReady = true, audioReady = true;
-  for (const auto& path : missing) (path.starts_with("Level/") ? dataReady : audioReady) = false;
-  engine::log_info(HUB_TAG, std::string("isSongDataReady :: ") + trueFalse(dataReady) +
-                                " -- isSongAudioReady :: " + trueFalse(audioReady));
-  StartLoadingOverlay();
-  // Nothing in the game downloads a song yet, so a file missing now stays missing: end here with
-  // the reason instead of waiting behind the overlay for ever.
-  EndLoadingOverlay();
-  if (!missing.empty()) {
-    std::string list;
-    for (const auto& path : missing) list += (list.empty() ? "" : ", ") + path;
-    engine::log_error(HUB_TAG, "song " + song->id + " cannot be played: missing " + list);
-    return;
-  }
-  if (onReady) onReady();
-}
-
-/* GAME SERVICES */
-
-void GameStatic::setGameServices(engine::GameServices* services) { gameServicesOverride = services; }
-
-void GameStatic::ConnectToGooglePlayService() {
-  if (IsConnectedGooglePlayService) return;
-  engine::GameServices* services = gameServicesOverride;
-  if (!services) {
-    engine::Engine* running = engine::Engine::current();
-    if (!running) {
-      engine::log_warning(HUB_TAG, "game-services sign-in asked for while no engine runs");
-      return;
-    }
-    if (!localGameServices || localGameServicesEngine != running) {
-      localGameServices = std::make_unique<engine::LocalGameServices>(running->main_queue());
-      localGameServicesEngine = running;
-    }
-    services = localGameServices.get();
-  }
-  services->sign_in([](bool signedIn) {
-    engine::log_info(HUB_TAG, std::string("Connected to google play service :: ") + trueFalse(signedIn));
-    IsConnectedGooglePlayService = signedIn;
-  });
-}

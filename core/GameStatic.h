@@ -18,6 +18,9 @@
 // before it is played (PlaySong). What the hub needs of the round and of the loading overlay lies
 // above the core; the game's hub component (GameHub, in gameplay/) derives from GameStatic and
 // supplies it through the protected hooks.
+//
+// The code is in three files, as the tests are: GameStatic.cpp the stored values,
+// GameStaticUnlock.cpp the unlock rules and song queries, GameStaticHub.cpp the hub.
 #include <functional>
 #include <memory>
 #include <optional>
