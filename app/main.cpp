@@ -136,6 +136,18 @@ int run(const tapfall_app::AppOptions& options) {
   engine::ConsoleScript script(engine);
   engine::add_screen_commands(engine, script,
                               {print_line, [&presenter](const std::string& file) { return presenter.save_screenshot(file); }});
+  // What a scripted walk checks afterwards: a stored value as the game reads it.
+  engine.console().add_command<std::string>(
+      "stored", "prints a stored value as \"stored KEY VALUE\" ((none) when absent)",
+      std::function<void(std::string)>([print_line](std::string key) {
+        const engine::Prefs& prefs = GamePrefs();
+        std::string value = "(none)";
+        if (prefs.has(key)) {
+          value = prefs.get_string(key, "");
+          if (value.empty()) value = std::to_string(prefs.get_int(key, 0));
+        }
+        print_line("stored " + key + " " + value);
+      }));
 
   if (options.ads == "local")
     if (AdsManager* ads = AdsManager::Instance()) ads->SetProvider(std::make_unique<LocalAdvertProvider>());

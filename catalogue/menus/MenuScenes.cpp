@@ -1,5 +1,6 @@
 #include "catalogue/menus/MenuScenes.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -118,13 +119,14 @@ SelectMode* BuildDifficultyPicker(engine::Node* parent, Vec2 pos, float width, i
   auto* picker = root->add_component<SelectMode>();
   const char* names[] = {"Easy", "Normal", "Hard"};
   const Color colours[] = {Color::rgba8(120, 230, 120), Color::rgba8(90, 200, 255), Color::rgba8(255, 92, 120)};
+  const float arrow = std::min(70.0f, width * 0.22f);
   for (int i = 0; i < 3; ++i) {
-    engine::Text* label = Text(root, names[i], {0, 0}, {width - 180, 70}, names[i], fontSize, colours[i], true);
+    engine::Text* label = Text(root, names[i], {0, 0}, {width - 2 * arrow, 70}, names[i], fontSize, colours[i], true);
     picker->listDifficultMode.emplace_back(label->node());
   }
-  Bind(PictureButton(root, "PrevDifficulty", "arrow_left", {-width / 2 + 40, 0}, {70, 70}), picker,
+  Bind(PictureButton(root, "PrevDifficulty", "arrow_left", {-width / 2 + arrow / 2, 0}, {arrow, arrow}), picker,
        &SelectMode::PreviousMode);
-  Bind(PictureButton(root, "NextDifficulty", "arrow_right", {width / 2 - 40, 0}, {70, 70}), picker,
+  Bind(PictureButton(root, "NextDifficulty", "arrow_right", {width / 2 - arrow / 2, 0}, {arrow, arrow}), picker,
        &SelectMode::NextMode);
   return picker;
 }
@@ -215,11 +217,11 @@ engine::Node* BuildSongRow(engine::Node* parent) {
   Picture(on, Pic("fav_on"));
   cell->favoriteStar = engine::Handle<engine::Node>(on);
   Bind(fav, cell, &SongUI::toggleLikeSong);
-  cell->guildText = engine::Handle<engine::Text>(Text(face, "Hint", {120, -60}, {300, 30}, "", 20, Color::rgba8(90, 80, 120)));
+  cell->guildText = engine::Handle<engine::Text>(Text(face, "Hint", {40, -72}, {240, 26}, "", 18, Color::rgba8(90, 80, 120)));
   // Play side: the difficulty picker, the character swap and the play button.
   engine::Node* select = Child(face, "SelectMode", CENTRE, {40, -25}, {320, 70});
   cell->gSelectMode = engine::Handle<engine::Node>(select);
-  cell->selectMode = engine::Handle<SelectMode>(BuildDifficultyPicker(select, {-70, 0}, 220, 26));
+  cell->selectMode = engine::Handle<SelectMode>(BuildDifficultyPicker(select, {-60, 0}, 250, 24));
   engine::Node* swapNode = Child(select, "Swap", CENTRE, {105, 0}, {110, 60});
   auto* swap = swapNode->add_component<SwapCharacterSelect>();
   cell->swapCharacterSelect = engine::Handle<SwapCharacterSelect>(swap);
@@ -277,7 +279,7 @@ engine::Node* BuildNewSongPopup(engine::Node* canvas, MainUI* menu) {
   engine::Node* panel = Child(screen, "Panel", CENTRE, {0, 40}, {540, 640});
   Picture(Child(panel, "Rays", CENTRE, {0, 110}, {560, 560}), Pic("rays"));
   Picture(Child(panel, "Face", CENTRE, {0, -30}, {520, 560}), Pic("panel"));
-  Text(panel, "Heading", {0, 210}, {500, 70}, "New song unlocked!", 44, GOLD, true);
+  Text(panel, "Heading", {0, 215}, {520, 60}, "New song unlocked!", 38, GOLD, true);
   auto* card = panel->add_component<SongUI>();
   card->avatar = engine::Handle<engine::Image>(Picture(Child(panel, "Disc", CENTRE, {0, 50}, {200, 200}), Pic("disc_0")));
   card->songNameTxt = engine::Handle<engine::Text>(Text(panel, "Name", {0, -90}, {480, 60}, "", 42, Color::white(), true));
@@ -339,13 +341,11 @@ void BuildLevelSelect() {
   sounds->newSong = engine::load_clip_asset("Audio/starResult3.wav");
   auto* discs = canvas->add_component<SongDiscAvatar>();
   discs->listId = {"sunrise", "lantern", "neon", "harbor", "clockwork", "midnight"};
-  for (int k : {3, 0, 1, 1, 2, 0, 0}) {
+  for (int k : {3, 0, 1, 1, 2, 0}) {  // the first is also the disc of a song no fragment names
     engine::Sprite disc;
     disc.path = Pic("disc_" + std::to_string(k));
     discs->listAvatar.push_back(disc);
   }
-  discs->listAvatar.insert(discs->listAvatar.begin(), discs->listAvatar.back());  // the default first
-  discs->listAvatar.pop_back();
 
   engine::Node* menuNode = Stretched(canvas, "MainMenu");
   auto* menu = canvas->add_component<MainUI>();
