@@ -21,7 +21,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/app_description.h"
+
 namespace tapfall_app {
+
+// Who we are, for the engine: the window's title, the application id and the data folder's name.
+inline const engine::AppDescription TAPFALL{"Tapfall", "com.tapfall.game", "tapfall"};
 
 struct AppOptions {
   bool headless = false;

@@ -16,6 +16,7 @@
 #include "catalogue/DataFileStore.h"
 #include "core/GamePrefs.h"
 #include "engine/audio/audio.h"
+#include "engine/core/app_description.h"
 #include "engine/console/console_script.h"
 #include "engine/console/screen_commands.h"
 #include "engine/core/engine.h"
@@ -91,6 +92,8 @@ std::string scene_list() {
 }
 
 int run(const tapfall_app::AppOptions& options) {
+  // Before anything asks for the data folder, the window or the application id.
+  engine::set_app_description(tapfall_app::TAPFALL);
   use_data_dir(options.data_dir);
   // Scores, unlocks and settings live in the data folder from here on; the id-list store
   // installs itself into the stored state when first made.

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "engine/core/app_description.h"
 #include "engine/log/log.h"
 
 #ifndef TAPFALL_ASSETS_DIR
@@ -204,13 +205,14 @@ Files::Files(std::string data_dir, std::string assets_dir)
 std::string Files::default_data_dir() {
   // The XDG rules say a relative XDG_DATA_HOME is to be ignored.
   const char* xdg = std::getenv("XDG_DATA_HOME");
-  if (xdg != nullptr && xdg[0] == '/') return std::string(xdg) + "/tapfall";
+  const std::string& folder = app_description().data_folder;
+  if (xdg != nullptr && xdg[0] == '/') return std::string(xdg) + "/" + folder;
   const char* home = std::getenv("HOME");
-  if (home != nullptr && home[0] != '\0') return std::string(home) + "/.local/share/tapfall";
+  if (home != nullptr && home[0] != '\0') return std::string(home) + "/.local/share/" + folder;
   if (const passwd* pw = ::getpwuid(::getuid()); pw != nullptr && pw->pw_dir != nullptr && pw->pw_dir[0] != '\0')
-    return std::string(pw->pw_dir) + "/.local/share/tapfall";
-  log_warning(TAG, "no home folder is known; keeping data in ./tapfall-data (use --data-dir to choose)");
-  return "tapfall-data";
+    return std::string(pw->pw_dir) + "/.local/share/" + folder;
+  log_warning(TAG, "no home folder is known; keeping data in ./" + folder + "-data (use --data-dir to choose)");
+  return folder + "-data";
 }
 
 bool Files::ensure_data_dir() const {

@@ -2,9 +2,9 @@
 // Files: the two folders the game reads and writes, and the checks that keep outside input
 // (a song id from the server, a file name in a download) from naming a path of its choosing.
 //
-// The data folder is per user and writable: $XDG_DATA_HOME/tapfall, else
-// $HOME/.local/share/tapfall, or the folder given with --data-dir; it is created on the first
-// write. The assets folder holds the files shipped with the game (TAPFALL_ASSETS_DIR unless set).
+// The data folder is per user and writable: $XDG_DATA_HOME/NAME, else $HOME/.local/share/NAME
+// (NAME is the app description's data_folder), or the folder given with --data-dir; it is
+// created on the first write. The assets folder holds the files shipped with the game (TAPFALL_ASSETS_DIR unless set).
 //
 // Paths given to the functions below are relative to their folder: "/"-separated names, each a
 // safe file name (so no "..", no absolute path, no backslash). Anything else is refused with a
@@ -37,7 +37,8 @@ class Files {
   Files();
   // Explicit folders (e.g. --data-dir, a test's temporary folder); "" keeps the default one.
   Files(std::string data_dir, std::string assets_dir);
-  // $XDG_DATA_HOME/tapfall, else $HOME/.local/share/tapfall (not created).
+  // $XDG_DATA_HOME/NAME, else $HOME/.local/share/NAME, NAME the app description's data_folder
+  // (engine/core/app_description.h); not created.
   static std::string default_data_dir();
   const std::string& data_dir() const { return data_dir_; }
   const std::string& assets_dir() const { return assets_dir_; }

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <thread>
 
+#include "engine/core/app_description.h"
 #include "engine/core/engine.h"
 #include "engine/log/log.h"
 
@@ -99,6 +100,8 @@ void AppServices::quit() {
   log_info("app", "quit requested");
   engine->request_quit();
 }
+
+const std::string& AppServices::application_id() const { return app_description().id; }
 
 const char* AppServices::platform_name() const { return "Linux"; }
 

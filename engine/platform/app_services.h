@@ -24,7 +24,6 @@ class AppServices {
   // Lets open_url() start xdg-open; off by default, so tests and headless runs open nothing.
   void set_open_urls(bool open) { open_urls_ = open; }
   bool open_urls_enabled() const { return open_urls_; }
-  void set_application_id(std::string id) { application_id_ = std::move(id); }
 
   /* DEVICE */
   // Opens an http or https address in the browser (see above). False, logged, for any other
@@ -32,7 +31,8 @@ class AppServices {
   bool open_url(std::string_view url);
   // Asks the running engine to stop after the current frame; logged and ignored without one.
   void quit();
-  const std::string& application_id() const { return application_id_; }
+  // The app description's id (engine/core/app_description.h).
+  const std::string& application_id() const;
   // The engine's name of the running platform, e.g. "Linux".
   const char* platform_name() const;
   bool is_mobile() const { return false; }
@@ -53,7 +53,6 @@ class AppServices {
 
  private:
   bool open_urls_ = false;
-  std::string application_id_ = "com.tapfall.game";
   std::vector<HapticPulse> haptics_;
   std::vector<std::string> opened_urls_;
 };

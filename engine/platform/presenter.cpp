@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "engine/core/app_description.h"
 #include "engine/core/engine.h"
 #include "engine/input/input.h"
 #include "engine/log/log.h"
@@ -65,7 +66,7 @@ Vec2 Presenter::screen_size() const { return impl_->screen_size; }
 bool Presenter::open() {
   if (impl_->options.headless) return true;
   WindowOptions wo;
-  wo.title = impl_->options.title;
+  wo.title = impl_->options.title.empty() ? app_description().title : impl_->options.title;
   wo.width = impl_->options.width;
   wo.height = impl_->options.height;
   wo.vsync = impl_->options.vsync;

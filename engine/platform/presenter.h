@@ -23,7 +23,7 @@ struct PresenterOptions {
   int width = 0;   ///< screen size; 0 (with height 0): the default portrait window size (405 x 720)
   int height = 0;
   bool vsync = true;
-  std::string title = "Tapfall";
+  std::string title;        ///< "": the app description's title (engine/core/app_description.h)
   std::string assets_dir;  ///< "": engine::files()' assets folder
 };
 

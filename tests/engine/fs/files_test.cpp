@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/app_description.h"
 #include "engine/log/log.h"
 
 namespace fs = std::filesystem;
@@ -237,6 +238,9 @@ TEST_F(FilesTest, DefaultDataFolderFollowsXdgThenHome) {
       // A relative XDG_DATA_HOME is invalid and ignored.
       {"relative/data", "/home/ann", "/home/ann/.local/share/tapfall"},
   };
+  // The folder's name is the app's: the engine has none of its own.
+  const engine::AppDescription saved_description = engine::app_description();
+  engine::set_app_description({"Tapfall", "com.tapfall.game", "tapfall"});
   const char* old_xdg = getenv("XDG_DATA_HOME");
   const char* old_home = getenv("HOME");
   const std::string saved_xdg = old_xdg ? old_xdg : "";
@@ -251,6 +255,10 @@ TEST_F(FilesTest, DefaultDataFolderFollowsXdgThenHome) {
     EXPECT_EQ(Files::default_data_dir(), c.expected) << (c.xdg ? c.xdg : "(unset)");
     EXPECT_EQ(Files("", assets_).data_dir(), c.expected);
   }
+  engine::set_app_description({"Other", "org.example.other", "other-game"});
+  setenv("XDG_DATA_HOME", "/xdg/data", 1);
+  EXPECT_EQ(Files::default_data_dir(), "/xdg/data/other-game");
+  engine::set_app_description(saved_description);
   if (old_xdg) {
     setenv("XDG_DATA_HOME", saved_xdg.c_str(), 1);
   } else {
