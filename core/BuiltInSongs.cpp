@@ -12,9 +12,10 @@ bool equalsIgnoreCase(std::string_view a, std::string_view b) {
 }  // namespace
 
 const std::vector<std::string>& BuiltInSongs::ids() {
-  // Must match the records of assets/catalogue/song_data.json, in the same order.
-  static const std::vector<std::string> list = {"tutorial",        "sunrise_drive", "paper_lanterns", "neon_tide",
-                                                "harbor_lights",   "clockwork_heart", "midnight_market"};
+  // Taken from the catalogue asset when the build is configured.
+  static const std::vector<std::string> list = {
+#include "BuiltInSongIds.inc"
+  };
   return list;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // BuiltInSongs: which songs ship with the game. The catalogue asset holds their records; the
-// core needs only their ids (the default last song, the songs open from the start), so the ids
-// live here, below the catalogue, and the catalogue's ListSongController hands out these lists.
+// core needs only their ids (the default last song, the songs open from the start). The build
+// takes the ids from that asset, so they are written once; the catalogue's ListSongController
+// hands out these lists.
 #include <string>
 #include <string_view>
 #include <vector>

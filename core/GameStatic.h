@@ -32,6 +32,7 @@
 
 #include "core/MainUIBase.h"
 #include "core/Song.h"
+#include "core/SongData.h"
 #include "engine/core/object.h"
 #include "engine/scene/component.h"
 #include "engine/scene/node.h"

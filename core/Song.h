@@ -1,10 +1,10 @@
 #pragma once
 // Song: the catalogue record of one playable song, shared by reference (SongList holds
 // shared_ptrs) between the catalogue asset and every list built from it, so a refresh of a
-// record is seen everywhere. SongData: the built-in catalogue, the songs in catalogue order.
+// record is seen everywhere. The built-in catalogue that holds them is SongData (core/SongData.h).
 //
-// Both live in the core because the stored-state rules walk the catalogue; the catalogue
-// library adds what it does with them (the JSON factories, the asset loader, the data files).
+// It lives in the core because the stored-state rules walk the catalogue; the catalogue library
+// adds what it does with records (the JSON factories, the asset loader, the data files).
 //
 // Texts that a source leaves out are "" (there is no separate "none"). Picture references are
 // asset paths such as "Pictures/songs/<id>.png". Main thread only.
@@ -78,14 +78,3 @@ class Song {
 };
 
 using SongList = std::vector<std::shared_ptr<Song>>;
-
-class SongData {
- public:
-  SongList listSong;  ///< the built-in songs in catalogue order; weeks rise along the list
-
-  // Replaces listSong with an empty list.
-  void clearSongs();
-  // Appends Song(id, fileId, songName, singer, false, false, true, true).
-  void addSong(const std::string& songName, const std::string& fileId, const std::string& singer,
-               const std::string& id);
-};

@@ -5,7 +5,7 @@
 
 #include "audio/MusicController.h"
 #include "audio/MusicPlayer.h"
-#include "catalogue/SongData.h"
+#include "catalogue/SongDataAsset.h"
 #include "characters/ImageAnimate.h"
 #include "characters/StageArt.h"
 #include "core/DebugList.h"

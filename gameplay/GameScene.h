@@ -19,6 +19,7 @@
 #include <string>
 
 #include "core/Song.h"
+#include "core/SongData.h"
 #include "engine/core/object.h"
 #include "engine/render/camera.h"
 #include "engine/scene/component.h"

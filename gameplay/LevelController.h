@@ -24,6 +24,7 @@
 
 #include "core/ILevelFlow.h"
 #include "core/Song.h"
+#include "core/SongData.h"
 #include "engine/core/object.h"
 #include "engine/scene/component.h"
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "catalogue/DataFileStore.h"
-#include "catalogue/Song.h"
+#include "catalogue/SongFactory.h"
 #include "core/BuiltInSongs.h"
 #include "core/GameConstants.h"
 #include "core/GamePrefs.h"

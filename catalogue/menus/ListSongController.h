@@ -16,6 +16,7 @@
 
 #include "catalogue/menus/MenuToast.h"
 #include "core/Song.h"
+#include "core/SongData.h"
 #include "engine/core/object.h"
 #include "engine/scene/component.h"
 

@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "catalogue/SongData.h"
+#include "catalogue/SongDataAsset.h"
 #include "catalogue/menus/MenuToast.h"
 #include "core/GamePrefs.h"
 #include "core/GameStatic.h"

@@ -1,4 +1,4 @@
-#include "catalogue/Song.h"
+#include "catalogue/SongFactory.h"
 
 #include <cmath>
 #include <cstdint>

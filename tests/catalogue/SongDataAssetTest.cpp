@@ -1,4 +1,4 @@
-#include "catalogue/SongData.h"
+#include "catalogue/SongDataAsset.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +20,7 @@ struct Expected {
   float easy, normal, hard;
 };
 
-TEST(SongDataTest, TheBuiltInCatalogueHoldsOurSongsInOrder) {
+TEST(SongDataAssetTest, TheBuiltInCatalogueHoldsOurSongsInOrder) {
   const std::vector<Expected> expected = {
       {"tutorial", 0, "Tap Along", "Miss Metro", false, 0.8f, 1.0f, 1.2f},
       {"sunrise_drive", 1, "Sunrise Drive", "Lio Vant", true, 0.9f, 1.0f, 1.25f},
@@ -62,7 +62,7 @@ TEST(SongDataTest, TheBuiltInCatalogueHoldsOurSongsInOrder) {
   EXPECT_EQ(BuiltInSongs::defaultUnlockIds(), std::vector<std::string>{"tutorial"});
 }
 
-TEST(SongDataTest, FieldsLeftOutKeepTheRecordDefaults) {
+TEST(SongDataAssetTest, FieldsLeftOutKeepTheRecordDefaults) {
   const auto data = SongDataAsset::parse(R"({"songs": [{"id": "only_id"}]})", "test");
   ASSERT_NE(data, nullptr);
   ASSERT_EQ(data->listSong.size(), 1u);
@@ -73,7 +73,7 @@ TEST(SongDataTest, FieldsLeftOutKeepTheRecordDefaults) {
   EXPECT_FLOAT_EQ(song.speedMultiple, 1.0f);
 }
 
-TEST(SongDataTest, BadCataloguesAndBadEntriesAreLoggedAndLeftOut) {
+TEST(SongDataAssetTest, BadCataloguesAndBadEntriesAreLoggedAndLeftOut) {
   for (const char* text : {"", "not json", "[]", R"({"songs": {}})", R"({"other": []})"}) {
     LogCapture capture;
     EXPECT_EQ(SongDataAsset::parse(text, "test"), nullptr) << text;

@@ -1,5 +1,5 @@
 #pragma once
-// The built-in catalogue asset: the SongData record (core/Song.h) loaded from our own JSON form,
+// The built-in catalogue asset: the SongData catalogue (core/SongData.h) loaded from our own JSON form,
 // assets/catalogue/song_data.json:
 //
 //   { "songs": [ { "id": "tutorial", "songName": "…", "singer": "…", "week": 0, … }, … ] }
@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "core/Song.h"
+#include "core/SongData.h"
 
 class SongDataAsset {
  public:

@@ -1,4 +1,4 @@
-#include "catalogue/SongData.h"
+#include "catalogue/SongDataAsset.h"
 
 #include <cmath>
 #include <limits>
