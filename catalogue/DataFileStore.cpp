@@ -1,6 +1,5 @@
 #include "catalogue/DataFileStore.h"
 
-#include <filesystem>
 
 #include "engine/fs/files.h"
 #include "engine/log/log.h"
@@ -50,19 +49,12 @@ bool DataFileStore::saveBytes(const std::vector<std::uint8_t>& bytes, std::strin
 
 std::optional<std::vector<std::uint8_t>> DataFileStore::loadBytes(std::string_view name) {
   const std::string file = fileName(name);
-  const auto path = engine::files().data_path(file);
-  if (!path) return std::nullopt;
-  std::error_code ec;
-  if (!std::filesystem::exists(*path, ec)) return std::nullopt;
-  // Sized before it is read, so a huge file is refused without reading it in.
-  const auto size = std::filesystem::file_size(*path, ec);
-  if (!ec && size > MAX_FILE_BYTES) {
-    logFailure(file, "the file is " + std::to_string(size) + " bytes, over the limit of " + std::to_string(MAX_FILE_BYTES));
-    return std::nullopt;
-  }
-  auto bytes = engine::files().read_bytes(file);
-  if (bytes && bytes->size() > MAX_FILE_BYTES) {
-    logFailure(file, "the file grew past the size limit while it was read");
+  if (!engine::files().exists(file)) return std::nullopt;
+  // The cap and the file type are checked before anything is read: a huge file, a FIFO or a
+  // link to a device is refused at once (the file layer logs which).
+  auto bytes = engine::files().read_bytes(file, MAX_FILE_BYTES);
+  if (!bytes) {
+    logFailure(file, "it is not a readable file of at most " + std::to_string(MAX_FILE_BYTES) + " bytes");
     return std::nullopt;
   }
   return bytes;

@@ -1,6 +1,8 @@
 #include "core/GamePrefs.h"
 
 #include "engine/fs/files.h"
+#include "engine/fs/folder_lock.h"
+#include "engine/log/log.h"
 
 engine::Prefs& GamePrefs() {
   static engine::Prefs prefs;
@@ -14,5 +16,12 @@ bool openGamePrefs(const std::string& db_path) { return GamePrefs().open(db_path
 
 bool openGamePrefsInDataFolder() {
   engine::files().ensure_data_dir();
+  // Held until the process ends. A second copy on the same folder still plays (best values only
+  // rise, in the store itself), but the player is told that the two share one progress.
+  static engine::FolderLock lock;
+  if (lock.take(engine::files().data_dir()) == engine::FolderLockState::HELD_ELSEWHERE)
+    engine::log_warning("GamePrefs", "another copy of the game is already using the data folder " +
+                                         engine::files().data_dir() +
+                                         "; both save to the same progress, so close one of them to be sure nothing is lost");
   return openGamePrefs(engine::files().data_dir() + "/" + GAME_PREFS_FILE);
 }

@@ -13,7 +13,8 @@ engine::Prefs& GamePrefs();
 // Opens the store at db_path (the app passes its data folder's GAME_PREFS_FILE), saving and
 // closing the one in use; false (logged by the store) when no store could be made at all.
 bool openGamePrefs(const std::string& db_path);
-// Opens GAME_PREFS_FILE in the data folder of engine::files().
+// Opens GAME_PREFS_FILE in the data folder of engine::files(), locking the folder for the rest of
+// the process; when another process holds the lock, a warning says that the two share progress.
 bool openGamePrefsInDataFolder();
 
 // The store's file name inside the data folder.

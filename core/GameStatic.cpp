@@ -22,12 +22,10 @@ constexpr JsonLimits STORED_JSON_LIMITS{256u * 1024u, 16};
 
 IdListStore* idListStore = nullptr;  ///< not owned; installed by the catalogue
 
-// Saves the best value under key when it beats the stored one strictly.
-bool saveBest(const std::string& key, int value) {
-  if (prefs().get_int(key, 0) >= value) return false;
-  storeInt(key, value);
-  return true;
-}
+// Saves the best value under key when it beats the stored one strictly. The store compares with
+// what it holds, not with what this launch read at start, so a second copy of the game on the
+// same data folder cannot put a lower best over a higher one.
+bool saveBest(const std::string& key, int value) { return prefs().raise_int(key, value); }
 
 std::optional<std::vector<std::string>> loadServerList(const char* name) {
   if (idListStore == nullptr) {
@@ -166,6 +164,12 @@ int GameStatic::getHighScoreStar(const std::string& key) {
 }
 bool GameStatic::saveHighScoreStar(const std::string& key, int count) {
   return saveBest(keyFor(PREFIX_HIGH_SCORE_STAR, key), std::min(count, 3));
+}
+void GameStatic::saveRoundBest(const std::string& key, int score, int stars) {
+  // One transaction: a kill in between must not leave the new score with the old stars.
+  engine::Prefs::Group group(prefs());
+  saveHighScore(key, score);
+  saveHighScoreStar(key, stars);
 }
 int GameStatic::getHighNumber() { return prefs().get_int(KEY_HIGH_NUMBER, 0); }
 bool GameStatic::saveHighNumber(int value) { return saveBest(KEY_HIGH_NUMBER, value); }

@@ -159,6 +159,8 @@ class GameStatic : public engine::Component {
   static int getHighScoreStar(const std::string& key);
   // As saveHighScore, with count first lowered to 3.
   static bool saveHighScoreStar(const std::string& key, int count);
+  // saveHighScore and saveHighScoreStar of one round's end, stored together or not at all.
+  static void saveRoundBest(const std::string& key, int score, int stars);
   static int getHighNumber();
   static bool saveHighNumber(int value);
 

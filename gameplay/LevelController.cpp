@@ -152,6 +152,8 @@ void LevelController::AddScore(int score) {
     scoredWeek = song->week;
     weekScore = score;
   }
+  // The song's, the story's and the week's bests change together or not at all.
+  engine::Prefs::Group group(GamePrefs());
   GameStatic::saveHighScore(song->id, score);
   GameStatic::saveHighScore(KEY_MODE_STORY, currentScore);
   GameStatic::saveHighScore(PREFIX_WEEK + std::to_string(scoredWeek), weekScore);

@@ -4,6 +4,8 @@
 
 #include "audio/MusicController.h"
 #include "core/GameConstants.h"
+#include "core/GamePrefs.h"
+#include "core/GameStatic.h"
 #include "engine/log/log.h"
 #include "engine/platform/app_services.h"
 #include "engine/scene/node.h"
@@ -110,13 +112,15 @@ void RoundEndMenu::showGameOver(const std::string& songName, int score, int star
 }
 
 bool RoundEndMenu::RecordRoundEnd(const std::string& songId, int score, int stars) {
+  // Everything one round end stores (best score, best stars, the unlock it earns with its
+  // counters) goes in one transaction: a kill leaves all of it or none.
+  engine::Prefs::Group group(GamePrefs());
   GameStatic* hub = GameStatic::ins.get();
   const std::shared_ptr<Song> song = hub ? hub->getSongByID(songId) : nullptr;
   const int need = GameStatic::getNumberStarNeedToUnLock(GameStatic::getTotalNumberSongUnlock());
   // Decided before the round's stars are stored: only the round that first reaches the price pays.
   const bool earned = !(song && song->IsOnline) && GameStatic::getHighScoreStar(songId) < need && stars >= need;
-  GameStatic::saveHighScore(songId, score);
-  GameStatic::saveHighScoreStar(songId, stars);
+  GameStatic::saveRoundBest(songId, score, stars);
   const std::string index = std::to_string(CatalogueIndex(songId));
   if (!earned) {
     engine::log_info(TAG, "TrackLevelFail index " + index);

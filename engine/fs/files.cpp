@@ -54,37 +54,77 @@ std::optional<std::string> checked_path(const std::string& root, std::string_vie
 
 std::string errno_text(int err) { return std::strerror(err); }
 
-// Reads the whole file. A missing file is an ordinary answer (nullopt, no log line); any other
-// failure is logged.
-template <typename Buffer>
-std::optional<Buffer> read_whole(const std::string& root, std::string_view rel) {
-  const auto path = checked_path(root, rel);
-  if (!path) return std::nullopt;
-  const int fd = ::open(path->c_str(), O_RDONLY | O_CLOEXEC);
+enum class Opened { OK, MISSING, REFUSED };
+
+// Opens path for reading after making sure it is a regular file of at most max_bytes. O_NONBLOCK
+// keeps the open itself from waiting on a FIFO with no writer; the type and size come from the
+// opened file, so what is checked is what will be read. A refusal is logged here.
+Opened open_for_read(const std::string& path, std::size_t max_bytes, int& fd, off_t& size) {
+  fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
   if (fd < 0) {
     const int err = errno;
-    if (err != ENOENT && err != ENOTDIR) log_error(TAG, "cannot read " + *path + ": " + errno_text(err));
-    return std::nullopt;
+    if (err == ENOENT || err == ENOTDIR) return Opened::MISSING;
+    log_error(TAG, "cannot read " + path + ": " + errno_text(err));
+    return Opened::REFUSED;
   }
-  Buffer data;
   struct stat st {};
-  if (::fstat(fd, &st) == 0 && st.st_size > 0) data.reserve(static_cast<size_t>(st.st_size));
+  std::string refused;
+  if (::fstat(fd, &st) != 0) {
+    refused = errno_text(errno);
+  } else if (!S_ISREG(st.st_mode)) {
+    refused = S_ISDIR(st.st_mode) ? "it is a folder" : "it is not a regular file (a FIFO, device or socket)";
+  } else if (st.st_size < 0 || static_cast<std::uintmax_t>(st.st_size) > max_bytes) {
+    refused = "it is " + std::to_string(st.st_size) + " bytes, over the limit of " + std::to_string(max_bytes);
+  }
+  if (!refused.empty()) {
+    ::close(fd);
+    fd = -1;
+    log_error(TAG, "refused to read " + path + ": " + refused);
+    return Opened::REFUSED;
+  }
+  size = st.st_size;
+  return Opened::OK;
+}
+
+// Reads the whole file, up to max_bytes. A missing file is an ordinary answer (nullopt, no log
+// line); any other failure is logged.
+template <typename Buffer>
+std::optional<Buffer> read_capped(const std::string& path, std::size_t max_bytes) {
+  int fd = -1;
+  off_t size = 0;
+  if (open_for_read(path, max_bytes, fd, size) != Opened::OK) return std::nullopt;
+  Buffer data;
+  data.reserve(static_cast<std::size_t>(size));
   char chunk[65536];
   for (;;) {
     const ssize_t n = ::read(fd, chunk, sizeof chunk);
     if (n > 0) {
+      // A file that grows while it is read is stopped at the cap, not followed.
+      if (data.size() + static_cast<std::size_t>(n) > max_bytes) {
+        ::close(fd);
+        log_error(TAG, "refused to read " + path + ": it grew past the limit of " + std::to_string(max_bytes) +
+                           " bytes while it was read");
+        return std::nullopt;
+      }
       data.insert(data.end(), chunk, chunk + n);
     } else if (n == 0) {
       break;
     } else if (errno != EINTR) {
       const int err = errno;
       ::close(fd);
-      log_error(TAG, "cannot read " + *path + ": " + errno_text(err));
+      log_error(TAG, "cannot read " + path + ": " + errno_text(err));
       return std::nullopt;
     }
   }
   ::close(fd);
   return data;
+}
+
+template <typename Buffer>
+std::optional<Buffer> read_whole(const std::string& root, std::string_view rel, std::size_t max_bytes) {
+  const auto path = checked_path(root, rel);
+  if (!path) return std::nullopt;
+  return read_capped<Buffer>(*path, max_bytes);
 }
 
 bool write_all(int fd, const char* data, size_t size) {
@@ -148,6 +188,24 @@ bool write_atomic(const std::string& root, std::string_view rel, const char* dat
 }
 
 }  // namespace
+
+/* CAPPED READS */
+
+std::optional<std::string> read_file_text(const std::string& path, std::size_t max_bytes) {
+  return read_capped<std::string>(path, max_bytes);
+}
+
+std::optional<std::vector<std::uint8_t>> read_file_bytes(const std::string& path, std::size_t max_bytes) {
+  return read_capped<std::vector<std::uint8_t>>(path, max_bytes);
+}
+
+bool check_regular_file(const std::string& path, std::size_t max_bytes) {
+  int fd = -1;
+  off_t size = 0;
+  if (open_for_read(path, max_bytes, fd, size) != Opened::OK) return false;
+  ::close(fd);
+  return true;
+}
 
 /* OUTSIDE INPUT CHECKS */
 
@@ -235,12 +293,12 @@ std::optional<std::string> Files::data_path_for_id(std::string_view id, std::str
   return join(data_dir_, *name);
 }
 
-std::optional<std::string> Files::read_text(std::string_view rel) const {
-  return read_whole<std::string>(data_dir_, rel);
+std::optional<std::string> Files::read_text(std::string_view rel, std::size_t max_bytes) const {
+  return read_whole<std::string>(data_dir_, rel, max_bytes);
 }
 
-std::optional<std::vector<std::uint8_t>> Files::read_bytes(std::string_view rel) const {
-  return read_whole<std::vector<std::uint8_t>>(data_dir_, rel);
+std::optional<std::vector<std::uint8_t>> Files::read_bytes(std::string_view rel, std::size_t max_bytes) const {
+  return read_whole<std::vector<std::uint8_t>>(data_dir_, rel, max_bytes);
 }
 
 bool Files::write_text(std::string_view rel, std::string_view text) const {
@@ -273,12 +331,12 @@ bool Files::remove(std::string_view rel) const {
 
 std::optional<std::string> Files::asset_path(std::string_view rel) const { return checked_path(assets_dir_, rel); }
 
-std::optional<std::string> Files::read_asset_text(std::string_view rel) const {
-  return read_whole<std::string>(assets_dir_, rel);
+std::optional<std::string> Files::read_asset_text(std::string_view rel, std::size_t max_bytes) const {
+  return read_whole<std::string>(assets_dir_, rel, max_bytes);
 }
 
-std::optional<std::vector<std::uint8_t>> Files::read_asset_bytes(std::string_view rel) const {
-  return read_whole<std::vector<std::uint8_t>>(assets_dir_, rel);
+std::optional<std::vector<std::uint8_t>> Files::read_asset_bytes(std::string_view rel, std::size_t max_bytes) const {
+  return read_whole<std::vector<std::uint8_t>>(assets_dir_, rel, max_bytes);
 }
 
 bool Files::asset_exists(std::string_view rel) const {

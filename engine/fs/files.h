@@ -9,8 +9,11 @@
 // Paths given to the functions below are relative to their folder: "/"-separated names, each a
 // safe file name (so no "..", no absolute path, no backslash). Anything else is refused with a
 // logged error. A missing file reads as nullopt with no log line; a read that fails is logged.
+// Every read has a size cap, checked before anything is read, and takes only regular files: a
+// FIFO, a device or a folder is refused at once rather than read from (or waited on).
 // Writes go to a temporary file in the same folder which is flushed to disk and renamed into
 // place, so a reader sees the old content or the new, never half of it.
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -19,6 +22,17 @@
 #include <vector>
 
 namespace engine {
+
+/* CAPPED READS */
+// The cap of a read that names none: far above any file the game keeps.
+inline constexpr std::size_t DEFAULT_READ_CAP = std::size_t{64} << 20;
+// Whole regular file at a full path, of at most max_bytes. nullopt when missing (not logged),
+// or (logged, naming the path) when over the cap, not a regular file, or unreadable.
+std::optional<std::string> read_file_text(const std::string& path, std::size_t max_bytes);
+std::optional<std::vector<std::uint8_t>> read_file_bytes(const std::string& path, std::size_t max_bytes);
+// For decoders that open the file themselves: true when path is a regular file of at most
+// max_bytes; false otherwise, logged unless the file is simply missing.
+bool check_regular_file(const std::string& path, std::size_t max_bytes);
 
 /* OUTSIDE INPUT CHECKS */
 // True for 1 to 128 characters of [A-Za-z0-9_-]: what an id may be before it names a file.
@@ -50,9 +64,11 @@ class Files {
   std::optional<std::string> data_path(std::string_view rel) const;
   // Full path of id + suffix in the data folder; nullopt and a logged error naming an unsafe id.
   std::optional<std::string> data_path_for_id(std::string_view id, std::string_view suffix) const;
-  // Whole file as text or bytes; nullopt when missing (not logged) or unreadable (logged).
-  std::optional<std::string> read_text(std::string_view rel) const;
-  std::optional<std::vector<std::uint8_t>> read_bytes(std::string_view rel) const;
+  // Whole file as text or bytes; nullopt when missing (not logged), or over max_bytes, not a
+  // regular file, or unreadable (logged).
+  std::optional<std::string> read_text(std::string_view rel, std::size_t max_bytes = DEFAULT_READ_CAP) const;
+  std::optional<std::vector<std::uint8_t>> read_bytes(std::string_view rel,
+                                                      std::size_t max_bytes = DEFAULT_READ_CAP) const;
   // Replaces the file atomically, creating missing folders; false (logged) leaves the old file.
   bool write_text(std::string_view rel, std::string_view text) const;
   bool write_bytes(std::string_view rel, std::span<const std::uint8_t> bytes) const;
@@ -64,8 +80,9 @@ class Files {
   /* ASSETS FOLDER (read only) */
   // As data_path(), read_text(), read_bytes() and exists(), under the assets folder.
   std::optional<std::string> asset_path(std::string_view rel) const;
-  std::optional<std::string> read_asset_text(std::string_view rel) const;
-  std::optional<std::vector<std::uint8_t>> read_asset_bytes(std::string_view rel) const;
+  std::optional<std::string> read_asset_text(std::string_view rel, std::size_t max_bytes = DEFAULT_READ_CAP) const;
+  std::optional<std::vector<std::uint8_t>> read_asset_bytes(std::string_view rel,
+                                                            std::size_t max_bytes = DEFAULT_READ_CAP) const;
   bool asset_exists(std::string_view rel) const;
 
  private:

@@ -1,9 +1,9 @@
 #include "engine/log/log.h"
 
 #include <cstdio>
-#include <fstream>
-#include <iostream>
 #include <mutex>
+
+#include "engine/fs/append_file.h"
 
 namespace engine {
 namespace {
@@ -17,8 +17,8 @@ LogSink& current_sink() {
   static LogSink sink;
   return sink;
 }
-std::ofstream& log_file() {
-  static std::ofstream f;
+AppendFile& log_file() {
+  static AppendFile f;
   return f;
 }
 LogLevel& min_level() {
@@ -38,10 +38,8 @@ void default_sink(LogLevel level, std::string_view tag, std::string_view message
   line += '\n';
   std::fwrite(line.data(), 1, line.size(), stderr);
   auto& f = log_file();
-  if (f.is_open()) {
-    f << line;
-    f.flush();
-  }
+  // A failed append is not logged: that would only come back here.
+  if (f.is_open()) f.append(line);
 }
 
 }  // namespace
@@ -89,13 +87,13 @@ LogSink set_log_sink(LogSink sink) {
   return previous;
 }
 
-void set_log_file(const std::string& path) {
+void set_log_file(const std::string& path, size_t max_bytes) {
   std::lock_guard lock(log_mutex());
   auto& f = log_file();
-  if (f.is_open()) f.close();
+  f.close();
   if (path.empty()) return;
-  f.open(path, std::ios::app);
-  if (!f.is_open()) std::fprintf(stderr, "WARNING log: cannot open log file %s\n", path.c_str());
+  if (!f.open(path, max_bytes))
+    std::fprintf(stderr, "WARNING log: cannot open log file %s: %s\n", path.c_str(), f.error().c_str());
 }
 
 void set_log_min_level(LogLevel level) {

@@ -23,7 +23,9 @@ inline void log_error(std::string_view tag, std::string_view message) { log(LogL
 // Replaces the sink; an empty function restores the default. Returns the previous sink.
 LogSink set_log_sink(LogSink sink);
 // Also append every line to this file (empty path: stop). Failure to open is reported on stderr.
-void set_log_file(const std::string& path);
+// Past max_bytes the file is rotated to "<path>.1"; a link planted at the path is not followed.
+inline constexpr size_t LOG_FILE_CAP = size_t{4} << 20;
+void set_log_file(const std::string& path, size_t max_bytes = LOG_FILE_CAP);
 // Lines below this level are dropped by the default sink (captures see everything).
 void set_log_min_level(LogLevel level);
 const char* log_level_name(LogLevel level);

@@ -1,7 +1,6 @@
 #include "engine/platform/analytics.h"
 
 #include <chrono>
-#include <fstream>
 
 #include <nlohmann/json.hpp>
 
@@ -62,18 +61,17 @@ void JsonLinesAnalytics::ad_event(AdAction action, AdType type, std::string_view
 void JsonLinesAnalytics::append(const std::string& json_line) {
   if (write_failed_) return;
   auto path = files_.data_path(FILE_NAME);
-  bool ok = path && files_.ensure_data_dir();
-  if (ok) {
-    // Appending (not the atomic replace of Files::write_text): a crash loses at most the last line.
-    std::ofstream out(*path, std::ios::app | std::ios::binary);
-    out << json_line << '\n';
-    out.flush();
-    ok = static_cast<bool>(out);
-  }
+  // Appending (not the atomic replace of Files::write_text): a crash loses at most the last line.
+  // Reopened when the data folder changed since the last event (the app's --data-dir, a test's folder).
+  const bool current = path && file_.is_open() && file_.path() == *path;
+  bool ok = path && (current || (files_.ensure_data_dir() && file_.open(*path, max_bytes_)));
+  if (ok) ok = file_.append(json_line + '\n');
   if (!ok) {
     write_failed_ = true;
     log_error("analytics", std::string("cannot append to ") + (path ? *path : FILE_NAME) +
+                               (file_.error().empty() ? "" : " (" + file_.error() + ")") +
                                "; analytics events are dropped for the rest of the run");
+    file_.close();
   }
 }
 

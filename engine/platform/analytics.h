@@ -4,9 +4,12 @@
 // The desktop stand-in appends each event as one JSON object per line to "analytics.jsonl" in
 // the data folder, so a run's events can be read back. Sending never fails the caller: a write
 // error is logged once and later events are dropped. Main thread only.
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include "engine/fs/append_file.h"
 
 namespace engine {
 
@@ -30,9 +33,12 @@ class Analytics {
 };
 
 // Appends events to "analytics.jsonl" in the data folder of `files` (not owned; must outlive this).
+// Past max_bytes the file is rotated to "analytics.jsonl.1", so it never grows for ever.
 class JsonLinesAnalytics : public Analytics {
  public:
-  explicit JsonLinesAnalytics(const Files& files) : files_(files) {}
+  static constexpr std::size_t DEFAULT_MAX_BYTES = std::size_t{4} << 20;
+  explicit JsonLinesAnalytics(const Files& files, std::size_t max_bytes = DEFAULT_MAX_BYTES)
+      : files_(files), max_bytes_(max_bytes) {}
 
   void initialize() override;
   void design_event(std::string_view name, std::optional<double> value = std::nullopt) override;
@@ -47,6 +53,8 @@ class JsonLinesAnalytics : public Analytics {
   void append(const std::string& json_line);
 
   const Files& files_;
+  std::size_t max_bytes_;
+  AppendFile file_;  ///< opened at the first event
   bool write_failed_ = false;
 };
 

@@ -2,8 +2,14 @@
 
 #include <sqlite3.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <limits>
 #include <system_error>
@@ -94,11 +100,39 @@ bool check_integrity(sqlite3* db, Failure& fail) {
   return true;
 }
 
+enum class Access { READ_WRITE, READ_ONLY, IMMUTABLE };
+
+// A file name as a "file:" address, for the immutable open below.
+std::string file_uri(const std::string& path) {
+  std::string uri = "file:";
+  for (const char c : path) {
+    if (c == '%' || c == '?' || c == '#') {
+      char buf[4];
+      std::snprintf(buf, sizeof buf, "%%%02X", static_cast<unsigned char>(c));
+      uri += buf;
+    } else {
+      uri += c;
+    }
+  }
+  return uri + "?immutable=1";
+}
+
 // Opens and checks the store before anything is written to it, so a damaged file is still
-// whole when it is moved aside.
-sqlite3* open_db(const std::string& path, Failure& fail) {
+// whole when it is moved aside. READ_ONLY reads the store as it is (with its write-ahead log);
+// IMMUTABLE is for a folder where SQLite cannot even make its shared-memory file.
+sqlite3* open_db(const std::string& path, Failure& fail, Access access = Access::READ_WRITE) {
   sqlite3* db = nullptr;
-  const int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  // NOFOLLOW: a link in the store's place is refused rather than written through.
+  int flags = SQLITE_OPEN_NOFOLLOW;
+  std::string name = path;
+  if (access == Access::READ_WRITE) flags |= SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+  if (access == Access::READ_ONLY) flags |= SQLITE_OPEN_READONLY;
+  if (access == Access::IMMUTABLE) {
+    flags |= SQLITE_OPEN_READONLY | SQLITE_OPEN_URI;
+    name = file_uri(path);
+  }
+  if (path == MEMORY_PATH) flags &= ~SQLITE_OPEN_NOFOLLOW;
+  const int rc = sqlite3_open_v2(name.c_str(), &db, flags, nullptr);
   if (rc != SQLITE_OK) {
     fail = failure(db, rc);
     sqlite3_close(db);
@@ -106,19 +140,40 @@ sqlite3* open_db(const std::string& path, Failure& fail) {
   }
   // Another copy of the game may hold the write lock for a moment.
   sqlite3_busy_timeout(db, 2000);
+  bool ready = check_integrity(db, fail);
+  // SQLite quietly opens a file it may not write read-only; that must be known now, not at the
+  // first save, so the session can say that progress will not be kept.
+  if (ready && access == Access::READ_WRITE && sqlite3_db_readonly(db, "main") == 1) {
+    fail = Failure{"the file is read-only", false};
+    ready = false;
+  }
   // WAL with full sync: a committed save survives a kill of the process and a power cut. Where
   // WAL is unavailable SQLite keeps its rollback journal, which is as safe, only slower.
-  const bool ready = check_integrity(db, fail) && exec(db, "PRAGMA journal_mode=WAL", fail) &&
-                     exec(db, "PRAGMA synchronous=FULL", fail) &&
-                     exec(db,
-                          "CREATE TABLE IF NOT EXISTS prefs ("
-                          "key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value)",
-                          fail);
+  if (ready && access == Access::READ_WRITE)
+    ready = exec(db, "PRAGMA journal_mode=WAL", fail) && exec(db, "PRAGMA synchronous=FULL", fail) &&
+            exec(db,
+                 "CREATE TABLE IF NOT EXISTS prefs ("
+                 "key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value)",
+                 fail);
   if (!ready) {
     sqlite3_close(db);
     return nullptr;
   }
   return db;
+}
+
+// A link planted at the store's path or at one of its side files would have SQLite write
+// wherever it points. Only the link goes; its target is left as it was.
+void remove_planted_links(const std::string& path) {
+  for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
+    const std::string name = path + suffix;
+    struct stat st {};
+    if (::lstat(name.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) continue;
+    if (::unlink(name.c_str()) == 0)
+      log_error(TAG, "the store file " + name + " was a link to somewhere else; removed the link and kept the store here");
+    else
+      log_error(TAG, "the store file " + name + " is a link that cannot be removed: " + std::strerror(errno));
+  }
 }
 
 // Reads every row into `values`. A row that cannot be understood (hand-edited, written by a
@@ -199,6 +254,7 @@ bool Prefs::open(const std::string& db_path) {
     std::error_code ec;
     const std::filesystem::path parent = std::filesystem::path(db_path).parent_path();
     if (!parent.empty()) std::filesystem::create_directories(parent, ec);
+    remove_planted_links(db_path);
   }
   for (int attempt = 0; attempt < 2 && !db_path.empty(); ++attempt) {
     fail = Failure{};
@@ -217,6 +273,25 @@ bool Prefs::open(const std::string& db_path) {
     log_error(TAG, "cannot make an in-memory store: " + fail.message);
     return false;
   }
+  // A store that can be read but not written (a read-only folder or file) still holds the
+  // player's progress: show it rather than defaults. Plain read-only first, since it also reads
+  // a write-ahead log left by a kill; immutable where SQLite cannot make its side files.
+  struct stat st {};
+  if (!fail.corrupt && ::stat(db_path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+    for (const Access access : {Access::READ_ONLY, Access::IMMUTABLE}) {
+      Failure read_fail;
+      db_ = open_db(db_path, read_fail, access);
+      if (db_ != nullptr && load_rows(db_, values_, read_fail)) {
+        read_only_ = true;
+        log_warning(TAG, "store " + db_path + " cannot be written (" + fail.message +
+                             "); showing the stored progress, but progress will not be saved this session");
+        return true;
+      }
+      if (db_ != nullptr) sqlite3_close(db_);
+      db_ = nullptr;
+      values_.clear();
+    }
+  }
   // Leave the file as it is (it may be locked or on a read-only disk) and let the game run.
   log_error(TAG, "cannot open store \"" + db_path + "\"" + (fail.message.empty() ? "" : ": " + fail.message) +
                      "; settings will not be kept this session");
@@ -231,13 +306,17 @@ bool Prefs::open(const std::string& db_path) {
 
 void Prefs::close() {
   if (db_ == nullptr) return;
-  // An orderly shutdown must not drop what the game set but did not flush yet.
+  // An orderly shutdown must not drop what the game set but did not flush yet, not even what an
+  // unfinished group holds.
+  group_depth_ = 0;
   if (cleared_ || !dirty_.empty()) save();
   sqlite3_close(db_);
   db_ = nullptr;
   values_.clear();
   dirty_.clear();
+  raised_.clear();
   cleared_ = false;
+  read_only_ = false;
 }
 
 int Prefs::get_int(std::string_view key, int def) const {
@@ -264,6 +343,44 @@ std::string Prefs::get_string(std::string_view key, std::string_view def) const 
 void Prefs::set_value(std::string_view key, Value value) {
   values_.insert_or_assign(std::string(key), std::move(value));
   dirty_.emplace(key);
+  // A plain set replaces whatever is stored, a best value too.
+  if (const auto it = raised_.find(key); it != raised_.end()) raised_.erase(it);
+}
+
+std::optional<int> Prefs::stored_int(std::string_view key) const {
+  if (db_ == nullptr) return std::nullopt;
+  Statement select(db_, "SELECT kind, value FROM prefs WHERE key = ?1");
+  if (!select.ok()) return std::nullopt;
+  bind_text(select.get(), 1, key);
+  const int rc = sqlite3_step(select.get());
+  if (rc == SQLITE_DONE) return 0;  // not stored: counts as 0
+  if (rc != SQLITE_ROW) return std::nullopt;
+  if (sqlite3_column_int(select.get(), 0) != static_cast<int>(Kind::INT) ||
+      sqlite3_column_type(select.get(), 1) != SQLITE_INTEGER)
+    return 0;
+  return static_cast<int>(std::clamp<sqlite3_int64>(sqlite3_column_int64(select.get(), 1),
+                                                    std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
+bool Prefs::raise_int(std::string_view key, int value) {
+  int current = 0;
+  if (cleared_ || dirty_.count(key) > 0) {
+    // This session's pending change is newer than the store (a reset, an earlier raise).
+    current = get_int(key, 0);
+    if (raised_.count(key) > 0)
+      if (const auto stored = stored_int(key)) current = std::max(current, *stored);
+  } else if (const auto stored = stored_int(key)) {
+    current = *stored;
+    // Another process may have raised it since this session read it: show what is stored.
+    if (has(key) || current != 0) values_.insert_or_assign(std::string(key), Value(current));
+  } else {
+    current = get_int(key, 0);
+  }
+  if (current >= value) return false;
+  set_value(key, value);
+  raised_.emplace(key);
+  if (group_depth_ == 0) save();
+  return true;
 }
 
 void Prefs::set_int(std::string_view key, int value) { set_value(key, value); }
@@ -276,12 +393,25 @@ void Prefs::remove(std::string_view key) {
   const auto it = values_.find(key);
   if (it != values_.end()) values_.erase(it);
   dirty_.emplace(key);
+  if (const auto r = raised_.find(key); r != raised_.end()) raised_.erase(r);
 }
 
 void Prefs::remove_all() {
   values_.clear();
   dirty_.clear();
+  raised_.clear();
   cleared_ = true;
+}
+
+void Prefs::begin_group() { ++group_depth_; }
+
+bool Prefs::end_group() {
+  if (group_depth_ == 0) {
+    log_error(TAG, "end_group() without begin_group(); saving anyway");
+    return save();
+  }
+  if (--group_depth_ > 0) return true;
+  return save();
 }
 
 bool Prefs::save() {
@@ -290,6 +420,8 @@ bool Prefs::save() {
     return false;
   }
   if (!cleared_ && dirty_.empty()) return true;
+  if (group_depth_ > 0) return true;  // the group's end writes it all at once
+  if (read_only_) return false;
 
   Failure fail;
   // IMMEDIATE takes the write lock up front, so a busy store fails here and not halfway through.
@@ -301,11 +433,18 @@ bool Prefs::save() {
   if (ok) {
     Statement put(db_, "INSERT OR REPLACE INTO prefs (key, kind, value) VALUES (?1, ?2, ?3)");
     Statement drop(db_, "DELETE FROM prefs WHERE key = ?1");
-    ok = put.ok() && drop.ok();
-    if (!ok) fail = failure(db_, put.ok() ? drop.prepare_code() : put.prepare_code());
+    // A best value keeps the larger of ours and the stored one (SET reads the old row), so a
+    // higher value another process saved since we read it is never overwritten.
+    Statement raise(db_,
+                    "INSERT INTO prefs (key, kind, value) VALUES (?1, ?2, ?3) ON CONFLICT (key) DO UPDATE SET "
+                    "kind = excluded.kind, value = CASE WHEN kind = excluded.kind AND typeof(value) = 'integer' "
+                    "AND value > excluded.value THEN value ELSE excluded.value END");
+    ok = put.ok() && drop.ok() && raise.ok();
+    if (!ok) fail = failure(db_, !put.ok() ? put.prepare_code() : !drop.ok() ? drop.prepare_code() : raise.prepare_code());
     for (auto key = dirty_.begin(); ok && key != dirty_.end(); ++key) {
       const auto it = values_.find(*key);
-      sqlite3_stmt* stmt = it != values_.end() ? put.get() : drop.get();
+      const bool as_max = it != values_.end() && raised_.count(*key) > 0 && std::holds_alternative<int>(it->second);
+      sqlite3_stmt* stmt = it == values_.end() ? drop.get() : as_max ? raise.get() : put.get();
       bind_text(stmt, 1, *key);
       if (it != values_.end()) {
         const Value& v = it->second;
@@ -337,6 +476,10 @@ bool Prefs::save() {
   }
   dirty_.clear();
   cleared_ = false;
+  // Read back what the store kept, which may be another process's higher value.
+  for (const std::string& key : raised_)
+    if (const auto stored = stored_int(key)) values_.insert_or_assign(key, Value(*stored));
+  raised_.clear();
   return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -120,6 +121,14 @@ TEST_F(DataFileStoreTest, AFilePastTheSizeLimitIsRefusedUnread) {
   std::vector<std::uint8_t> huge(DataFileStore::MAX_FILE_BYTES + 1, 0);
   writeFile("absurd.dat", huge);
   expectRefused<StringList>("absurd", "file past the size limit");
+}
+
+TEST_F(DataFileStoreTest, AFifoOrADeviceLinkInAListsPlaceIsRefusedWithoutReading) {
+  // Each used to hold the game for ever (the FIFO) or read until memory ran out (/dev/zero).
+  ASSERT_EQ(::mkfifo(pathOf("waiting.dat").c_str(), 0644), 0);
+  fs::create_symlink("/dev/zero", pathOf("endless.dat"));
+  expectRefused<StringList>("waiting", "a FIFO");
+  expectRefused<StringList>("endless", "a link to /dev/zero");
 }
 
 /* SAVES THAT ARE CUT SHORT */

@@ -1,7 +1,11 @@
 #include "core/GameStatic.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <cstdlib>
 #include <functional>
 #include <map>
 #include <string>
@@ -11,6 +15,7 @@
 #include "core/GameConstants.h"
 #include "core/GamePrefs.h"
 #include "core/TempPrefs.h"
+#include "engine/fs/files.h"
 #include "engine/log/log.h"
 
 using engine::LogCapture;
@@ -384,6 +389,107 @@ TEST_F(GameStaticTest, BestScoreUnlockAndStarsSurviveAKillRightAfterTheSet) {
   EXPECT_EQ(next.get_int("high_score_neon_tide"), 4200);
   EXPECT_EQ(next.get_int("unlock_song_neon_tide"), 1);
   EXPECT_EQ(next.get_int("high_score_star_neon_tide"), 2);
+}
+
+TEST_F(GameStaticTest, ABestScoreSavedByAnotherCopyOfTheGameIsNeverLowered) {
+  PrefsOnDisk store;  // this copy read the store at start, when it held no best
+  {
+    auto other = store.committed();
+    ASSERT_TRUE(other->raise_int("high_score_neon_tide", 158));
+  }
+  EXPECT_FALSE(GameStatic::saveHighScore("neon_tide", 24));
+  EXPECT_EQ(GameStatic::getHighScore("neon_tide"), 158);
+  EXPECT_EQ(store.committed()->get_int("high_score_neon_tide"), 158);
+}
+
+TEST_F(GameStaticTest, ARoundsScoreAndStarsAreStoredTogetherWhateverTheMomentOfAKill) {
+  TempFolder folder;
+  const std::string path = folder.path() + "/prefs.db";
+  std::srand(11);
+  for (int round = 0; round < 30; ++round) {
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      openGamePrefs(path);
+      // Every round end offers a better score with its own stars, on a song of its own.
+      for (int i = 0;; ++i) GameStatic::saveRoundBest("s" + std::to_string(round) + "_" + std::to_string(i), 100 + i, 1 + i % 3);
+    }
+    ::usleep(static_cast<useconds_t>(2000 + std::rand() % 15000));
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    engine::Prefs next;
+    ASSERT_TRUE(next.open(path));
+    for (int i = 0;; ++i) {
+      const std::string key = "s" + std::to_string(round) + "_" + std::to_string(i);
+      const bool score = next.has("high_score_" + key);
+      const bool stars = next.has("high_score_star_" + key);
+      ASSERT_EQ(score, stars) << "after kill " << round << ", round end " << i;
+      if (!score) break;
+      EXPECT_EQ(next.get_int("high_score_star_" + key), 1 + i % 3);
+    }
+  }
+}
+
+// Two game processes on one data folder. Each waits for a byte on its pipe before going on, so
+// the order is fixed: both read the store, the second scores high and saves, then the first
+// scores low and saves.
+TEST_F(GameStaticTest, TwoProcessesOnOneDataFolderKeepTheHigherBestAndTheSecondIsToldSo) {
+  TempFolder folder;
+  const engine::Files saved = engine::files();
+  engine::files() = engine::Files(folder.path(), "");
+  struct Child {
+    pid_t pid = -1;
+    int go = -1;     // parent writes: go on
+    int ready = -1;  // child writes: done with the step
+  };
+  auto start = [](int score) {
+    int go[2], ready[2];
+    EXPECT_EQ(::pipe(go), 0);
+    EXPECT_EQ(::pipe(ready), 0);
+    Child child;
+    child.pid = fork();
+    if (child.pid == 0) {
+      char byte = 0;
+      engine::LogCapture capture;
+      openGamePrefsInDataFolder();
+      const char told = capture.has(LogLevel::WARNING, "another copy of the game") ? 'S' : 'A';
+      if (::write(ready[1], &told, 1) != 1 || ::read(go[0], &byte, 1) != 1) _exit(2);
+      GameStatic::saveRoundBest("neon_tide", score, 2);
+      byte = 'D';
+      if (::write(ready[1], &byte, 1) != 1) _exit(3);
+      _exit(0);
+    }
+    child.go = go[1];
+    child.ready = ready[0];
+    ::close(go[0]);
+    ::close(ready[1]);
+    return child;
+  };
+  auto step = [](const Child& child) {
+    char byte = 0;
+    EXPECT_EQ(::read(child.ready, &byte, 1), 1);
+    return byte;
+  };
+  const Child low = start(24);
+  EXPECT_EQ(step(low), 'A');  // alone on the folder
+  const Child high = start(158);
+  EXPECT_EQ(step(high), 'S');  // told that another copy shares it
+  ASSERT_EQ(::write(high.go, "g", 1), 1);
+  EXPECT_EQ(step(high), 'D');
+  ASSERT_EQ(::write(low.go, "g", 1), 1);
+  EXPECT_EQ(step(low), 'D');
+  for (const Child& child : {low, high}) {
+    int status = 0;
+    ASSERT_EQ(waitpid(child.pid, &status, 0), child.pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    ::close(child.go);
+    ::close(child.ready);
+  }
+  engine::files() = saved;
+  engine::Prefs next;
+  ASSERT_TRUE(next.open(folder.path() + "/" + GAME_PREFS_FILE));
+  EXPECT_EQ(next.get_int("high_score_neon_tide"), 158);
 }
 
 }  // namespace

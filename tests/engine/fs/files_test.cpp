@@ -1,7 +1,10 @@
 #include "engine/fs/files.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -206,6 +209,44 @@ TEST_F(FilesTest, MissingFilesReadAsNothingWithoutALogLineButReadErrorsAreLogged
   EXPECT_EQ(files_.read_text("folder.json"), std::nullopt);
   EXPECT_EQ(capture.count_level(LogLevel::ERROR), 1);
   EXPECT_TRUE(capture.has(LogLevel::ERROR, "folder.json"));
+}
+
+TEST_F(FilesTest, ReadsRefuseWhatIsNotASmallRegularFileBeforeReadingIt) {
+  ASSERT_TRUE(files_.ensure_data_dir());
+  // Each of these used to be read whole, waited on for ever, or read until memory ran out.
+  ASSERT_EQ(::mkfifo((data_ + "/fifo.json").c_str(), 0644), 0);
+  fs::create_symlink("/dev/zero", data_ + "/zero.json");
+  {
+    // Sparse: three gigabytes that take no disk space and no time to make.
+    const int fd = ::open((data_ + "/huge.json").c_str(), O_WRONLY | O_CREAT, 0644);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::ftruncate(fd, off_t{3} << 30), 0);
+    ::close(fd);
+  }
+  fs::create_directories(data_ + "/folder.json");
+  write_file(data_ + "/capped.json", std::string(1000, 'x'));
+
+  struct Case {
+    const char* rel;
+    size_t cap;
+  };
+  for (const Case& c : {Case{"fifo.json", engine::DEFAULT_READ_CAP}, Case{"zero.json", engine::DEFAULT_READ_CAP},
+                        Case{"huge.json", engine::DEFAULT_READ_CAP}, Case{"folder.json", engine::DEFAULT_READ_CAP},
+                        Case{"capped.json", 999}}) {
+    SCOPED_TRACE(c.rel);
+    LogCapture capture;
+    EXPECT_EQ(files_.read_text(c.rel, c.cap), std::nullopt);
+    EXPECT_EQ(files_.read_bytes(c.rel, c.cap), std::nullopt);
+    EXPECT_FALSE(engine::check_regular_file(data_ + "/" + c.rel, c.cap));
+    EXPECT_EQ(capture.count_level(LogLevel::ERROR), 3);
+    EXPECT_TRUE(capture.has(LogLevel::ERROR, c.rel));
+  }
+  // At the cap is still fine, and a missing file is no error.
+  LogCapture capture;
+  EXPECT_EQ(files_.read_text("capped.json", 1000)->size(), 1000u);
+  EXPECT_TRUE(engine::check_regular_file(data_ + "/capped.json", 1000));
+  EXPECT_EQ(engine::read_file_bytes(data_ + "/missing.json", 10), std::nullopt);
+  EXPECT_TRUE(capture.entries().empty());
 }
 
 TEST_F(FilesTest, RemoveDeletesAFile) {

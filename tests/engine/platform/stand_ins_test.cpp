@@ -89,6 +89,17 @@ TEST_F(AnalyticsTest, UnwritableDataFolderLogsOnceAndNeverThrows) {
   EXPECT_EQ(log.count(engine::LogLevel::ERROR, "analytics events are dropped"), 1);
 }
 
+TEST_F(AnalyticsTest, TheEventFileRotatesAtItsCap) {
+  engine::Files files(dir_.string(), "");
+  engine::JsonLinesAnalytics analytics(files, 2000);
+  for (int i = 0; i < 200; ++i) analytics.design_event("FreePlay:PlaySong:song_" + std::to_string(i));
+  EXPECT_LE(fs::file_size(dir_ / engine::JsonLinesAnalytics::FILE_NAME), 2000u);
+  EXPECT_LE(fs::file_size(dir_ / (std::string(engine::JsonLinesAnalytics::FILE_NAME) + ".1")), 2000u);
+  const auto events = lines();
+  ASSERT_FALSE(events.empty());
+  EXPECT_EQ(events.back()["name"], "FreePlay:PlaySong:song_199");
+}
+
 TEST(LocalGameServicesTest, SignInAnswersOnALaterDrainNotInsideTheCall) {
   engine::MainQueue queue;
   engine::LocalGameServices services(queue);

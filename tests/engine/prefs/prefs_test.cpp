@@ -314,3 +314,157 @@ TEST_F(PrefsTest, SaveBeforeOpenFailsWithALoggedError) {
 }
 
 }  // namespace
+
+namespace {
+
+class PrefsSharedTest : public PrefsTest {};
+
+TEST_F(PrefsSharedTest, ABestValueNeverFallsBelowWhatAnotherProcessSaved) {
+  // Both copies read the store at start, before either has a best.
+  Prefs first;
+  Prefs second;
+  ASSERT_TRUE(first.open(path_));
+  ASSERT_TRUE(second.open(path_));
+
+  EXPECT_TRUE(first.raise_int("high_score_song_1", 158));
+  // The second copy's own snapshot still says 0; the store says 158.
+  EXPECT_FALSE(second.raise_int("high_score_song_1", 24));
+  EXPECT_EQ(second.get_int("high_score_song_1"), 158);
+  EXPECT_FALSE(second.raise_int("high_score_song_1", 158));
+  EXPECT_TRUE(second.raise_int("high_score_song_1", 200));
+
+  // A raise pending in a group when the other copy saves higher keeps the higher one.
+  first.begin_group();
+  EXPECT_TRUE(first.raise_int("high_score_song_1", 250));
+  EXPECT_TRUE(second.raise_int("high_score_song_1", 300));
+  EXPECT_TRUE(first.end_group());
+  EXPECT_EQ(first.get_int("high_score_song_1"), 300);
+
+  Prefs next_launch;
+  ASSERT_TRUE(next_launch.open(path_));
+  EXPECT_EQ(next_launch.get_int("high_score_song_1"), 300);
+  // A first best of 0 (or less) is no best at all.
+  EXPECT_FALSE(next_launch.raise_int("high_score_song_2", 0));
+  EXPECT_FALSE(next_launch.has("high_score_song_2"));
+}
+
+TEST_F(PrefsSharedTest, AGroupIsSavedWholeOrNotAtAllWhateverTheMomentOfAKill) {
+  {
+    Prefs prefs;
+    ASSERT_TRUE(prefs.open(path_));
+    prefs.begin_group();
+    prefs.set_int("score", 1);
+    EXPECT_TRUE(prefs.save());  // deferred to the group's end
+    Prefs other;
+    ASSERT_TRUE(other.open(path_));
+    EXPECT_FALSE(other.has("score"));
+    prefs.set_int("stars", 1);
+    EXPECT_TRUE(prefs.end_group());
+    ASSERT_TRUE(other.open(path_));
+    EXPECT_EQ(other.get_int("score"), 1);
+    EXPECT_EQ(other.get_int("stars"), 1);
+  }
+  std::srand(7);
+  for (int round = 0; round < 40; ++round) {
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      Prefs prefs;
+      if (!prefs.open(path_)) _exit(2);
+      for (int i = prefs.get_int("score") + 1;; ++i) {
+        Prefs::Group group(prefs);
+        prefs.set_int("score", i);
+        prefs.save();  // as the game's stored-state calls do after each write
+        prefs.set_int("stars", i);
+        prefs.save();
+      }
+    }
+    ::usleep(static_cast<useconds_t>(2000 + std::rand() % 20000));
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "child exited with " << WEXITSTATUS(status);
+    Prefs prefs;
+    ASSERT_TRUE(prefs.open(path_));
+    ASSERT_EQ(prefs.get_int("score"), prefs.get_int("stars")) << "after kill " << round;
+  }
+}
+
+TEST_F(PrefsSharedTest, APlantedLinkIsReplacedByAStoreOfOurOwn) {
+  const std::string target = dir_ + "/elsewhere";
+  write_file(target, "precious");
+  fs::create_symlink(target, path_);
+  fs::create_symlink(target, path_ + "-wal");
+  LogCapture capture;
+  {
+    Prefs prefs;
+    ASSERT_TRUE(prefs.open(path_));
+    EXPECT_FALSE(prefs.read_only());
+    prefs.set_int("coins", 5);
+    ASSERT_TRUE(prefs.save());
+  }
+  EXPECT_EQ(read_file(target), "precious");
+  EXPECT_FALSE(fs::is_symlink(path_));
+  EXPECT_FALSE(fs::is_symlink(path_ + "-wal"));
+  EXPECT_EQ(capture.count(LogLevel::ERROR, "was a link"), 2);
+  Prefs again;
+  ASSERT_TRUE(again.open(path_));
+  EXPECT_EQ(again.get_int("coins"), 5);
+}
+
+// Runs body in a child process without the right to write to files it does not own (root ignores
+// permissions, so a root test drops to "nobody"), and answers its exit code.
+int run_unprivileged(const std::function<int()>& body) {
+  const pid_t child = fork();
+  if (child < 0) return -1;
+  if (child == 0) {
+    if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) _exit(90);
+    _exit(body());
+  }
+  int status = 0;
+  if (waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -2;
+  return WEXITSTATUS(status);
+}
+
+TEST_F(PrefsSharedTest, AReadOnlyStoreShowsWhatIsStoredAndSaysOnceThatNothingIsSaved) {
+  struct Case {
+    const char* name;
+    mode_t folder_mode;
+    mode_t file_mode;
+  };
+  for (const Case& c : {Case{"read-only folder", 0555, 0644}, Case{"read-only file", 0777, 0444},
+                        Case{"both read-only", 0555, 0444}}) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    {
+      Prefs prefs;
+      ASSERT_TRUE(prefs.open(path_));
+      prefs.set_int("high_score_song_1", 500);
+      ASSERT_TRUE(prefs.save());
+    }
+    ASSERT_EQ(::chmod(path_.c_str(), c.file_mode), 0);
+    ASSERT_EQ(::chmod(dir_.c_str(), c.folder_mode), 0);
+    const int code = run_unprivileged([this] {
+      LogCapture capture;
+      Prefs prefs;
+      if (!prefs.open(path_)) return 1;
+      if (!prefs.read_only()) return 2;
+      if (prefs.get_int("high_score_song_1") != 500) return 3;
+      if (capture.count(LogLevel::WARNING, "progress will not be saved") != 1) return 4;
+      if (capture.count_level(LogLevel::ERROR) != 0) return 5;
+      if (prefs.raise_int("high_score_song_1", 158)) return 6;
+      if (!prefs.raise_int("high_score_song_1", 600)) return 7;
+      if (prefs.save()) return 8;
+      if (capture.entries().size() != 1) return 9;
+      return 0;
+    });
+    ::chmod(dir_.c_str(), 0777);
+    EXPECT_EQ(code, 0);
+    Prefs after;
+    ASSERT_TRUE(after.open(path_));
+    EXPECT_EQ(after.get_int("high_score_song_1"), 500);
+  }
+}
+
+}  // namespace
