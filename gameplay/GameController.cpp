@@ -86,8 +86,8 @@ void GameController::on_create() {
 }
 
 void GameController::on_start() {
-  // 1. Fit the view: at least CAMERA_HALF_WIDTH units each side of the centre; wider screens
-  //    keep the half-height of the widest allowed aspect and show more.
+  // Fit the view: at least CAMERA_HALF_WIDTH units each side of the centre; wider screens keep
+  // the half-height of the widest allowed aspect and show more.
   engine::Camera* camera = mainCamera.get();
   float oldSize = camera ? camera->orthographic_size : 1.0f;
   float newSize = oldSize;
@@ -103,13 +103,13 @@ void GameController::on_start() {
   } else {
     engine::log_error(TAG, "the round scene gives no camera; the view is not fitted and touches are not read");
   }
-  // 2. The test switch lowers the bottom marker.
+  // In test mode the bottom marker sits lower, so boxes are judged closer to the edge.
   if (GameConstants::IS_TEST_MODE)
     if (engine::Node* bottom = bottom1Transform.get()) {
       const engine::Vec3 p = bottom->transform().local_position();
       bottom->transform().set_local_position({p.x, -2.85f, p.z});
     }
-  // 3. The level flow's song.
+  // The round plays the level flow's current song; without one there is nothing to set up.
   LevelController* flow = Flow();
   std::shared_ptr<Song> song = flow ? flow->GetCurrentSong() : nullptr;
   if (!song) {
@@ -119,16 +119,17 @@ void GameController::on_start() {
     return;
   }
   initGame(*song, "", false);
-  // 4-6.
+  // Scale the stage to the fitted view, measure how far the boxes travel, start afresh.
   FitStageToCamera(oldSize, newSize);
   ComputeDistanceMoving();
   _Replay();
-  // 7. The round is on screen.
+  // The round is on screen: drop the loading overlay, show the score, stop the menu music and
+  // hide the banner.
   if (AlphaLoading* loading = AlphaLoading::Current()) loading->EndLoading();
   if (GameUI* ui = gameUI.get()) ui->UpdateScoreInfo();
   if (AudioManager2* sounds = Sounds()) sounds->StopBGM();
   if (AdsManager* ads = AdsManager::Instance()) ads->hideBannerView();
-  // 8.
+  // Tell the analytics that a round has started.
   SendProgression(0, false);
 }
 
@@ -174,7 +175,7 @@ void GameController::ComputeDistanceMoving() {
 /* ROUND SET-UP */
 
 void GameController::initGame(const Song& song, const std::string& /*text*/, bool /*flag*/) {
-  // 1. The song and its music.
+  // Load the song's notes and music; the music controller calls startGame once they are ready.
   songID = song.id;
   currentSong_ = std::make_shared<const Song>(song);
   loadFailed_ = false;
@@ -187,7 +188,7 @@ void GameController::initGame(const Song& song, const std::string& /*text*/, boo
     loadFailed_ = true;
   }
 
-  // 2. The song's stage.
+  // Place the song's stage (its map, with the singers) under the background.
   if (engine::Node* stage = background.get()) {
     const std::string name = std::string("maps/") + song.id;
     engine::Node* map = engine::instantiate(name, stage);
@@ -202,7 +203,7 @@ void GameController::initGame(const Song& song, const std::string& /*text*/, boo
   }
   MapData* map = mapData.get();
 
-  // 3. The tap line: the map's own when it names a template, else the round's default.
+  // Build the tap line from the map's template when it names one, else from the round's default.
   std::string tapTemplate = gDefaultTapArea;
   if (map && map->tapArea && engine::has_template(map->tapArea->name())) tapTemplate = map->tapArea->name();
   if (engine::Node* old = tTapArea.get()) engine::destroy(old);
@@ -218,13 +219,14 @@ void GameController::initGame(const Song& song, const std::string& /*text*/, boo
     engine::log_error(TAG, "no tap line template " + tapTemplate + "; touches cannot be judged");
   }
 
-  // 4. Box templates of the map, when it names registered ones.
+  // Take the map's box templates when it names registered ones.
   if (map) {
     if (map->shortNote && engine::has_template(map->shortNote->name())) boxSquareTemplate = map->shortNote->name();
     if (map->longNote && engine::has_template(map->longNote->name())) boxSquareLongTemplate = map->longNote->name();
   }
 
-  // 5. The character swap, when the song allows it; otherwise it is off from now on.
+  // Swap the singers when the player chose it and the song allows it; otherwise the swap is off
+  // from now on.
   if (LevelController* flow = Flow()) {
     if (flow->isSwapCharacter && song.IsSwapCharacterUnlocked()) {
       if (map) map->SwapCharacter();
@@ -233,7 +235,7 @@ void GameController::initGame(const Song& song, const std::string& /*text*/, boo
     }
   }
 
-  // 6. The singers keep the beat.
+  // The singers keep the music's beat.
   if (music) {
     if (beatListener_) music->onBPMTick.remove(beatListener_);
     std::vector<engine::Handle<Character>> singers;
@@ -248,7 +250,7 @@ void GameController::initGame(const Song& song, const std::string& /*text*/, boo
     });
   }
 
-  // 7. The health bar.
+  // The health bar starts half full and ends the round when it empties.
   if (HealthBar* bar = healthBar.get()) {
     if (healthDieListener_) bar->onDie.remove(healthDieListener_);
     engine::Handle<GameController> self(this);
@@ -258,7 +260,7 @@ void GameController::initGame(const Song& song, const std::string& /*text*/, boo
     bar->Reset(map);
   }
 
-  // 8. Start animations, if any.
+  // Play the map's start animations before the count-in; without any the round is ready at once.
   if (!map || map->listStartAnimation.empty()) {
     isReadyToStart = true;
   } else {
@@ -285,7 +287,7 @@ engine::Routine GameController::RunAnimation(engine::Handle<engine::Node> object
     co_await engine::wait_seconds(speed > 0 ? length / speed : length);
     if (engine::Node* still = object.get()) still->set_active(false);
   } else {
-    // Dialogues come with a later build; an object that carries neither counts as played.
+    // An object without an animator counts as played, so the round never waits on it.
     engine::log_error(TAG, "Thieu component Dialog");
   }
   isReadyToStart = true;

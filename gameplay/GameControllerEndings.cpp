@@ -35,7 +35,7 @@ void LoadSceneOrRound(const std::string& name) {
   engine::SceneTree* tree = engine::SceneTree::current();
   if (!tree) return;
   if (!engine::has_scene(name)) {
-    // The menus of a later build; until they exist the round is the one place to go.
+    // A scene this build does not carry: the round is always there, so the player is never stuck.
     engine::log_error(TAG, "scene " + name + " is not part of this build; loading " + std::string(GAME_SCENE) +
                                " instead");
     tree->load_scene(GAME_SCENE);
