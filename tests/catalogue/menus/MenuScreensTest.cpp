@@ -1,0 +1,219 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "catalogue/menus/HomeController.h"
+#include "catalogue/menus/ListSongController.h"
+#include "catalogue/menus/MainUI.h"
+#include "catalogue/menus/MenuFlow.h"
+#include "catalogue/menus/MenuScenes.h"
+#include "catalogue/menus/MenuWorld.h"
+#include "catalogue/menus/ModeSelectController.h"
+#include "catalogue/menus/SongRowsView.h"
+#include "catalogue/menus/SongUI.h"
+#include "catalogue/menus/Tutorial.h"
+#include "catalogue/menus/WeekSelect.h"
+#include "core/GamePrefs.h"
+#include "core/LaunchCount.h"
+#include "engine/core/engine.h"
+#include "engine/scene/scene_tree.h"
+#include "gameplay/GameScene.h"
+#include "gameplay/LevelController.h"
+#include "services/AdsManager.h"
+
+using menutest::MenuWorld;
+
+namespace {
+
+// An advert network whose rewarded video ends when the test says so.
+class HeldAdverts : public AdProvider {
+ public:
+  std::function<void(engine::RewardedResult)> pending;
+  void Start(bool) override {}
+  bool ShowRewarded(std::function<void(engine::RewardedResult)> closed) override {
+    pending = std::move(closed);
+    return true;
+  }
+  bool ShowInterstitial(std::function<void()>) override { return false; }
+  void ShowBanner() override {}
+  void HideBanner() override {}
+};
+
+struct ScreensTest : ::testing::Test {
+  void SetUp() override {
+    RegisterGameContent();
+    RegisterMenuContent();
+    HomeController::ForgetLaunch();
+    SongUI::ForgetStart();
+  }
+  void TearDown() override {
+    HomeController::ForgetLaunch();
+    SongUI::ForgetStart();
+  }
+  void load(const char* scene, int frames = 3) {
+    world.engine.tree().load_scene_now(scene);
+    world.frames(frames);
+  }
+  std::string scene() { return world.engine.tree().scene_name(); }
+  MenuWorld world;
+};
+
+TEST_F(ScreensTest, AFreshInstallEntersTheRoundOnceAndCountsOneLaunchForEveryVisitHome) {
+  load(HOME_SCENE);
+  EXPECT_EQ(GamePrefs().get_int(LaunchCount::KEY, 0), 1);
+  auto* home = world.engine.tree().find_component<HomeController>();
+  ASSERT_NE(home, nullptr);
+  home->EnterGame();
+  home->EnterGame();  // a second press changes nothing
+  world.frames(70);
+  EXPECT_EQ(scene(), ROUND_SCENE);
+  load(HOME_SCENE);  // back from the tutorial's results
+  EXPECT_EQ(GamePrefs().get_int(LaunchCount::KEY, 0), 1) << "a return home is no launch";
+  EXPECT_STREQ(HomeController::NextScene(), MODE_SELECT_SCENE);
+}
+
+TEST_F(ScreensTest, ALaterLaunchGoesToModeSelection) {
+  GamePrefs().set_int(LaunchCount::KEY, 1);
+  load(HOME_SCENE);
+  EXPECT_EQ(GamePrefs().get_int(LaunchCount::KEY, 0), 2);
+  world.engine.tree().find_component<HomeController>()->EnterGame();
+  world.frames(70);
+  EXPECT_EQ(scene(), MODE_SELECT_SCENE);
+}
+
+TEST_F(ScreensTest, ALockedWeekStartsNothingAndWeekArrowsStepOverTheCatalogue) {
+  load(MODE_SELECT_SCENE);
+  auto* mode = world.engine.tree().find_component<ModeSelectController>();
+  mode->OnClickStoryMode();
+  world.frames(1);
+  auto* weeks = world.engine.tree().find_component<WeekSelect>();
+  ASSERT_NE(weeks, nullptr);
+  LevelController* flow = LevelController::ins.get();
+  ASSERT_NE(flow, nullptr);
+  EXPECT_EQ(flow->currentWeek, 0);
+  EXPECT_FALSE(weeks->gPrevWeek->active_self());
+  weeks->NextWeek();
+  EXPECT_EQ(flow->currentWeek, 1);
+  EXPECT_TRUE(weeks->gLockWeek->active_self()) << "story mode has opened week 0 only";
+  EXPECT_FALSE(weeks->gStartGame->active_self());
+  mode->OnClickStartStoryMode();
+  EXPECT_FALSE(mode->isLoading);
+  weeks->NextWeek();
+  weeks->NextWeek();
+  EXPECT_EQ(flow->currentWeek, 2) << "the last week";
+  EXPECT_FALSE(weeks->gNextWeek->active_self());
+  weeks->PrevWeek();
+  weeks->PrevWeek();
+  EXPECT_EQ(flow->currentWeek, 0);
+  EXPECT_EQ(weeks->listTracks[0]->text, "Tap Along");
+  mode->OnClickStartStoryMode();
+  EXPECT_TRUE(mode->isLoading);
+  world.frames(70);
+  EXPECT_EQ(scene(), ROUND_SCENE);
+  EXPECT_EQ(flow->gameMode, GameMode::StoryMode);
+  EXPECT_EQ(flow->GetCurrentSong()->id, "tutorial");
+}
+
+TEST_F(ScreensTest, TheCatalogueRegistersWithTheHubAndPresentsTheSongARoundLeftWaiting) {
+  load(HOME_SCENE);
+  GameStatic::ins->pendingUnlockSongID = "neon_tide";
+  GameStatic::ins->currentScreen = ScreenType::GAME_SCREEN;
+  load(LEVEL_SELECT_SCENE);
+  MainUI* menu = MainUI::ins.get();
+  ASSERT_NE(menu, nullptr);
+  EXPECT_EQ(GameStatic::ins->mainUI.get(), menu);
+  EXPECT_EQ(GameStatic::ins->currentScreen, ScreenType::MAIN_MENU_SCREEN) << "the back key reaches the menu";
+  EXPECT_TRUE(menu->unlockSongScreen->active_self());
+  EXPECT_EQ(menu->unlockSongUI->songID, "neon_tide");
+  EXPECT_EQ(GameStatic::ins->pendingUnlockSongID, "");
+  EXPECT_EQ(menu->listSongController->RowCount(), 8);
+  // No round lives on this screen: showing the menu must not reach for one.
+  menu->showMainMenu();
+  EXPECT_EQ(GameStatic::ins->currentScreen, ScreenType::MAIN_MENU_SCREEN);
+  // The popup's Play starts that song the way a row does and loads the round, once.
+  menu->playUnlockSong();
+  menu->playUnlockSong();
+  world.frames(70);
+  EXPECT_EQ(scene(), ROUND_SCENE);
+  EXPECT_EQ(LevelController::ins->GetCurrentSong()->id, "neon_tide");
+  EXPECT_EQ(LevelController::ins->gameMode, GameMode::FreePlay);
+}
+
+TEST_F(ScreensTest, ARewardArrivingAfterTheRowWasRefilledCreditsTheSongItWasAskedFor) {
+  load(LEVEL_SELECT_SCENE);
+  auto adverts = std::make_unique<HeldAdverts>();
+  HeldAdverts* held = adverts.get();
+  AdsManager::Instance()->SetProvider(std::move(adverts));
+  auto* rows = world.engine.tree().find_component<SongRowsView>();
+  ASSERT_NE(rows, nullptr);
+  engine::Node* cellNode = rows->CellOf(2);
+  ASSERT_NE(cellNode, nullptr);
+  SongUI* cell = cellNode->get_component<SongUI>();
+  ASSERT_EQ(cell->songID, "sunrise_drive");
+  cell->viewAdsToUnlock();
+  ASSERT_TRUE(held->pending);
+  // The row scrolls away and comes back showing another song before the video ends.
+  auto* list = MainUI::ins->listSongController.get();
+  cell->SetInfo("9", list->getSongByID("harbor_lights"), 0, 1, false, false, 1);
+  held->pending(engine::RewardedResult::FINISHED);
+  world.frames(12);
+  EXPECT_TRUE(GameStatic::isSongUnlock("sunrise_drive"));
+  EXPECT_FALSE(GameStatic::isSongUnlock("harbor_lights"));
+  EXPECT_EQ(GameStatic::getNumberAdsOfSong("harbor_lights"), 0);
+  EXPECT_EQ(LevelController::ins->GetCurrentSong()->id, "sunrise_drive") << "the rewarded song is the one started";
+  AdsManager::Instance()->SetProvider(nullptr);
+}
+
+TEST_F(ScreensTest, ARecycledListKeepsOnlyTheCellsThatShow) {
+  load(LEVEL_SELECT_SCENE);
+  auto* rows = world.engine.tree().find_component<SongRowsView>();
+  ListSongController* list = MainUI::ins->listSongController.get();
+  const size_t before = rows->CellsMade();
+  for (int i = 0; i < 1000; ++i) list->listSongs.push_back(list->listSongs.back());
+  rows->ReloadData();
+  for (int k = 0; k < 50; ++k) {
+    rows->JumpToDataIndex(k * 20);
+    world.frames(1);
+  }
+  EXPECT_LE(rows->CellsMade(), before + 4) << "a window of about six rows, plus one each side";
+  EXPECT_EQ(rows->FirstVisibleIndex(), 980);
+}
+
+TEST_F(ScreensTest, TheTutorialStepsCloseAfterTheLastAndRewind) {
+  load(LEVEL_SELECT_SCENE);
+  MainUI::ins->showTutorial();
+  world.frames(1);
+  Tutorial* help = GameStatic::ins->tutorial.get();
+  ASSERT_NE(help, nullptr);
+  EXPECT_EQ(GamePrefs().get_int(GameStatic::KEY_TUTORIAL, 0), 1);
+  EXPECT_EQ(help->maxStep, 3);
+  for (int i = 0; i < 3; ++i) help->nextStep();
+  EXPECT_EQ(help->currentStep, 3);
+  EXPECT_TRUE(help->node()->active_self());
+  help->nextStep();
+  EXPECT_FALSE(help->node()->active_self());
+  EXPECT_EQ(help->currentStep, 0);
+}
+
+TEST_F(ScreensTest, AFasterGameAskedForOnTheCatalogueEndsWithIt) {
+  load(LEVEL_SELECT_SCENE);
+  MainUI::ins->increaseSpeed();
+  EXPECT_EQ(world.engine.clock().time_scale(), 2.0f);
+  load(MODE_SELECT_SCENE);
+  EXPECT_EQ(world.engine.clock().time_scale(), 1.0f);
+}
+
+TEST_F(ScreensTest, MusicToggleTwiceRestoresTheStoredValueAndItsLabel) {
+  load(LEVEL_SELECT_SCENE);
+  MainUI* menu = MainUI::ins.get();
+  menu->toggleMusicSetting();
+  EXPECT_FALSE(GameStatic::isMusicEnale());
+  EXPECT_EQ(menu->musicSettingText->text, MainUI::TEXT_MUSIC_OFF);
+  menu->toggleMusicSetting();
+  EXPECT_TRUE(GameStatic::isMusicEnale());
+  EXPECT_EQ(menu->musicSettingText->text, MainUI::TEXT_MUSIC_ON);
+}
+
+}  // namespace
