@@ -197,7 +197,7 @@ TEST_F(LevelControllerTest, ScoresAddUpPerRunAndPerWeekAndAreOfferedAsBestScores
 
 /* INSTANCE, HOOKS AND DEBUG COMMANDS */
 
-TEST_F(LevelControllerTest, OneLevelFlowLivesAcrossScenesAndFillsTheSwapHooks) {
+TEST_F(LevelControllerTest, OneLevelFlowLivesAcrossScenesAndIsTheLiveLevelFlow) {
   EXPECT_EQ(LevelController::ins.get(), flow);
   engine::Node* copy = engine::create_node("Copy");
   copy->add_component<LevelController>();
