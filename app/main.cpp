@@ -13,6 +13,7 @@
 #include "app/app_options.h"
 #include "app/bootstrap_scene.h"
 #include "app/console_reader.h"
+#include "app/demo_scene.h"
 #include "catalogue/DataFileStore.h"
 #include "core/GamePrefs.h"
 #include "engine/audio/audio.h"
@@ -20,7 +21,6 @@
 #include "engine/console/console_script.h"
 #include "engine/console/screen_commands.h"
 #include "engine/core/engine.h"
-#include "engine/demo/demo_scene.h"
 #include "engine/fs/files.h"
 #include "engine/log/log.h"
 #include "engine/platform/app_services.h"
@@ -102,7 +102,7 @@ int run(const tapfall_app::AppOptions& options) {
   engine::app_services().set_open_urls(options.open_urls);
 
   tapfall_app::register_bootstrap_scene();
-  engine::register_demo_scene();
+  tapfall_app::register_demo_scene();
   RegisterGameContent();
   RegisterLoadingScene();
   RegisterMenuContent();

@@ -7,7 +7,6 @@
 #include <string>
 
 #include "engine/core/engine.h"
-#include "engine/demo/demo_scene.h"
 #include "engine/log/log.h"
 #include "engine/platform/presenter.h"
 #include "engine/render/camera.h"
@@ -21,6 +20,7 @@
 namespace {
 
 constexpr int SPRITES = 2000;
+constexpr const char* NOTE_PICTURE = "Pictures/demo/note.png";
 constexpr int LABELS = 200;
 
 struct Scene {
@@ -40,7 +40,7 @@ struct Scene {
       const float s = random.float_in_range(0.4f, 1.2f);
       n->transform().set_local_scale({s, s, 1});
       auto* r = n->add_component<engine::SpriteRenderer>();
-      r->sprite.path = engine::DEMO_NOTE_PICTURE;
+      r->sprite.path = NOTE_PICTURE;
       r->sorting_order = i % 7;
     }
 

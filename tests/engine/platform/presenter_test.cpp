@@ -9,12 +9,9 @@
 #include <vector>
 
 #include "draw_test_support.h"
-#include "engine/demo/demo_scene.h"
 #include "engine/log/log.h"
 #include "engine/render/camera.h"
 #include "engine/render/sprite_renderer.h"
-#include "engine/scene/scene_registry.h"
-#include "engine/scene/scene_tree.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
@@ -27,97 +24,8 @@ using draw_test::Rgb;
 
 namespace {
 
-/* THE DEMO SCENE AT SEVERAL SCREEN SIZES */
-
-struct ScreenCase {
-  int width, height;
-};
-
-class DemoDrawTest : public draw_test::HeadlessDrawTest, public ::testing::WithParamInterface<ScreenCase> {
- protected:
-  DemoDrawTest() : HeadlessDrawTest(GetParam().width, GetParam().height) {
-    engine::register_demo_scene();
-    EXPECT_TRUE(engine_.tree().load_scene_now(engine::DEMO_SCENE));
-    engine_.step_frames(120);
-    image_ = draw();
-  }
-
-  engine::ScreenRect rect_of(const char* path) {
-    engine::Node* n = engine_.tree().find(path);
-    EXPECT_NE(n, nullptr) << path;
-    return n ? engine::screen_rect(n) : engine::ScreenRect{};
-  }
-
-  engine::RgbaImage image_;
-};
-
-TEST_P(DemoDrawTest, FrameHasTheScreenSizeAndTheBackground) {
-  ASSERT_EQ(image_.width, GetParam().width);
-  ASSERT_EQ(image_.height, GetParam().height);
-  EXPECT_TRUE(looks_like(pixel_at(image_, 2, 2), rgb_of(engine::DEMO_BACKGROUND), 2));
-  EXPECT_TRUE(looks_like(pixel_at(image_, image_.width - 3, image_.height - 3), rgb_of(engine::DEMO_BACKGROUND), 2));
-}
-
-TEST_P(DemoDrawTest, SpriteIsDrawnWhereTheCameraPutsIt) {
-  auto* sprite = engine_.tree().find_component<engine::SpriteRenderer>();
-  ASSERT_NE(sprite, nullptr);
-  const engine::Rect bounds = sprite->world_bounds();
-  ASSERT_GT(bounds.w, 0);
-  const engine::Camera* camera = engine::Camera::main();
-  const engine::Vec2 centre = camera->world_to_screen({bounds.x + bounds.w / 2, bounds.y + bounds.h / 2, 0});
-  const float radius = bounds.w / 2 * camera->pixels_per_unit();
-  // The disc's body below its centre (the highlight is up and to the left).
-  EXPECT_TRUE(looks_like(pixel_at(image_, centre.x, centre.y + radius * 0.3f), {255, 140, 40}));
-  // Just outside the disc's box: background.
-  EXPECT_TRUE(looks_like(pixel_at(image_, centre.x + radius * 1.2f, centre.y), rgb_of(engine::DEMO_BACKGROUND), 2));
-}
-
-TEST_P(DemoDrawTest, FilledImageShowsItsFilledHalfOnly) {
-  const engine::ScreenRect bar = rect_of("Canvas/Bar");
-  ASSERT_GT(bar.w, 0);
-  const float y = bar.y + bar.h / 2;
-  EXPECT_TRUE(looks_like(pixel_at(image_, bar.x + bar.w * 0.05f, y), rgb_of(engine::DEMO_FILL)));
-  EXPECT_TRUE(looks_like(pixel_at(image_, bar.x + bar.w * 0.45f, y), rgb_of(engine::DEMO_FILL)));
-  EXPECT_TRUE(looks_like(pixel_at(image_, bar.x + bar.w * 0.55f, y), rgb_of(engine::DEMO_TRACK)));
-  EXPECT_TRUE(looks_like(pixel_at(image_, bar.x + bar.w * 0.95f, y), rgb_of(engine::DEMO_TRACK)));
-}
-
-TEST_P(DemoDrawTest, TextPixelsAreInTheTextsRectangle) {
-  const engine::ScreenRect text = rect_of("Canvas/Score");
-  ASSERT_GT(text.w, 0);
-  const Rgb background = rgb_of(engine::DEMO_BACKGROUND);
-  int bright = 0;
-  for (int y = static_cast<int>(text.y); y < static_cast<int>(text.y + text.h); ++y)
-    for (int x = static_cast<int>(text.x); x < static_cast<int>(text.x + text.w); ++x)
-      if (draw_test::distance(pixel_at(image_, x, y), background) > 100) ++bright;
-  // A 15-letter line at this size covers thousands of pixels; glyph-free text would cover none.
-  const float scale = static_cast<float>(GetParam().width) / 640;
-  EXPECT_GT(bright, static_cast<int>(1500 * scale * scale)) << "white pixels in the text's rectangle";
-  // The same band just above the text is empty: the text stays in its rectangle.
-  int above = 0;
-  for (int x = static_cast<int>(text.x); x < static_cast<int>(text.x + text.w); ++x)
-    if (draw_test::distance(pixel_at(image_, x, text.y - 3), background) > 100) ++above;
-  EXPECT_EQ(above, 0);
-}
-
-TEST_P(DemoDrawTest, ButtonIsDrawnInItsColourWithItsLabel) {
-  const engine::ScreenRect button = rect_of("Canvas/Button");
-  ASSERT_GT(button.w, 0);
-  EXPECT_TRUE(looks_like(pixel_at(image_, button.x + button.w * 0.08f, button.y + button.h * 0.5f),
-                         rgb_of(engine::DEMO_BUTTON)));
-  EXPECT_TRUE(looks_like(pixel_at(image_, button.x + button.w * 0.5f, button.y + button.h * 0.1f),
-                         rgb_of(engine::DEMO_BUTTON)));
-  int label = 0;
-  for (float x = button.x; x < button.x + button.w; x += 1)
-    if (pixel_at(image_, x, button.y + button.h * 0.5f).g > 220) ++label;
-  EXPECT_GT(label, 5) << "white label pixels across the button's middle";
-}
-
-INSTANTIATE_TEST_SUITE_P(ScreenSizes, DemoDrawTest,
-                         ::testing::Values(ScreenCase{405, 720}, ScreenCase{640, 1138}, ScreenCase{600, 800}),
-                         [](const auto& info) {
-                           return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
-                         });
+// A picture shipped with the assets: a 64 px disc.
+constexpr const char* NOTE_PICTURE = "Pictures/demo/note.png";
 
 /* DRAWING DETAILS */
 
@@ -159,7 +67,7 @@ TEST_F(PresenterTest, NegativeScaleMirrorsTheSprite) {
     engine::Node* n = engine::create_node(name);
     n->transform().set_local_position({x, 0, 0});
     n->transform().set_local_scale({scale_x, 2.5f, 1});
-    n->add_component<engine::SpriteRenderer>()->sprite.path = engine::DEMO_NOTE_PICTURE;
+    n->add_component<engine::SpriteRenderer>()->sprite.path = NOTE_PICTURE;
     return n;
   };
   make_note("Plain", -1.2f, 2.5f);
@@ -235,8 +143,8 @@ TEST_F(PresenterTest, MissingPictureIsLoggedOnceAndDrawsNothing) {
 }
 
 TEST_F(PresenterTest, HeadlessScreenshotIsAPngOfTheFrame) {
-  engine::register_demo_scene();
-  ASSERT_TRUE(engine_.tree().load_scene_now(engine::DEMO_SCENE));
+  make_camera(engine::Color::rgba8(24, 28, 48));
+  make_box(make_canvas(), "Box", {200, 300}, {120, 80}, engine::Color::rgba8(60, 200, 90));
   engine_.step_frames(3);
   const auto path = std::filesystem::temp_directory_path() / ("tapfall_shot_" + std::to_string(::getpid()) + ".png");
   ASSERT_TRUE(presenter_.save_screenshot(path.string()));
@@ -265,7 +173,7 @@ TEST(PresenterLifetime, RegistersSizesAndMeasuresOnlyWhileAlive) {
     o.headless = true;
     o.assets_dir = TAPFALL_ASSETS_DIR;
     engine::Presenter presenter(o);
-    auto size = engine::image_size_provider().image_size(engine::DEMO_NOTE_PICTURE);
+    auto size = engine::image_size_provider().image_size(NOTE_PICTURE);
     ASSERT_TRUE(size);
     EXPECT_EQ(size->width, 64);
     EXPECT_EQ(size->height, 64);

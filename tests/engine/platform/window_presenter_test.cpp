@@ -11,13 +11,22 @@
 #include <vector>
 
 #include "draw_test_support.h"
-#include "engine/demo/demo_scene.h"
 #include "engine/log/log.h"
 #include "engine/platform/presenter.h"
+#include "engine/render/camera.h"
+#include "engine/scene/node.h"
 #include "engine/scene/scene_tree.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
 #include "engine/ui/layout.h"
 
 namespace {
+
+constexpr engine::Color BACKGROUND = engine::Color::rgba8(24, 28, 48);
+constexpr engine::Color FILL = engine::Color::rgba8(60, 200, 90);
+constexpr engine::Color BUTTON = engine::Color::rgba8(50, 120, 230);
+
 
 class WindowPresenterTest : public ::testing::Test {
  protected:
@@ -38,8 +47,23 @@ class WindowPresenterTest : public ::testing::Test {
       opened_ = presenter_.open();
     }
     presenter_.attach(engine_);
-    engine::register_demo_scene();
-    engine_.tree().load_scene_now(engine::DEMO_SCENE);
+    build_scene();
+  }
+
+  // A camera over the background colour, a green bar and a button that counts its clicks.
+  void build_scene() {
+    engine::create_node("Main Camera")->add_component<engine::Camera>()->background = BACKGROUND;
+    engine::Node* canvas = engine::create_node("Canvas");
+    canvas->make_rect_transform();
+    canvas->add_component<engine::Canvas>();
+    auto box = [canvas](const char* name, engine::Vec2 at, engine::Vec2 size, engine::Color color) {
+      engine::Node* n = canvas->create_child(name);
+      n->make_rect_transform().place({0.5f, 0.5f}, at, size);
+      n->add_component<engine::Image>()->color = color;
+      return n;
+    };
+    box("Bar", {0, -120}, {280, 40}, FILL)->get_component<engine::Image>()->raycast_target = false;
+    box("Button", {0, -220}, {200, 70}, BUTTON)->add_component<engine::Button>()->on_click.add([this] { ++clicks_; });
   }
 
   static void push_mouse(Uint32 type, engine::Vec2 at) {
@@ -55,6 +79,7 @@ class WindowPresenterTest : public ::testing::Test {
   engine::Engine engine_;
   engine::Presenter presenter_;
   bool opened_ = false;
+  int clicks_ = 0;
 };
 
 TEST_F(WindowPresenterTest, OpensWithoutADisplayAndDrawsEveryFrame) {
@@ -75,8 +100,8 @@ TEST_F(WindowPresenterTest, OpensWithoutADisplayAndDrawsEveryFrame) {
   // The window's frame shows what the software surface shows.
   const engine::ScreenRect bar = engine::screen_rect(engine_.tree().find("Canvas/Bar"));
   EXPECT_TRUE(draw_test::looks_like(draw_test::pixel_at(*shot, bar.x + bar.w * 0.25f, bar.y + bar.h / 2),
-                                    draw_test::rgb_of(engine::DEMO_FILL)));
-  EXPECT_TRUE(draw_test::looks_like(draw_test::pixel_at(*shot, 2, 2), draw_test::rgb_of(engine::DEMO_BACKGROUND), 2));
+                                    draw_test::rgb_of(FILL)));
+  EXPECT_TRUE(draw_test::looks_like(draw_test::pixel_at(*shot, 2, 2), draw_test::rgb_of(BACKGROUND), 2));
 }
 
 TEST_F(WindowPresenterTest, MouseClickFromTheWindowPressesTheButton) {
@@ -88,7 +113,7 @@ TEST_F(WindowPresenterTest, MouseClickFromTheWindowPressesTheButton) {
   engine_.step_frames(1);
   push_mouse(SDL_MOUSEBUTTONUP, centre);
   engine_.step_frames(2);
-  EXPECT_EQ(engine_.tree().find_component<engine::DemoController>()->clicks(), 1);
+  EXPECT_EQ(clicks_, 1);
 }
 
 TEST_F(WindowPresenterTest, QuitEventStopsTheEngine) {

@@ -9,7 +9,7 @@
 #include "engine/core/math.h"
 #include "engine/scene/component.h"
 
-namespace engine {
+namespace tapfall_app {
 
 inline constexpr const char* DEMO_SCENE = "Demo";
 inline constexpr const char* DEMO_NOTE_PICTURE = "Pictures/demo/note.png";
@@ -17,14 +17,14 @@ inline constexpr const char* DEMO_WHITE_PICTURE = "Pictures/demo/white.png";
 inline constexpr const char* DEMO_SCORE_TEXT = "Điểm cao: 1.234";
 
 /* COLOURS (tests look for them) */
-inline constexpr Color DEMO_BACKGROUND = Color::rgba8(24, 28, 48);
-inline constexpr Color DEMO_TRACK = Color::rgba8(70, 70, 82);
-inline constexpr Color DEMO_FILL = Color::rgba8(60, 200, 90);
-inline constexpr Color DEMO_BUTTON = Color::rgba8(50, 120, 230);
+inline constexpr engine::Color DEMO_BACKGROUND = engine::Color::rgba8(24, 28, 48);
+inline constexpr engine::Color DEMO_TRACK = engine::Color::rgba8(70, 70, 82);
+inline constexpr engine::Color DEMO_FILL = engine::Color::rgba8(60, 200, 90);
+inline constexpr engine::Color DEMO_BUTTON = engine::Color::rgba8(50, 120, 230);
 inline constexpr float DEMO_FILL_AMOUNT = 0.5f;
 
 // Sits on the scene's canvas: counts the button's clicks.
-class DemoController : public Component {
+class DemoController : public engine::Component {
  public:
   int clicks() const { return clicks_; }
 
@@ -39,4 +39,4 @@ class DemoController : public Component {
 // Registers the scene under DEMO_SCENE (again is harmless).
 void register_demo_scene();
 
-}  // namespace engine
+}  // namespace tapfall_app
