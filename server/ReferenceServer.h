@@ -1,0 +1,64 @@
+#pragma once
+// ReferenceServer: a small server of the game's remote services, for tests and for players who
+// want the online parts on their own machine. It serves one folder:
+//
+//   config.json        GET /config: the remote configuration, a JSON object of texts
+//   banners.json       the house banners the backend's "get_banner_ads" picks from
+//   catalogue.json     the answer of "get_all_song_data"
+//   songs/<id>.json    the answer of "get_song_data" for that song id
+//   pictures/<name>    GET /pictures/<name>: the pictures the banners and songs refer to
+//
+// and POST /callback/<key>/<credential>/<secret> for the backend functions, GET /ping for the
+// network check. The protocol is written down in server/PROTOCOL.md.
+//
+// The secret travels in the callback path, so no request path is ever logged: lines name the
+// route ("callback", "pictures") and the status. The secret is compared in constant time, request
+// bodies are capped, and files are read only under the folder by safe names.
+#include <atomic>
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <thread>
+
+namespace httplib {
+class Server;
+}
+
+struct ReferenceServerOptions {
+  std::string root;                       ///< the folder served
+  std::string key;                        ///< the application key expected in the callback path
+  std::string credential = "SS";          ///< the credential name expected in the callback path
+  std::string secret;                     ///< the credential's secret expected in the callback path
+  std::size_t max_body_bytes = 64 * 1024; ///< longer request bodies are refused with 413
+};
+
+class ReferenceServer {
+ public:
+  explicit ReferenceServer(ReferenceServerOptions options);
+  // Stops the server if it runs.
+  ~ReferenceServer();
+  ReferenceServer(const ReferenceServer&) = delete;
+  ReferenceServer& operator=(const ReferenceServer&) = delete;
+
+  // Binds `host`:`port` (0: any free port) and serves on a thread of its own. Returns the port,
+  // or 0 (logged) when it cannot bind. Call once.
+  int start(const std::string& host = "127.0.0.1", int port = 0);
+  // Binds and serves on the calling thread until stop() (from another thread) or a signal.
+  // Returns false (logged) when it cannot bind.
+  bool run(const std::string& host, int port, int* bound_port = nullptr);
+  // Stops serving and joins the thread start() made. Safe to call twice.
+  void stop();
+  // Requests answered so far, any route and status.
+  int requests() const { return requests_.load(); }
+
+ private:
+  void install_routes();
+
+  ReferenceServerOptions options_;
+  std::unique_ptr<httplib::Server> http_;
+  std::thread thread_;
+  std::atomic<int> requests_{0};
+};
+
+// True when `a` and `b` are equal, in a time that depends only on their lengths.
+bool equal_in_constant_time(const std::string& a, const std::string& b);

@@ -1,0 +1,132 @@
+#include "server/ReferenceServer.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <optional>
+
+#include "engine/core/main_queue.h"
+#include "engine/log/log.h"
+#include "engine/net/web_client.h"
+
+namespace {
+
+constexpr const char* KEY = "TESTKEY00001";
+constexpr const char* SECRET = "0123456789abcdef0123456789abcdef";
+
+class ReferenceServerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    root_ = std::filesystem::temp_directory_path() /
+            ("tapfall_server_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
+             ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(root_);
+    std::filesystem::create_directories(root_ / "songs");
+    std::filesystem::create_directories(root_ / "pictures");
+    write("config.json", R"({"DBSPEED":"9.5"})");
+    write("songs/one.json", R"({"songName":"One"})");
+    write("catalogue.json", R"({"new_version":2,"list_songs":[]})");
+    write("banners.json", R"([{"adsId":"home","url":"u","imageUrl":"pictures/b.png","text":"t"}])");
+    ReferenceServerOptions options{.root = root_.string(), .key = KEY, .secret = SECRET, .max_body_bytes = 1024};
+    server_ = std::make_unique<ReferenceServer>(options);
+    port_ = server_->start();
+    ASSERT_GT(port_, 0);
+  }
+  void TearDown() override {
+    // The client first: a kept-alive connection would hold the server's stop for seconds.
+    client_.reset();
+    server_.reset();
+    std::filesystem::remove_all(root_);
+  }
+  void write(const std::string& name, const std::string& text) { std::ofstream(root_ / name, std::ios::binary) << text; }
+  std::string base() const { return "http://127.0.0.1:" + std::to_string(port_); }
+  std::string callback(const std::string& secret = SECRET) const {
+    return base() + "/callback/" + KEY + "/SS/" + secret;
+  }
+  engine::WebResponse send(const std::string& url, const std::string& body, bool post = true) {
+    std::optional<engine::WebResponse> got;
+    auto done = [&got](const engine::WebResponse& r) { got = r; };
+    engine::WebRequest request{.url = url, .body = body, .timeout_seconds = 5, .log_name = "test"};
+    if (post)
+      client_->post(request, done);
+    else
+      client_->get(request, done);
+    engine::drain_until(queue_, [&] { return got.has_value(); });
+    return got.value_or(engine::WebResponse{});
+  }
+
+  std::filesystem::path root_;
+  std::unique_ptr<ReferenceServer> server_;
+  int port_ = 0;
+  engine::MainQueue queue_;
+  std::unique_ptr<engine::WebClient> client_ = std::make_unique<engine::WebClient>(queue_);
+};
+
+TEST_F(ReferenceServerTest, FunctionsAreDispatchedOnTheFirstMember) {
+  struct Case {
+    const char* body;
+    long status;
+    const char* answer;
+  };
+  const Case cases[] = {
+      {R"({"get_song_data":true,"song_id":"one"})", 200, R"({"songName":"One"})"},
+      {R"({"get_all_song_data":true,"version":1,"id":0})", 200, R"({"new_version":2,"list_songs":[]})"},
+      {R"({"get_banner_ads":true,"gameId":"g","adsId":"other"})", 200, "{}"},
+      {R"({"song_id":"one","get_song_data":true})", 200, R"({"error":"No have function"})"},
+      {R"({"get_song_data":true,"song_id":"../config"})", 400, nullptr},
+      {R"({"get_song_data":true,"song_id":"absent"})", 404, nullptr},
+      {"not json", 400, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.body);
+    const auto r = send(callback(), c.body);
+    EXPECT_EQ(r.status, c.status);
+    if (c.answer) {
+      EXPECT_EQ(r.body, c.answer);
+    }
+  }
+}
+
+TEST_F(ReferenceServerTest, BannerPictureNamedRelativeIsServedFromHere) {
+  const auto r = send(callback(), R"({"get_banner_ads":true,"gameId":"g","adsId":"home"})");
+  ASSERT_EQ(r.status, 200);
+  EXPECT_NE(r.body.find("\"imageUrl\":\"" + base() + "/pictures/b.png\""), std::string::npos) << r.body;
+}
+
+TEST_F(ReferenceServerTest, WrongSecretIsRefusedAndNoLogLineNamesThePath) {
+  engine::LogCapture logs;
+  const auto refused = send(callback("ffffffffffffffffffffffffffffffff"), R"({"get_song_data":true,"song_id":"one"})");
+  EXPECT_EQ(refused.status, 403);
+  const auto shorter = send(callback("0123"), R"({"get_song_data":true,"song_id":"one"})");
+  EXPECT_EQ(shorter.status, 403);
+  const auto ok = send(callback(), R"({"get_song_data":true,"song_id":"one"})");
+  EXPECT_EQ(ok.status, 200);
+  ASSERT_FALSE(logs.entries().empty());
+  for (const auto& entry : logs.entries()) {
+    EXPECT_EQ(entry.message.find(SECRET), std::string::npos) << entry.message;
+    EXPECT_EQ(entry.message.find("/callback/"), std::string::npos) << entry.message;
+  }
+}
+
+TEST_F(ReferenceServerTest, BodiesOverTheCapAreRefused) {
+  const auto r = send(callback(), R"({"get_song_data":true,"song_id":")" + std::string(2000, 'a') + "\"}");
+  EXPECT_EQ(r.status, 413);
+}
+
+TEST_F(ReferenceServerTest, ConfigMustBeAnObjectOfTexts) {
+  EXPECT_EQ(send(base() + "/config", "", false).body, R"({"DBSPEED":"9.5"})");
+  write("config.json", R"({"DBSPEED":9.5})");
+  engine::LogCapture logs;
+  EXPECT_EQ(send(base() + "/config", "", false).status, 500);
+}
+
+TEST(ConstantTimeCompare, EqualOnlyWhenEveryByteAndTheLengthMatch) {
+  EXPECT_TRUE(equal_in_constant_time("abc", "abc"));
+  EXPECT_TRUE(equal_in_constant_time("", ""));
+  EXPECT_FALSE(equal_in_constant_time("abc", "abd"));
+  EXPECT_FALSE(equal_in_constant_time(std::string("abc\0", 4), "abc"));
+  EXPECT_FALSE(equal_in_constant_time("", "a"));
+}
+
+}  // namespace
