@@ -35,7 +35,8 @@ bool parse_seconds(const std::string& text, double& out) {
 const char* app_usage() {
   return "usage: tapfall [--headless] [--frames N] [--seconds S] [--data-dir D] [--scene NAME]\n"
          "               [--screenshot FILE.png] [--console] [--open-urls]\n"
-         "               [--autoplay [--autoplay-offset MS]] [--ads local|none] [--seed N]\n";
+         "               [--autoplay [--autoplay-offset MS]] [--ads local|none] [--seed N]\n"
+         "               [--remote-config-url URL] [--backend-url URL]\n";
 }
 
 std::optional<AppOptions> parse_app_options(const std::vector<std::string>& args, std::string& error) {
@@ -100,6 +101,13 @@ std::optional<AppOptions> parse_app_options(const std::vector<std::string>& args
         return std::nullopt;
       }
       o.seed = static_cast<uint64_t>(seed);
+    } else if (a == "--remote-config-url" || a == "--backend-url") {
+      std::string& out = a == "--backend-url" ? o.backend_url : o.remote_config_url;
+      if (!value(out)) return std::nullopt;
+      if (!out.starts_with("http://") && !out.starts_with("https://")) {
+        error = a + " needs an http:// or https:// address";
+        return std::nullopt;
+      }
     } else if (a == "--scene") {
       if (!value(o.scene)) return std::nullopt;
     } else if (a == "--screenshot") {

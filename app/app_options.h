@@ -15,6 +15,8 @@
 //                        its reward; none (the default) never has an advert
 //   --seed N             start the random source from N, so a run can be played again the same
 //                        way; without it the seed comes from the system's entropy source
+//   --remote-config-url URL  where the remote configuration is fetched (see server/PROTOCOL.md)
+//   --backend-url URL        the backend's address; plain http only to this machine
 //   --help               print this and exit
 #include <cstdint>
 #include <optional>
@@ -41,6 +43,8 @@ struct AppOptions {
   float autoplay_offset_ms = 0;
   std::string ads = "none";  ///< "local" or "none"
   std::optional<uint64_t> seed;  ///< none: drawn from the entropy source at start-up
+  std::string remote_config_url;
+  std::string backend_url;
   bool help = false;
 };
 

@@ -26,12 +26,20 @@
 #include "engine/platform/app_services.h"
 #include "engine/platform/frame_loop.h"
 #include "engine/platform/presenter.h"
+#include "engine/scene/node.h"
 #include "engine/scene/scene_registry.h"
 #include "engine/ui/event_system.h"
 #include "gameplay/GameController.h"
 #include "gameplay/GameControllerAutoplay.h"
 #include "gameplay/GameResult.h"
 #include "gameplay/GameScene.h"
+#include "chart/LevelDataSongCheck.h"
+#include "core/GameConstants.h"
+#include "core/SecretSettings.h"
+#include "remote/GSHelper.h"
+#include "remote/HttpRemoteConfig.h"
+#include "remote/RemoteConfig.h"
+#include "remote/RemoteSettings.h"
 #include "services/AdsManager.h"
 #include "services/LocalAdvertProvider.h"
 #include "ui/LoadingScreen.h"
@@ -91,6 +99,18 @@ std::string scene_list() {
   return names;
 }
 
+// The remote configuration is asked once; its component applies the stored values now, before
+// any scene reads a constant, and the delivered ones in the first frame after they arrive. With a
+// backend set, the song catalogue is asked for too, so the menus' server lists fill.
+void start_remote_services() {
+  auto service = std::make_shared<HttpRemoteConfig>(RemoteSettings::remoteConfigUrl());
+  RemoteConfig::SetService(service);
+  service->start();
+  engine::create_node("RemoteConfig")->add_component<RemoteConfig>();
+  if (!RemoteSettings::backendUrl().empty())
+    if (GSHelper* backend = GSHelper::Instance()) backend->RQGetAllSongData(GameConstants::DEFAULT_DATA_VERSION, 0);
+}
+
 int run(const tapfall_app::AppOptions& options) {
   // Before anything asks for the data folder, the window or the application id.
   engine::set_app_description(tapfall_app::TAPFALL);
@@ -98,6 +118,11 @@ int run(const tapfall_app::AppOptions& options) {
   // Scores, unlocks and settings live in the data folder from here on; the id-list store
   // installs itself into the stored state when first made.
   openGamePrefsInDataFolder();
+  // Flags win over the environment and the secrets file; none of them is ever logged.
+  if (!options.remote_config_url.empty()) SecretSettings::set(RemoteSettings::REMOTE_CONFIG_URL, options.remote_config_url);
+  if (!options.backend_url.empty()) SecretSettings::set(RemoteSettings::BACKEND_URL, options.backend_url);
+  // Downloaded charts are judged by the loader that will read them.
+  GSHelper::SetSongDataCheck(&LevelDataSongCheck::Shared());
   DataFileStore::getInstance();
   engine::app_services().set_open_urls(options.open_urls);
 
@@ -190,6 +215,7 @@ int run(const tapfall_app::AppOptions& options) {
     engine.add_hooks(std::move(wait_for_audio));
   }
 
+  start_remote_services();
   engine.tree().load_scene_now(first_scene);
 
   engine::FrameLoopOptions loop;

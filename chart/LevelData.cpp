@@ -403,10 +403,15 @@ std::shared_ptr<LevelData> LevelData::Load(const std::string& songId, const std:
 
   const std::string devicePath = "/" + fileName + ".json";
   if (ImageDownloader::isFileExist(devicePath)) {
-    // A downloaded copy wins; when it cannot be read its text is empty and fails below, on
-    // purpose: a broken download must not quietly fall back to an older chart.
+    // A downloaded copy wins while it loads. One that does not (cut short, or broken on the disk
+    // since it was checked) is moved aside, so it is not tried again at every start, and the
+    // built-in chart serves, where there is one.
     const std::string text = ImageDownloader::loadText(devicePath);
-    return Parse(text, songId, fileName + ".json in the data folder", error);
+    auto downloaded = Parse(text, songId, fileName + ".json in the data folder", error);
+    if (downloaded) return downloaded;
+    engine::log_error(TAG, "the downloaded note file " + fileName + ".json does not load; it is moved aside to " +
+                               fileName + ".json.broken");
+    ImageDownloader::moveAside(devicePath);
   }
   const std::string builtIn = "Level/" + fileName + ".json";
   const auto text = engine::files().read_asset_text(builtIn);

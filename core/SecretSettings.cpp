@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cstdlib>
+#include <map>
 
 #include "core/SafeJson.h"
 #include "engine/fs/files.h"
@@ -11,7 +12,19 @@ namespace {
 constexpr const char* TAG = "settings";
 // A secrets file is a handful of short texts; anything larger is not one.
 constexpr JsonLimits SECRETS_LIMITS{64u * 1024u, 4};
+
+std::map<std::string, std::string, std::less<>>& overrides() {
+  static std::map<std::string, std::string, std::less<>> values;
+  return values;
+}
 }  // namespace
+
+void SecretSettings::set(std::string_view name, std::string value) {
+  if (value.empty())
+    overrides().erase(std::string(name));
+  else
+    overrides()[std::string(name)] = std::move(value);
+}
 
 std::string SecretSettings::environmentName(std::string_view name) {
   std::string env = "TAPFALL_";
@@ -20,6 +33,7 @@ std::string SecretSettings::environmentName(std::string_view name) {
 }
 
 std::string SecretSettings::get(std::string_view name, std::string_view builtIn) {
+  if (const auto it = overrides().find(name); it != overrides().end()) return it->second;
   if (const char* fromEnv = std::getenv(environmentName(name).c_str()); fromEnv != nullptr && *fromEnv != '\0') {
     return fromEnv;
   }

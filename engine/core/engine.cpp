@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "engine/log/log.h"
+#include "engine/net/web_client.h"
 
 namespace engine {
 namespace {
@@ -12,6 +13,11 @@ Engine* g_current = nullptr;
 Engine::Engine() : routines_(clock_), previous_current_(g_current) {
   g_current = this;
   tree_.on_scene_loaded = [this] { clock_.mark_scene_loaded(); };
+}
+
+WebClient& Engine::web() {
+  if (!web_) web_ = std::make_unique<WebClient>(main_queue_);
+  return *web_;
 }
 
 Engine::~Engine() {

@@ -18,6 +18,8 @@
 
 namespace engine {
 
+class WebClient;
+
 struct EngineHooks {
   std::function<void()> poll_events;     ///< window and device events, before the frame time is taken
   std::function<void()> dispatch_input;  ///< after worker results, before the fixed steps
@@ -43,6 +45,9 @@ class Engine {
   TweenRunner& tweens() { return tweens_; }
   MainQueue& main_queue() { return main_queue_; }
   Console& console() { return console_; }
+  // The web client whose answers arrive through this engine's main queue, made on first use (its
+  // worker thread starts then). It goes before the queue does; nothing of it runs afterwards.
+  WebClient& web();
 
   // Adds a hook set; each hook runs in the order the sets were added.
   void add_hooks(EngineHooks hooks);
@@ -63,6 +68,7 @@ class Engine {
   Clock clock_;
   Random random_;
   MainQueue main_queue_;
+  std::unique_ptr<WebClient> web_;  // after the queue it posts to, so it is destroyed first
   Console console_;
   TweenRunner tweens_;
   RoutineScheduler routines_;

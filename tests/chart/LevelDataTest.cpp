@@ -345,8 +345,8 @@ TEST_F(LevelDataTest, LoadFailuresAreReported) {
   const Case cases[] = {
       {"neither downloaded nor built in", "missing", nullptr},
       {"a name that could leave its folder", "../secret", nullptr},
-      // An unreadable (here empty) download must not fall back to the built-in chart.
-      {"an empty download", "abc", ""},
+      // A broken download with no built-in chart behind it.
+      {"a broken download of a song not built in", "online_only", "{\"track_1\": ["},
   };
   put("assets/Level/abc.json", R"({"track_1": []})");
   for (const Case& c : cases) {
@@ -356,6 +356,24 @@ TEST_F(LevelDataTest, LoadFailuresAreReported) {
     EXPECT_EQ(LevelData::Load("abc", c.fileName, &error), nullptr) << c.name;
     EXPECT_FALSE(error.empty()) << c.name;
     EXPECT_GE(log.count_level(LogLevel::ERROR), 1) << c.name;
+  }
+}
+
+TEST_F(LevelDataTest, ADownloadThatNoLongerLoadsIsMovedAsideAndTheBuiltInChartServes) {
+  put("assets/Level/abc.json", R"({"songName": "built in", "track_1": []})");
+  for (const char* broken : {"", "{\"track_1\": [", "<html>portal</html>"}) {
+    SCOPED_TRACE(broken);
+    put("data/abc.json", broken);
+    LogCapture log;
+    std::string error;
+    auto level = LevelData::Load("abc", "abc", &error);
+    ASSERT_TRUE(level) << error;
+    EXPECT_EQ(level->songName, "built in");
+    EXPECT_GE(log.count_level(LogLevel::ERROR), 1);
+    EXPECT_FALSE(std::filesystem::exists(root_ + "/data/abc.json"));
+    std::ifstream aside(root_ + "/data/abc.json.broken", std::ios::binary);
+    const std::string kept((std::istreambuf_iterator<char>(aside)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(kept, broken);
   }
 }
 

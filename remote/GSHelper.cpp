@@ -1,0 +1,181 @@
+#include "remote/GSHelper.h"
+
+#include <unordered_set>
+#include <vector>
+
+#include "core/BuiltInSongs.h"
+#include "core/GameStatic.h"
+#include "core/SafeJson.h"
+#include "engine/fs/files.h"
+#include "engine/log/log.h"
+#include "remote/GSRestAPI.h"
+#include "remote/ImageDownloader.h"
+#include "remote/RemoteSettings.h"
+
+namespace {
+
+constexpr const char* TAG = "GSHelper";
+constexpr const char* NO_FUNCTION = "No have function";
+constexpr JsonLimits ANSWER_LIMITS{RemoteSettings::BACKEND_MAX_BYTES, 32};
+
+bool refused_answer(const std::string& answer) { return answer.empty() || answer.find(NO_FUNCTION) != std::string::npos; }
+
+}  // namespace
+
+nlohmann::ordered_json GSHelper::GetRequestBaseData() { return nlohmann::ordered_json::object(); }
+
+void GSHelper::Send(const nlohmann::ordered_json& request, std::function<void(const std::string&)> onAnswer,
+                    std::function<void()> onFail) {
+  GSRestAPI* client = GSRestAPI::Instance();
+  // The first request of a run makes the client and goes out through it, rather than being lost.
+  if (!client) client = GSRestAPI::Create();
+  if (!client) {
+    engine::log_error(TAG, "no backend client could be made");
+    if (onFail) onFail();
+    return;
+  }
+  client->GetRequest(request.dump(), std::move(onAnswer), std::move(onFail));
+}
+
+/* BANNER */
+
+std::optional<BannerData> GSHelper::BannerFromAnswer(const std::string& answer) {
+  engine::log_info(TAG, "SONG DATA DOWNLOAD : " + engine::quote_for_log(answer));
+  if (refused_answer(answer) || answer == "{}") return std::nullopt;
+  const auto json = parseLimitedJson(answer, TAG, "the banner answer", ANSWER_LIMITS);
+  if (!json) return std::nullopt;
+  if (!json->is_object()) {
+    engine::log_error(TAG, "the banner answer is not a JSON object");
+    return std::nullopt;
+  }
+  BannerData banner;
+  auto text = [&json](const char* name) -> std::optional<std::string> {
+    const auto it = json->find(name);
+    if (it == json->end() || !it->is_string()) return std::nullopt;
+    return it->get<std::string>();
+  };
+  banner.url = text("url");
+  banner.imageUrl = text("imageUrl");
+  banner.text = text("text");
+  return banner;
+}
+
+void GSHelper::RQGetAdsData(const std::string& gameId, const std::string& adsId, BannerCallback callback) {
+  auto request = GetRequestBaseData();
+  request["get_banner_ads"] = true;
+  request["gameId"] = gameId;
+  request["adsId"] = adsId;
+  auto shared = std::make_shared<BannerCallback>(std::move(callback));
+  Send(
+      request,
+      [shared](const std::string& answer) {
+        if (*shared) (*shared)(BannerFromAnswer(answer));
+      },
+      [shared] {
+        if (*shared) (*shared)(std::nullopt);
+      });
+}
+
+/* ONE SONG */
+
+bool GSHelper::StoreSongData(const std::string& songID, const std::string& answer) {
+  if (refused_answer(answer)) {
+    engine::log_error(TAG, "the backend has no data for song " + engine::quote_for_log(songID));
+    return false;
+  }
+  const auto fileName = engine::file_name_for_id(songID, ".json");
+  if (!fileName) return false;  // logged
+  if (!songDataCheck) {
+    engine::log_error(TAG, "no note-file check is installed; the data of song " + songID + " is not written");
+    return false;
+  }
+  std::string why;
+  if (!songDataCheck->IsPlayableSongData(answer, songID, &why)) {
+    engine::log_error(TAG, "the backend's data for song " + songID + " is not a playable note file (" + why +
+                               "); the file in place is kept");
+    return false;
+  }
+  return ImageDownloader::writeText("/" + *fileName, answer);
+}
+
+void GSHelper::RQGetSongData(const std::string& songID, DoneCallback callback) {
+  auto request = GetRequestBaseData();
+  request["get_song_data"] = true;
+  request["song_id"] = songID;
+  auto shared = std::make_shared<DoneCallback>(std::move(callback));
+  Send(
+      request,
+      [shared, songID](const std::string& answer) {
+        const bool stored = StoreSongData(songID, answer);
+        if (*shared) (*shared)(stored);
+      },
+      [shared] {
+        if (*shared) (*shared)(false);
+      });
+}
+
+/* ALL SONGS */
+
+bool GSHelper::StoreAllSongData(const std::string& request, const std::string& answer) {
+  engine::log_info(TAG, "ALL SONG DATA DOWNLOAD parrams : " + request);
+  engine::log_info(TAG, "ALL SONG DATA DOWNLOAD respons : " + engine::quote_for_log(answer));
+  if (refused_answer(answer)) return false;
+  const auto json = parseLimitedJson(answer, TAG, "the all-songs answer", ANSWER_LIMITS);
+  if (!json) return false;
+  if (!json->is_object()) {
+    engine::log_error(TAG, "the all-songs answer is not a JSON object; nothing is stored");
+    return false;
+  }
+  const auto songs = json->find("list_songs");
+  if (songs == json->end() || !songs->is_array()) {
+    engine::log_error(TAG, "the all-songs answer has no \"list_songs\" array; nothing is stored");
+    return false;
+  }
+  int version = 0;
+  if (const auto v = json->find("new_version"); v != json->end() && v->is_number_integer()) {
+    const auto wide = v->get<std::int64_t>();
+    if (wide >= INT32_MIN && wide <= INT32_MAX) version = static_cast<int>(wide);
+  }
+  engine::log_info(TAG, "ALL SONG DATA DOWNLOAD new song count  : " + std::to_string(songs->size()) + " new version " +
+                            std::to_string(version));
+
+  std::vector<std::string> ids;
+  std::unordered_set<std::string> seen;
+  for (const auto& entry : *songs) {
+    if (!entry.is_object()) continue;
+    const auto id = entry.find("song_id");
+    if (id == entry.end() || !id->is_string() || !engine::is_safe_id(id->get<std::string>())) {
+      engine::log_error(TAG, "an all-songs entry without a usable \"song_id\" is skipped: " +
+                                 engine::quote_for_log(id == entry.end() ? std::string("(none)") : id->dump()));
+      continue;
+    }
+    const std::string songId = id->get<std::string>();
+    GameStatic::setSongInfo(songId, entry.dump());
+    if (seen.insert(songId).second) ids.push_back(songId);
+  }
+  std::vector<std::string> newIds;
+  const auto& builtIn = BuiltInSongs::ids();
+  for (const std::string& songId : ids)
+    if (std::find(builtIn.begin(), builtIn.end(), songId) == builtIn.end()) newIds.push_back(songId);
+  const bool listsSaved = GameStatic::SetListAllSongsFromServer(ids) && GameStatic::SetListNewSongsFromServer(newIds);
+  if (!listsSaved) engine::log_error(TAG, "the server's song lists could not be stored");
+  return listsSaved;
+}
+
+void GSHelper::RQGetAllSongData(int version, int id, DoneCallback callback) {
+  auto request = GetRequestBaseData();
+  request["get_all_song_data"] = true;
+  request["version"] = version;
+  request["id"] = id;
+  const std::string text = request.dump();
+  auto shared = std::make_shared<DoneCallback>(std::move(callback));
+  Send(
+      request,
+      [shared, text](const std::string& answer) {
+        const bool stored = StoreAllSongData(text, answer);
+        if (*shared) (*shared)(stored);
+      },
+      [shared] {
+        if (*shared) (*shared)(false);
+      });
+}
