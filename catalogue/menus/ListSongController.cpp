@@ -13,6 +13,8 @@
 #include "engine/fs/files.h"
 #include "engine/log/log.h"
 #include "engine/scene/node.h"
+#include "engine/ui/scroll_view.h"
+#include "engine/ui/slider.h"
 #include "engine/ui/text_input.h"
 
 namespace {
@@ -139,6 +141,15 @@ int ListSongController::getFirstSongLock() const {
 void ListSongController::on_start() {
   if (!songData)
     if (const GameStatic* hub = GameStatic::ins.get()) songData = hub->songData;
+  const engine::Handle<ListSongController> self(this);
+  if (engine::ScrollView* view = scrollRect.get())
+    view->on_value_changed.add([self](float position) {
+      if (ListSongController* list = self.get()) list->OnScrollRect(position);
+    });
+  if (engine::Slider* slider = verticalSlider.get())
+    slider->on_value_changed.add([self](float value) {
+      if (ListSongController* list = self.get()) list->OnVerticalSlide(value);
+    });
   const auto stored = DataFileStore::getInstance().load<DataFileStore::SongRecords>(ONLINE_LIST_NAME);
   listSongsYoutube.clear();
   if (stored) {
@@ -305,6 +316,17 @@ SongList ListSongController::searchSongs(const std::string& text) {
   listSongsSearched = result;
   lastSearchText = query;
   return result;
+}
+
+/* SCROLL BAR LINK */
+
+void ListSongController::OnScrollRect(float position) {
+  // Told quietly: a notified change would come back as a slide and move the list again.
+  if (engine::Slider* slider = verticalSlider.get()) slider->set_value_without_notify(position);
+}
+
+void ListSongController::OnVerticalSlide(float value) {
+  if (engine::ScrollView* view = scrollRect.get()) view->set_vertical_normalized_position(value);
 }
 
 /* ROWS */

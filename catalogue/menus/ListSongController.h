@@ -25,6 +25,7 @@ class Text;
 class TextInput;
 class Node;
 class Slider;
+class ScrollView;
 }  // namespace engine
 
 // What the song list needs of the recycling list control on screen. The scene gives it one.
@@ -77,7 +78,8 @@ class ListSongController : public engine::Component {
 
   /* FIELDS (set by the scene; each may stay empty) */
   SongListView* scroller = nullptr;               ///< not owned; lives as long as the scene
-  engine::Handle<engine::Slider> verticalSlider;  ///< weak: kept in step with the scroll position
+  engine::Handle<engine::ScrollView> scrollRect;  ///< weak: the list's scroll view
+  engine::Handle<engine::Slider> verticalSlider;  ///< weak, optional: kept in step with the scroll position
   engine::Handle<engine::TextInput> searchInputField;
   engine::Handle<engine::Node> informText;        ///< weak: "nothing found", shown by an empty search
   engine::Handle<engine::Node> buttonOrderSong2;  ///< weak: hidden on every load
@@ -143,6 +145,10 @@ class ListSongController : public engine::Component {
   // What row `index` shows, read from the stored state now; an index outside the rows gives a
   // notice-less empty cell with no song.
   Cell CellAt(int index) const;
+
+  /* SCROLL BAR LINK (each side moves the other without being told back) */
+  void OnScrollRect(float position);  ///< the scroll view moved: the slider follows
+  void OnVerticalSlide(float value);  ///< the slider moved: the scroll view follows
 
   // Lower-cases the ASCII letters only: the bytes of other UTF-8 letters are left alone.
   static std::string LowerAscii(std::string text);

@@ -20,6 +20,7 @@
 #include "engine/audio/audio.h"
 #include "engine/scene/scene_registry.h"
 #include "engine/ui/canvas_group.h"
+#include "engine/ui/slider.h"
 #include "engine/ui/text_input.h"
 #include "gameplay/GameHub.h"
 #include "gameplay/HighScore.h"
@@ -414,6 +415,17 @@ void BuildLevelSelect() {
   rows->unit = 0.5f;  // rows of 200, the notice 60
   rows->viewportHeight = 940;
   list->scroller = rows;
+  list->scrollRect = engine::Handle<engine::ScrollView>(scroll);
+  // A thin scroll bar beside the list, top at the list's top.
+  engine::Node* bar = Child(menuNode, "ScrollBar", CENTRE, {312, -180}, {12, 900});
+  ui_build::Fill(bar, Color::rgba8(255, 255, 255, 40));
+  auto* slider = bar->add_component<engine::Slider>();
+  slider->direction = engine::SliderDirection::BOTTOM_TO_TOP;
+  engine::Node* knob = Child(bar, "Knob", CENTRE, {0, 0}, {12, 80});
+  ui_build::Fill(knob, Color::rgba8(255, 200, 60, 200))->raycast_target = false;
+  slider->handle = engine::Handle<engine::Node>(knob);
+  slider->set_value_without_notify(1);
+  list->verticalSlider = engine::Handle<engine::Slider>(slider);
   list->searchInputField = engine::Handle<engine::TextInput>(input);
   engine::Text* inform = Text(menuNode, "Inform", {0, 200}, {560, 60}, SEARCH_EMPTY_TEXT, 28, SOFT);
   inform->node()->set_active(false);

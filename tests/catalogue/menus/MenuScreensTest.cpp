@@ -21,6 +21,9 @@
 #include "engine/scene/scene_tree.h"
 #include "gameplay/GameScene.h"
 #include "gameplay/LevelController.h"
+#include "catalogue/menus/SwapCharacterSelect.h"
+#include "engine/ui/scroll_view.h"
+#include "engine/ui/slider.h"
 #include "services/AdsManager.h"
 
 using menutest::MenuWorld;
@@ -37,6 +40,20 @@ class HeldAdverts : public AdProvider {
     return true;
   }
   bool ShowInterstitial(std::function<void()>) override { return false; }
+  void ShowBanner() override {}
+  void HideBanner() override {}
+};
+
+// An interstitial that is reported shown and then never reports its end.
+class StuckInterstitial : public AdProvider {
+ public:
+  int shown = 0;
+  void Start(bool) override {}
+  bool ShowRewarded(std::function<void(engine::RewardedResult)>) override { return false; }
+  bool ShowInterstitial(std::function<void()>) override {
+    ++shown;
+    return true;
+  }
   void ShowBanner() override {}
   void HideBanner() override {}
 };
@@ -214,6 +231,83 @@ TEST_F(ScreensTest, MusicToggleTwiceRestoresTheStoredValueAndItsLabel) {
   menu->toggleMusicSetting();
   EXPECT_TRUE(GameStatic::isMusicEnale());
   EXPECT_EQ(menu->musicSettingText->text, MainUI::TEXT_MUSIC_ON);
+}
+
+TEST_F(ScreensTest, AnAdvertThatNeverClosesDoesNotKeepThePlayerBehindTheOverlay) {
+  GamePrefs().set_int(LaunchCount::KEY, 5);  // adverts are due
+  load(MODE_SELECT_SCENE);
+  auto adverts = std::make_unique<StuckInterstitial>();
+  StuckInterstitial* stuck = adverts.get();
+  AdsManager::Instance()->SetProvider(std::move(adverts));
+  world.engine.tree().find_component<ModeSelectController>()->OnClickFreePlay();
+  world.frames(70);
+  EXPECT_EQ(stuck->shown, 1);
+  EXPECT_EQ(scene(), MODE_SELECT_SCENE) << "a shown advert holds the change until it closes...";
+  world.frames(static_cast<int>(menu_flow::AD_BACKSTOP_SECONDS * 60) + 10);
+  EXPECT_EQ(scene(), LEVEL_SELECT_SCENE) << "...or until the menu stops waiting for it";
+  world.frames(static_cast<int>(menu_flow::AD_BACKSTOP_SECONDS * 60) + 10);
+  EXPECT_EQ(scene(), LEVEL_SELECT_SCENE) << "and the change happens once";
+  AdsManager::Instance()->SetProvider(nullptr);
+}
+
+TEST_F(ScreensTest, AStoryStartTheLevelFlowRefusesLoadsNoRound) {
+  load(MODE_SELECT_SCENE);
+  GamePrefs().set_int(LevelController::KEY_CURRENT_WEEK_UNLOCK, 9);
+  LevelController::ins->currentWeek = 7;  // a week without songs
+  auto* mode = world.engine.tree().find_component<ModeSelectController>();
+  engine::LogCapture log;
+  mode->OnClickStartStoryMode();
+  world.frames(70);
+  EXPECT_EQ(scene(), MODE_SELECT_SCENE);
+  EXPECT_FALSE(mode->isLoading) << "the player may pick another week";
+  EXPECT_TRUE(log.has(engine::LogLevel::ERROR, "story mode could not start"));
+}
+
+TEST_F(ScreensTest, ASwapRewardGoesToTheSongItWasAskedForWhateverTheRowShowsWhenItArrives) {
+  load(LEVEL_SELECT_SCENE);
+  auto adverts = std::make_unique<HeldAdverts>();
+  HeldAdverts* held = adverts.get();
+  AdsManager::Instance()->SetProvider(std::move(adverts));
+  auto* rows = world.engine.tree().find_component<SongRowsView>();
+  GameStatic::setSongStatus("neon_tide", 1);
+  MainUI::ins->listSongController->loadListSong(ListSongController::ALL_SONGS, false);
+  SongUI* cell = nullptr;
+  for (int i = 0; i < 4 && !cell; ++i)
+    if (engine::Node* n = rows->CellOf(i))
+      if (n->get_component<SongUI>() && n->get_component<SongUI>()->songID == "sunrise_drive") cell = n->get_component<SongUI>();
+  ASSERT_NE(cell, nullptr);
+  SwapCharacterSelect* swap = cell->swapCharacterSelect.get();
+  swap->SelectChar2();  // locked: asks for a video
+  ASSERT_TRUE(held->pending);
+  EXPECT_FALSE(swap->isSwapCharacter);
+  auto* list = MainUI::ins->listSongController.get();
+  cell->SetInfo("3", list->getSongByID("neon_tide"), 0, 0, false, true, 1);
+  held->pending(engine::RewardedResult::FINISHED);
+  world.frames(12);
+  EXPECT_TRUE(list->getSongByID("sunrise_drive")->isSecondCharacterUnlocked());
+  EXPECT_FALSE(list->getSongByID("neon_tide")->isSecondCharacterUnlocked());
+  EXPECT_FALSE(swap->isSwapCharacter) << "the row shows another song now: its own selection stays";
+  AdsManager::Instance()->SetProvider(nullptr);
+}
+
+TEST_F(ScreensTest, TheScrollBarAndTheListFollowEachOtherWithoutEchoes) {
+  load(LEVEL_SELECT_SCENE);
+  ListSongController* list = MainUI::ins->listSongController.get();
+  engine::Slider* bar = list->verticalSlider.get();
+  ASSERT_NE(bar, nullptr);
+  int slides = 0;
+  bar->on_value_changed.add([&slides](float) { ++slides; });
+  auto* rows = world.engine.tree().find_component<SongRowsView>();
+  rows->JumpToDataIndex(7);
+  world.frames(2);
+  EXPECT_NEAR(bar->value(), list->scrollRect->vertical_normalized_position(), 1e-4f);
+  EXPECT_LT(bar->value(), 0.5f);
+  EXPECT_EQ(slides, 0) << "the list moved the bar quietly";
+  bar->set_value(1.0f);  // the player drags the bar to the top
+  world.frames(3);
+  EXPECT_EQ(slides, 1);
+  EXPECT_NEAR(list->scrollRect->vertical_normalized_position(), 1.0f, 1e-4f);
+  EXPECT_NEAR(rows->Scrolled(), 0.0f, 1e-3f);
 }
 
 }  // namespace
