@@ -37,7 +37,10 @@ Console* Console::current() { return g_current; }
 
 bool Console::parse(const std::string& text, int& out) {
   const char* end = text.data() + text.size();
-  auto [p, ec] = std::from_chars(text.data() + (text.size() > 1 && text[0] == '+' ? 1 : 0), end, out);
+  // One optional sign and digits only: "+5" is 5, but "+-5" or "++5" is no number at all.
+  const bool plus = text.size() > 1 && text[0] == '+';
+  if (plus && !(text[1] >= '0' && text[1] <= '9')) return false;
+  auto [p, ec] = std::from_chars(text.data() + (plus ? 1 : 0), end, out);
   return ec == std::errc() && p == end;
 }
 
@@ -66,18 +69,19 @@ bool Console::execute(std::string_view line) {
   if (words.empty()) return false;
   auto it = commands_.find(words[0]);
   if (it == commands_.end()) {
-    log_warning("console", "unknown command \"" + words[0] + "\"");
+    // Typed text is outside input: quoted, so control bytes cannot forge or break log lines.
+    log_warning("console", "unknown command " + quote_for_log(words[0]));
     return false;
   }
   const Command& c = it->second;
   std::vector<std::string> args(words.begin() + 1, words.end());
   if (!c.any_arity && args.size() != c.arity) {
-    log_warning("console", "\"" + words[0] + "\" takes " + std::to_string(c.arity) + " argument(s) (" +
+    log_warning("console", quote_for_log(words[0]) + " takes " + std::to_string(c.arity) + " argument(s) (" +
                                c.signature + "), got " + std::to_string(args.size()));
     return false;
   }
   if (!c.invoke(args)) {
-    log_warning("console", "\"" + words[0] + "\": cannot read the arguments as (" + c.signature + ")");
+    log_warning("console", quote_for_log(words[0]) + ": cannot read the arguments as (" + c.signature + ")");
     return false;
   }
   return true;

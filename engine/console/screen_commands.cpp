@@ -71,7 +71,7 @@ void add_screen_commands(Engine& engine, ConsoleScript& script, ScreenCommandHoo
         }
         float seconds = DEFAULT_WAIT_SCENE_SECONDS;
         if (words.size() == 2 && (!read_float(words[1], seconds) || seconds < 0)) {
-          log_error(TAG, "wait-scene: \"" + words[1] + "\" is not a number of seconds");
+          log_error(TAG, "wait-scene: " + quote_for_log(words[1]) + " is not a number of seconds");
           return false;
         }
         const std::string name = words[0];
@@ -79,7 +79,7 @@ void add_screen_commands(Engine& engine, ConsoleScript& script, ScreenCommandHoo
         s->hold_until([e, s, name, deadline] {
           if (e->tree().scene_name() == name) return true;
           if (e->clock().unscaled_time_precise() < deadline) return false;
-          log_error(TAG, "wait-scene: \"" + name + "\" did not come within the time; the scene is \"" +
+          log_error(TAG, "wait-scene: " + quote_for_log(name) + " did not come within the time; the scene is \"" +
                              e->tree().scene_name() + "\"");
           s->fail(WAIT_SCENE_TIMEOUT_STATUS);
           e->request_quit();
@@ -113,7 +113,7 @@ void add_screen_commands(Engine& engine, ConsoleScript& script, ScreenCommandHoo
                               if (found.size() != 1) {
                                 std::string which;
                                 for (const ClickableControl& c : found) which += " " + c.path;
-                                log_error(TAG, "press \"" + text + "\": " +
+                                log_error(TAG, "press " + quote_for_log(text) + ": " +
                                                    (found.empty() ? std::string("no clickable control has this name or label")
                                                                   : std::to_string(found.size()) + " controls match:" + which));
                                 return true;  // the line was understood; nothing is pressed

@@ -38,4 +38,30 @@ TEST(Console, ParsesTypedArgumentsAndRefusesBadLines) {
   EXPECT_EQ(engine::Console::current(), &console);
 }
 
+TEST(Console, NumbersAreParsedStrictly) {
+  engine::Console console;
+  console.add_command("sl", "set last", &set_last);
+  g_last = 0;
+  EXPECT_TRUE(console.execute("sl +5"));
+  EXPECT_EQ(g_last, 5);
+  engine::LogCapture cap;
+  for (const char* line : {"sl +-5", "sl ++5", "sl -+5", "sl +", "sl -", "sl 5x", "sl 0x10", "sl 99999999999", "sl 1e3"}) {
+    EXPECT_FALSE(console.execute(line)) << line;
+    EXPECT_EQ(g_last, 5) << line;
+  }
+}
+
+TEST(Console, TypedTextReachesTheLogQuotedWithoutControlBytes) {
+  engine::Console console;
+  console.add_command("sl", "set last", &set_last);
+  engine::LogCapture cap;
+  EXPECT_FALSE(console.execute("\x1b[2Jfake\x07"));
+  EXPECT_FALSE(console.execute("sl \x1b[31m"));
+  ASSERT_EQ(cap.entries().size(), 2u);
+  for (const auto& e : cap.entries()) {
+    for (const char c : e.message) EXPECT_GE(static_cast<unsigned char>(c), 0x20u) << e.message;
+  }
+  EXPECT_TRUE(cap.has(engine::LogLevel::WARNING, "unknown command \"\\x1b[2Jfake\\x07\""));
+}
+
 }  // namespace
