@@ -20,13 +20,13 @@ FLAGS=(-std=c++20 -g -O1 -fno-omit-frame-pointer -fsanitize=address,undefined -f
   "$here/level_data_fuzz.cpp" \
   "$root/chart/LevelData.cpp" \
   "$root/remote/ImageDownloader.cpp" \
-  "$root/engine/fs/files.cpp" \
+  "$root/engine/fs/files.cpp" "$root/engine/fs/append_file.cpp" "$root/engine/core/app_description.cpp" \
   "$root/engine/log/log.cpp" \
   -o "$out/level_data_fuzz"
 echo "built $out/level_data_fuzz"
 
 DATA_FILE_SOURCES=("$root/catalogue/DataFileCodec.cpp" "$root/catalogue/DataFileCodecRead.cpp"
-                   "$root/engine/fs/files.cpp" "$root/engine/log/log.cpp")
+                   "$root/engine/fs/files.cpp" "$root/engine/fs/append_file.cpp" "$root/engine/core/app_description.cpp" "$root/engine/log/log.cpp")
 "$CXX" "${FLAGS[@]}" -fsanitize=fuzzer "$here/data_file_fuzz.cpp" "${DATA_FILE_SOURCES[@]}" -o "$out/data_file_fuzz"
 echo "built $out/data_file_fuzz"
 "$CXX" "${FLAGS[@]}" "$here/data_file_seeds.cpp" "${DATA_FILE_SOURCES[@]}" -o "$out/data_file_seeds_writer"
