@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds a release and starts the game: the first song in a window
-# where a display exists (mouse or D F J K), otherwise a headless round played by the autoplay
-# driver, which prints its result. Extra arguments go to tapfall.
+# Installs what is missing, builds a release and starts the game: the loading screen and the
+# home screen in a window where a display exists (mouse, or D F J K in a round), otherwise a
+# headless round played by the autoplay driver, which prints its result. Extra arguments go to
+# tapfall.
 set -euo pipefail
 cd "$(dirname "$0")"
 ./scripts/setup.sh

@@ -222,8 +222,8 @@ engine::Node* BuildSongRow(engine::Node* parent) {
   // Play side: the difficulty picker, the character swap and the play button.
   engine::Node* select = Child(face, "SelectMode", CENTRE, {40, -25}, {320, 70});
   cell->gSelectMode = engine::Handle<engine::Node>(select);
-  cell->selectMode = engine::Handle<SelectMode>(BuildDifficultyPicker(select, {-60, 0}, 250, 24));
-  engine::Node* swapNode = Child(select, "Swap", CENTRE, {105, 0}, {110, 60});
+  cell->selectMode = engine::Handle<SelectMode>(BuildDifficultyPicker(select, {-72, 0}, 236, 24));
+  engine::Node* swapNode = Child(select, "Swap", CENTRE, {112, 0}, {110, 60});
   auto* swap = swapNode->add_component<SwapCharacterSelect>();
   cell->swapCharacterSelect = engine::Handle<SwapCharacterSelect>(swap);
   for (int k = 0; k < 2; ++k) {
@@ -361,8 +361,8 @@ void BuildLevelSelect() {
   engine::Button* music = PictureButton(menuNode, "MusicToggle", "music_on", {272, 510}, {64, 64});
   Bind(sound, menu, &MainUI::toggleSoundSetting);
   Bind(music, menu, &MainUI::toggleMusicSetting);
-  menu->soundSettingText = engine::Handle<engine::Text>(Text(menuNode, "SoundText", {200, 462}, {120, 28}, "", 16, SOFT));
-  menu->musicSettingText = engine::Handle<engine::Text>(Text(menuNode, "MusicText", {272, 462}, {120, 28}, "", 16, SOFT));
+  menu->soundSettingText = engine::Handle<engine::Text>(Text(menuNode, "SoundText", {198, 466}, {74, 24}, "", 13, SOFT));
+  menu->musicSettingText = engine::Handle<engine::Text>(Text(menuNode, "MusicText", {270, 466}, {74, 24}, "", 13, SOFT));
 
   // Tabs.
   engine::Node* tabs = Child(menuNode, "Tabs", CENTRE, {0, 410}, {620, 70});
