@@ -1,5 +1,16 @@
-// One engine frame with 10,000 live components, 10,000 running routines and 10,000 running tweens.
+// Engine frame cost per live item and teardown cost, at 1k, 10k and 100k.
+//
+// BM_EngineFrame: n components (each updated), n routines (each resumed every frame) and n tweens
+// (each stepped every frame). BM_PlainFloor does the same work in plain C++ (a virtual update, a
+// counter bump through a pointer, an eased yoyo between two points written to a position), the
+// floor the engine is measured against. per_item divides the frame by the 3n live items.
+// BM_Teardown destroys an engine holding n routine-owning components; it should grow linearly.
 #include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cmath>
+#include <memory>
+#include <vector>
 
 #include "engine/core/engine.h"
 #include "engine/log/log.h"
@@ -19,6 +30,11 @@ engine::Routine ticker(int* counter) {
   }
 }
 
+void per_item(benchmark::State& state, int n) {
+  state.counters["per_item"] = benchmark::Counter(3.0 * n,
+                                                     benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
 void BM_EngineFrame(benchmark::State& state) {
   engine::set_log_min_level(engine::LogLevel::ERROR);
   const int n = static_cast<int>(state.range(0));
@@ -33,11 +49,77 @@ void BM_EngineFrame(benchmark::State& state) {
   }
   eng.frame(1.0f / 60.0f);  // starts every component
   for (auto _ : state) eng.frame(1.0f / 60.0f);
-  state.counters["frame_us"] = benchmark::Counter(static_cast<double>(state.iterations()),
-                                                  benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  per_item(state, n);
   benchmark::DoNotOptimize(counter);
 }
-BENCHMARK(BM_EngineFrame)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EngineFrame)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+
+// The same work without the engine.
+struct PlainItem {
+  virtual ~PlainItem() = default;
+  virtual void update(float dt) = 0;
+};
+struct PlainSpinner : PlainItem {
+  float angle = 0;
+  void update(float dt) override { angle += dt; }
+};
+struct PlainTween {
+  engine::Vec3* target;
+  engine::Vec3 from, to;
+  double elapsed = 0;
+  float duration = 1;
+};
+
+void BM_PlainFloor(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  std::vector<std::unique_ptr<PlainItem>> items;
+  std::vector<engine::Vec3> positions(static_cast<size_t>(n));
+  std::vector<PlainTween> tweens;
+  std::vector<int*> routines;
+  int counter = 0;
+  for (int i = 0; i < n; ++i) {
+    items.push_back(std::make_unique<PlainSpinner>());
+    tweens.push_back(PlainTween{&positions[static_cast<size_t>(i)], {0, 0, 0}, {100, 0, 0}});
+    routines.push_back(&counter);
+  }
+  const float dt = 1.0f / 60.0f;
+  for (auto _ : state) {
+    for (auto& it : items) it->update(dt);
+    for (int* c : routines) ++*c;
+    for (auto& t : tweens) {
+      t.elapsed += dt;
+      const int loop = static_cast<int>(std::floor(t.elapsed / t.duration));
+      float p = static_cast<float>((t.elapsed - loop * t.duration) / t.duration);
+      if (loop % 2 == 1) p = 1 - p;
+      *t.target = engine::lerp(t.from, t.to, engine::apply_ease(engine::Ease::OUT_QUAD, p));
+    }
+    benchmark::ClobberMemory();
+  }
+  per_item(state, n);
+  benchmark::DoNotOptimize(counter);
+}
+BENCHMARK(BM_PlainFloor)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+
+// Destroying an engine with n routine-owning components (a scene change destroys everything).
+void BM_Teardown(benchmark::State& state) {
+  engine::set_log_min_level(engine::LogLevel::ERROR);
+  const int n = static_cast<int>(state.range(0));
+  for (auto _ : state) {
+    auto eng = std::make_unique<engine::Engine>();
+    int counter = 0;
+    engine::Node* root = engine::create_node("root");
+    for (int i = 0; i < n; ++i) {
+      engine::Node* node = root->create_child("n");
+      node->add_component<Spinner>()->start_routine(ticker(&counter));
+    }
+    eng->frame(1.0f / 60.0f);
+    const auto t0 = std::chrono::steady_clock::now();
+    eng.reset();
+    const auto t1 = std::chrono::steady_clock::now();
+    state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
+  }
+}
+BENCHMARK(BM_Teardown)->Arg(1000)->Arg(10000)->Arg(100000)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

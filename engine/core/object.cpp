@@ -3,12 +3,14 @@
 #include <vector>
 
 namespace engine {
+namespace object_table::detail {
+const Slot* g_slots = nullptr;
+size_t g_slot_count = 0;
+}  // namespace object_table::detail
+
 namespace {
 
-struct Slot {
-  Object* object = nullptr;
-  uint32_t generation = 1;
-};
+using object_table::detail::Slot;
 
 // Main thread only, like every object operation.
 struct Table {
@@ -33,6 +35,8 @@ Object::Object() {
   } else {
     slot = static_cast<uint32_t>(t.slots.size());
     t.slots.push_back(Slot{});
+    object_table::detail::g_slots = t.slots.data();
+    object_table::detail::g_slot_count = t.slots.size();
   }
   t.slots[slot].object = this;
   id_ = ObjectId{slot, t.slots[slot].generation};
@@ -53,14 +57,6 @@ void Object::mark_dead() {
 }
 
 namespace object_table {
-
-Object* resolve(ObjectId id) {
-  if (id.slot == 0) return nullptr;
-  auto& t = table();
-  if (id.slot >= t.slots.size()) return nullptr;
-  const auto& s = t.slots[id.slot];
-  return s.generation == id.generation ? s.object : nullptr;
-}
 
 size_t live_count() { return table().live; }
 

@@ -5,6 +5,7 @@
 // keeps the slot and its generation, never a raw pointer: it resolves to the object while the
 // object lives and to none from the moment destruction is requested. Anything that can outlive a
 // frame (routines, tweens, callbacks, class-level instances) holds a Handle and checks it on use.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -37,8 +38,23 @@ class Object {
 };
 
 namespace object_table {
+namespace detail {
+struct Slot {
+  Object* object = nullptr;
+  uint32_t generation = 1;
+};
+// The table's storage, published for the inline resolve below (handles resolve every frame, so
+// the lookup is two loads and a compare rather than a call). Main thread only.
+extern const Slot* g_slots;
+extern size_t g_slot_count;
+}  // namespace detail
+
 // The live object behind an id, or nullptr.
-Object* resolve(ObjectId id);
+inline Object* resolve(ObjectId id) {
+  if (id.slot == 0 || id.slot >= detail::g_slot_count) return nullptr;
+  const detail::Slot& s = detail::g_slots[id.slot];
+  return s.generation == id.generation ? s.object : nullptr;
+}
 // Number of live objects (tests and benchmarks).
 size_t live_count();
 }  // namespace object_table

@@ -42,19 +42,17 @@ Wait make_wait(Wait::Kind kind) {
 }
 }  // namespace
 
-WaitAwaiter next_frame() { return {make_wait(Wait::Kind::NEXT_FRAME)}; }
-WaitAwaiter end_of_frame() { return {make_wait(Wait::Kind::END_OF_FRAME)}; }
-WaitAwaiter next_fixed_step() { return {make_wait(Wait::Kind::FIXED_STEP)}; }
-WaitAwaiter wait_seconds(float s) {
-  Wait w = make_wait(Wait::Kind::SCALED_SECONDS);
-  w.until = std::isfinite(s) ? s : 0;
+TimedWait::operator WaitAwaiter() const {
+  Wait w = make_wait(kind);
+  w.until = seconds;
   return {std::move(w)};
 }
-WaitAwaiter wait_real_seconds(float s) {
-  Wait w = make_wait(Wait::Kind::REAL_SECONDS);
-  w.until = std::isfinite(s) ? s : 0;
-  return {std::move(w)};
-}
+
+TimedWait next_frame() { return {Wait::Kind::NEXT_FRAME, 0}; }
+TimedWait end_of_frame() { return {Wait::Kind::END_OF_FRAME, 0}; }
+TimedWait next_fixed_step() { return {Wait::Kind::FIXED_STEP, 0}; }
+TimedWait wait_seconds(float s) { return {Wait::Kind::SCALED_SECONDS, std::isfinite(s) ? s : 0}; }
+TimedWait wait_real_seconds(float s) { return {Wait::Kind::REAL_SECONDS, std::isfinite(s) ? s : 0}; }
 WaitAwaiter wait_until(std::function<bool()> c) {
   Wait w = make_wait(Wait::Kind::CONDITION);
   w.condition = std::move(c);

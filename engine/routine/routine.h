@@ -91,11 +91,22 @@ struct WaitAwaiter {
   void await_resume() const noexcept {}
 };
 
-WaitAwaiter next_frame();
-WaitAwaiter end_of_frame();
-WaitAwaiter next_fixed_step();
-WaitAwaiter wait_seconds(float scaled_seconds);    ///< frozen while the time scale is 0
-WaitAwaiter wait_real_seconds(float seconds);      ///< unscaled time
+// The frame and time waits carry no callable or operation: a small awaiter of their own keeps
+// the most common co_await free of std::function and shared_ptr work.
+struct TimedWait {
+  Wait::Kind kind = Wait::Kind::NEXT_FRAME;
+  double seconds = 0;
+  bool await_ready() const noexcept { return false; }
+  void await_suspend(std::coroutine_handle<Routine::promise_type> h) const noexcept;
+  void await_resume() const noexcept {}
+  operator WaitAwaiter() const;  // for code that keeps waits of mixed kinds
+};
+
+TimedWait next_frame();
+TimedWait end_of_frame();
+TimedWait next_fixed_step();
+TimedWait wait_seconds(float scaled_seconds);    ///< frozen while the time scale is 0
+TimedWait wait_real_seconds(float seconds);      ///< unscaled time
 WaitAwaiter wait_until(std::function<bool()> condition);  ///< checked once a frame, from the next one
 WaitAwaiter wait_while(std::function<bool()> condition);
 WaitAwaiter wait_for(RoutineHandle routine);       ///< resumes once that routine has ended or stopped

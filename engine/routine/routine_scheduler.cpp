@@ -1,6 +1,7 @@
 #include "engine/routine/routine_scheduler.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/log/log.h"
 #include "engine/scene/component.h"
@@ -14,11 +15,26 @@ enum Phase { FIXED = 0, UPDATE = 1, END_OF_FRAME = 2 };
 
 void WaitAwaiter::await_suspend(std::coroutine_handle<Routine::promise_type> h) {
   auto& p = h.promise();
-  p.wait = std::move(wait);
+  // Field by field: most waits carry no condition or operation, and those stay untouched.
+  p.wait.kind = wait.kind;
+  p.wait.until = wait.until;
+  p.wait.other = wait.other;
+  if (wait.condition || p.wait.condition) p.wait.condition = std::move(wait.condition);
+  if (wait.op || p.wait.op) p.wait.op = std::move(wait.op);
   RoutineScheduler* s = p.scheduler;
   if (!s) return;
   // Seconds are turned into a clock reading now, so that the wait measures from this frame.
   s->stamp(p.wait);
+}
+
+void TimedWait::await_suspend(std::coroutine_handle<Routine::promise_type> h) const noexcept {
+  Wait& w = h.promise().wait;
+  w.kind = kind;
+  w.until = seconds;
+  w.other = {};
+  if (w.condition) w.condition = nullptr;
+  if (w.op) w.op = nullptr;
+  if (RoutineScheduler* s = h.promise().scheduler) s->stamp(w);
 }
 
 bool Routine::ChildAwaiter::await_suspend(std::coroutine_handle<promise_type> parent) {
@@ -26,13 +42,16 @@ bool Routine::ChildAwaiter::await_suspend(std::coroutine_handle<promise_type> pa
   RoutineScheduler* s = p.scheduler;
   if (!s) return false;
   const RoutineScheduler::Entry* me = s->find(p.self);
-  Component* owner = me && me->has_owner ? me->owner.get() : nullptr;
-  started = s->start_handle(child, owner, me && me->has_owner);
+  const bool has_owner = me && me->has_owner;
+  Component* owner = has_owner && object_table::resolve(me->owner_id) ? me->owner : nullptr;
+  started = s->start_handle(child, owner, has_owner);
   child = {};
   if (!s->is_running(started)) return false;  // the child finished without waiting
-  p.wait = Wait{};
   p.wait.kind = Wait::Kind::ROUTINE;
+  p.wait.until = 0;
   p.wait.other = started;
+  p.wait.condition = nullptr;
+  p.wait.op = nullptr;
   s->stamp(p.wait);
   return true;
 }
@@ -65,20 +84,29 @@ RoutineHandle RoutineScheduler::start_handle(Routine::Handle coro, Component* ow
   RoutineHandle id{next_id_++};
   coro.promise().scheduler = this;
   coro.promise().self = id;
-  entries_.push_back(Entry{id, coro, Handle<Component>(owner), has_owner, false, false});
-  index_[id.id] = entries_.size() - 1;
+  Entry e;
+  e.id = id;
+  e.coro = coro;
+  e.has_owner = has_owner;
+  if (has_owner) {
+    e.owner = owner;
+    e.owner_id = owner->id();
+    by_owner_[owner_key(e.owner_id)].push_back(id.id);
+  }
+  entries_.push_back(e);
   run(entries_.size() - 1);
   return id;
 }
 
 RoutineScheduler::Entry* RoutineScheduler::find(RoutineHandle h) {
-  auto it = index_.find(h.id);
-  return it == index_.end() ? nullptr : &entries_[it->second];
+  return const_cast<Entry*>(std::as_const(*this).find(h));
 }
 
 const RoutineScheduler::Entry* RoutineScheduler::find(RoutineHandle h) const {
-  auto it = index_.find(h.id);
-  return it == index_.end() ? nullptr : &entries_[it->second];
+  if (!h) return nullptr;
+  auto it = std::lower_bound(entries_.begin(), entries_.end(), h.id,
+                             [](const Entry& e, uint64_t id) { return e.id.id < id; });
+  return it != entries_.end() && it->id == h ? &*it : nullptr;
 }
 
 void RoutineScheduler::run(size_t index) {
@@ -90,23 +118,50 @@ void RoutineScheduler::run(size_t index) {
   // The vector may have grown while the routine ran; re-read by index.
   Entry& e = entries_[index];
   e.running = false;
-  if (e.finished || coro.done()) finish(e);
+  if (e.finished || coro.done()) {
+    finish(e);
+  } else {
+    copy_wait(e);
+  }
+}
+
+void RoutineScheduler::copy_wait(Entry& e) {
+  const Wait& w = e.coro.promise().wait;
+  e.kind = w.kind;
+  e.after_frame = w.after_frame;
+  e.after_fixed = w.after_fixed;
+  e.until = w.until;
 }
 
 void RoutineScheduler::finish(Entry& e) {
-  if (e.coro) {
-    Routine::Handle coro = e.coro;
-    e.coro = {};
-    coro.destroy();
-  }
+  if (!e.finished) unlink_owner(e);
   e.finished = true;
   dirty_ = true;
+  // Last: destroying the frame runs destructors of its locals, which may start routines and
+  // move entries_.
+  Routine::Handle coro = e.coro;
+  e.coro = {};
+  if (coro) coro.destroy();
+}
+
+void RoutineScheduler::unlink_owner(const Entry& e) {
+  if (!e.has_owner) return;
+  auto it = by_owner_.find(owner_key(e.owner_id));
+  if (it == by_owner_.end()) return;
+  auto& ids = it->second;
+  auto at = std::find(ids.begin(), ids.end(), e.id.id);
+  if (at != ids.end()) {
+    *at = ids.back();
+    ids.pop_back();
+  }
+  if (ids.empty()) by_owner_.erase(it);
 }
 
 void RoutineScheduler::stop(RoutineHandle handle) {
   Entry* e = find(handle);
   if (!e || e->finished) return;
   if (e->running) {
+    unlink_owner(*e);
     e->finished = true;  // destroyed once it suspends; it is on the call stack now
     return;
   }
@@ -115,11 +170,23 @@ void RoutineScheduler::stop(RoutineHandle handle) {
 
 void RoutineScheduler::stop_all(const Component* owner) {
   if (!owner) return;
-  for (size_t i = 0; i < entries_.size(); ++i) {
-    Entry& e = entries_[i];
-    if (e.finished || !e.has_owner) continue;
-    // A dead owner's handle reads none, so compare ids rather than pointers.
-    if (e.owner.id() == owner->id()) stop(e.id);
+  // Take the owner's list first (each stop would unlink from it). Destroying a frame runs its
+  // locals' destructors, which may start another routine for this owner: go round until none is left.
+  for (auto it = by_owner_.find(owner_key(owner->id())); it != by_owner_.end();
+       it = by_owner_.find(owner_key(owner->id()))) {
+    const std::vector<uint64_t> ids = std::move(it->second);
+    by_owner_.erase(it);
+    for (uint64_t id : ids) {
+      Entry* e = find(RoutineHandle{id});
+      if (!e || e->finished) continue;
+      e->finished = true;  // already unlinked
+      dirty_ = true;
+      if (!e->running && e->coro) {
+        Routine::Handle coro = e->coro;
+        e->coro = {};
+        coro.destroy();
+      }
+    }
   }
 }
 
@@ -135,8 +202,7 @@ size_t RoutineScheduler::running_count() const {
   return n;
 }
 
-bool RoutineScheduler::due(const Entry& e, int phase) const {
-  const Wait& w = e.coro.promise().wait;
+bool RoutineScheduler::due(const Entry& w, int phase) const {
   const bool later_frame = clock_.frame_count() > w.after_frame;
   switch (w.kind) {
     case Wait::Kind::FIXED_STEP: return phase == FIXED && clock_.fixed_step_count() > w.after_fixed;
@@ -149,9 +215,15 @@ bool RoutineScheduler::due(const Entry& e, int phase) const {
     case Wait::Kind::NEXT_FRAME: return true;
     case Wait::Kind::SCALED_SECONDS: return clock_.time_precise() + 1e-9 >= w.until;
     case Wait::Kind::REAL_SECONDS: return clock_.unscaled_time_precise() + 1e-9 >= w.until;
-    case Wait::Kind::CONDITION: return !w.condition || w.condition();
-    case Wait::Kind::ROUTINE: return !is_running(w.other);
-    case Wait::Kind::ASYNC: return !w.op || w.op->done;
+    case Wait::Kind::CONDITION: {
+      const Wait& full = w.coro.promise().wait;
+      return !full.condition || full.condition();
+    }
+    case Wait::Kind::ROUTINE: return !is_running(w.coro.promise().wait.other);
+    case Wait::Kind::ASYNC: {
+      const Wait& full = w.coro.promise().wait;
+      return !full.op || full.op->done;
+    }
     default: return false;
   }
 }
@@ -161,12 +233,11 @@ void RoutineScheduler::resume_phase(int phase) {
   for (size_t i = 0; i < n; ++i) {
     Entry& e = entries_[i];
     if (e.finished || e.running) continue;
-    if (e.has_owner) {
-      Component* owner = e.owner.get();
-      if (!owner || !owner->can_run_routines()) {
-        finish(e);
-        continue;
-      }
+    // An owner that is disabled, deactivated or destroyed stops its routines at that moment
+    // (stop_all); the table lookup is a cheap guard against a dead owner all the same.
+    if (e.has_owner && !object_table::resolve(e.owner_id)) {
+      finish(e);
+      continue;
     }
     if (due(e, phase)) run(i);
   }
@@ -179,8 +250,6 @@ void RoutineScheduler::resume_end_of_frame() { resume_phase(END_OF_FRAME); }
 
 void RoutineScheduler::compact() {
   std::erase_if(entries_, [](const Entry& e) { return e.finished; });
-  index_.clear();
-  for (size_t i = 0; i < entries_.size(); ++i) index_[entries_[i].id.id] = i;
   dirty_ = false;
 }
 

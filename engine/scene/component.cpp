@@ -43,10 +43,12 @@ void Component::refresh_enabled() {
   if (want && !enable_called_) {
     enable_called_ = true;
     on_enable();
-  } else if (!want && enable_called_) {
+  } else if (!want) {
+    // Routines stop here even when on_enable has not run yet (one started inside on_create).
+    const bool was_enabled = enable_called_;
     enable_called_ = false;
     stop_all_routines();
-    on_disable();
+    if (was_enabled) on_disable();
   }
 }
 

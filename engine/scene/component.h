@@ -74,6 +74,7 @@ class Component : public Object {
   bool enable_called_ = false;
   bool started_ = false;
   bool destroy_done_ = false;
+  bool unregistering_ = false;  ///< set while the tree drops it from its update list
 };
 
 }  // namespace engine

@@ -128,6 +128,8 @@ class Node : public Object {
   bool active_self_ = true;
   bool active_in_hierarchy_ = true;
   bool keep_across_loads_ = false;  ///< meaningful on roots only
+  bool freeing_ = false;            ///< in the batch the tree is freeing now
+  bool sweeping_ = false;           ///< its children list is being swept of that batch
 };
 
 /* FREE FUNCTIONS */

@@ -58,12 +58,18 @@ std::unique_ptr<Node> SceneTree::release_root(Node* node) {
   return out;
 }
 
-void SceneTree::unregister_component(Component* component) {
-  auto it = std::find(components_.begin(), components_.end(), component);
-  if (it != components_.end()) {
-    *it = nullptr;
-    components_dirty_ = true;
-  }
+void SceneTree::unregister_components(const std::vector<Component*>& dying) {
+  if (dying.empty()) return;
+  // Null rather than erase: an update pass may be walking the list by index right now.
+  for (Component* c : dying) c->unregistering_ = true;
+  for (Component*& c : to_start_)
+    if (c && c->unregistering_) c = nullptr;
+  for (Component*& c : components_)
+    if (c && c->unregistering_) {
+      c->unregistering_ = false;
+      c = nullptr;
+      components_dirty_ = true;
+    }
 }
 
 void SceneTree::request_destroy(Node* node) {
@@ -71,12 +77,17 @@ void SceneTree::request_destroy(Node* node) {
   std::vector<Component*> comps;
   node->mark_subtree_dead(comps);
   dying_nodes_.push_back(node);
-  for (Component* c : comps) dying_components_.push_back(c);
+  // Their routines stop now, not at the end of the frame: none resumes once destruction is asked.
+  for (Component* c : comps) {
+    c->stop_all_routines();
+    dying_components_.push_back(c);
+  }
 }
 
 void SceneTree::request_destroy(Component* component) {
   if (!component || !component->is_alive()) return;
   component->mark_dead();
+  component->stop_all_routines();
   dying_components_.push_back(component);
 }
 
@@ -102,30 +113,48 @@ void SceneTree::flush_destroyed() {
         c->on_destroy();
       }
     }
-    for (Component* c : comps) unregister_component(c);
+    unregister_components(comps);
     // Memory is freed only after the loop: a later batch may still hold pointers into this one.
+    // Each list is swept once per batch, so freeing n siblings costs n, not n squared.
+    std::vector<Node*> owners;
     for (Component* c : comps) {
       Node* owner = c->node();
       if (!owner->is_alive()) continue;  // freed with its node
-      auto& list = owner->components_;
-      auto it = std::find_if(list.begin(), list.end(), [c](const auto& p) { return p.get() == c; });
-      if (it != list.end()) {
-        graveyard_components_.push_back(std::move(*it));
-        list.erase(it);
+      c->unregistering_ = true;
+      if (!owner->sweeping_) {
+        owner->sweeping_ = true;
+        owners.push_back(owner);
       }
     }
+    for (Node* owner : owners) {
+      owner->sweeping_ = false;
+      std::erase_if(owner->components_, [this](std::unique_ptr<Component>& p) {
+        if (!p->unregistering_) return false;
+        graveyard_components_.push_back(std::move(p));
+        return true;
+      });
+    }
+    std::vector<Node*> parents;
+    bool sweep_roots = false;
     for (Node* n : nodes) {
-      if (n->parent_) {
-        auto& siblings = n->parent_->children_;
-        auto it = std::find_if(siblings.begin(), siblings.end(), [n](const auto& c) { return c.get() == n; });
-        if (it != siblings.end()) {
-          graveyard_nodes_.push_back(std::move(*it));
-          siblings.erase(it);
-        }
-      } else if (auto owned = release_root(n)) {
-        graveyard_nodes_.push_back(std::move(owned));
+      n->freeing_ = true;
+      if (!n->parent_) {
+        sweep_roots = true;
+      } else if (!n->parent_->sweeping_) {
+        n->parent_->sweeping_ = true;
+        parents.push_back(n->parent_);
       }
     }
+    auto take = [this](std::unique_ptr<Node>& p) {
+      if (!p->freeing_) return false;
+      graveyard_nodes_.push_back(std::move(p));
+      return true;
+    };
+    for (Node* parent : parents) {
+      parent->sweeping_ = false;
+      std::erase_if(parent->children_, take);
+    }
+    if (sweep_roots) std::erase_if(roots_, take);
   }
   graveyard_components_.clear();
   graveyard_nodes_.clear();
@@ -211,13 +240,16 @@ void SceneTree::run_fixed_update() {
 void SceneTree::run_start_and_update() {
   // Walk a snapshot: components added during these passes start next frame.
   const size_t n = components_.size();
-  for (size_t i = 0; i < n; ++i) {
-    Component* c = components_[i];
+  const size_t starting = to_start_.size();
+  for (size_t i = 0; i < starting; ++i) {
+    Component* c = to_start_[i];
     if (c && c->is_alive() && c->enable_called_ && !c->started_) {
       c->started_ = true;
       c->on_start();
     }
   }
+  // Keep those still waiting (disabled ones, and any added by a start callback).
+  std::erase_if(to_start_, [](const Component* c) { return !c || !c->is_alive() || c->started_; });
   for (size_t i = 0; i < n; ++i) {
     Component* c = components_[i];
     if (c && c->is_alive() && c->enable_called_ && c->started_) c->on_update();

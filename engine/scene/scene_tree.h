@@ -81,8 +81,12 @@ class SceneTree {
   friend class Node;
   friend class Component;
 
-  void register_component(Component* component) { components_.push_back(component); }
-  void unregister_component(Component* component);
+  void register_component(Component* component) {
+    components_.push_back(component);
+    to_start_.push_back(component);
+  }
+  // Drops a batch of dying components from the update list in one pass.
+  void unregister_components(const std::vector<Component*>& dying);
   void take_root(std::unique_ptr<Node> node);
   std::unique_ptr<Node> release_root(Node* node);
   void build_scene(const std::string& name);
@@ -90,6 +94,8 @@ class SceneTree {
   std::vector<std::unique_ptr<Node>> roots_;
   std::vector<Component*> components_;  ///< creation order; null where freed until compacted
   bool components_dirty_ = false;
+  // Registered and not yet started, in creation order: the start pass walks only these.
+  std::vector<Component*> to_start_;
   std::vector<Node*> dying_nodes_;
   std::vector<Component*> dying_components_;
   std::vector<std::unique_ptr<Node>> graveyard_nodes_;

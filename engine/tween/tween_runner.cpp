@@ -11,24 +11,28 @@ TweenRunner* g_current = nullptr;
 }
 
 struct TweenRunner::Data {
+  // What every step reads comes first, so that a step touches one cache line of the tween.
   uint64_t id = 0;
   Handle<Object> target;
-  bool has_target = false;
-  std::function<void()> capture;
-  std::function<void(float)> apply;
+  const TweenOps* ops = nullptr;  ///< plain tweens: capture and apply on the target
+  double elapsed = 0;
   float duration = 0, delay = 0;
   int loops = 1;
   LoopType loop_type = LoopType::RESTART;
   Ease ease = Ease::OUT_QUAD;
+  bool has_target = false;
   bool unscaled = false;
+  bool started = false, finished = false;
+  bool is_sequence = false;
+  int64_t created_frame = 0;
+  TweenValue from, to;
+  Data* parent = nullptr;  ///< the sequence that owns this tween, if any
+  // Custom tweens and the rest.
+  std::function<void()> capture;
+  std::function<void(float)> apply;
   std::string tag;
   std::function<void()> on_complete;
-  double elapsed = 0;
-  bool started = false, finished = false;
-  int64_t created_frame = 0;
-  Data* parent = nullptr;  ///< the sequence that owns this tween, if any
   // Sequences only.
-  bool is_sequence = false;
   struct Item {
     double start = 0;
     std::unique_ptr<Data> tween;
@@ -50,11 +54,26 @@ TweenRunner* TweenRunner::current() { return g_current; }
 Tween TweenRunner::add(const Object* target, std::function<void()> capture, std::function<void(float)> apply,
                        float duration) {
   auto d = std::make_unique<Data>();
+  d->capture = std::move(capture);
+  d->apply = std::move(apply);
+  return add_data(std::move(d), target, duration);
+}
+
+Tween TweenRunner::add_plain(const Object* target, const TweenOps& ops, TweenValue to, float duration) {
+  if (!target) {
+    log_warning("tween", "a tween of a property needs its target; ignored");
+    return {};
+  }
+  auto d = std::make_unique<Data>();
+  d->ops = &ops;
+  d->to = to;
+  return add_data(std::move(d), target, duration);
+}
+
+Tween TweenRunner::add_data(std::unique_ptr<Data> d, const Object* target, float duration) {
   d->id = next_id_++;
   d->target = Handle<Object>(target);
   d->has_target = target != nullptr;
-  d->capture = std::move(capture);
-  d->apply = std::move(apply);
   d->duration = std::isfinite(duration) && duration > 0 ? duration : 0;
   d->created_frame = frame_;
   by_id_[d->id] = d.get();
@@ -76,9 +95,12 @@ TweenRunner::Data* TweenRunner::find(uint64_t id) const {
 
 bool TweenRunner::go_to(Data& d, double elapsed) {
   if (elapsed < d.delay) return false;
+  // Plain tweens act on their target; the caller has checked it lives (a dead one ends the tween).
+  Object* target = d.ops ? d.target.get() : nullptr;
   if (!d.started) {
     d.started = true;
     if (d.capture) d.capture();
+    if (target) d.ops->capture(target, d.from);
   }
   const double local = elapsed - d.delay;
   const double dur = d.duration;
@@ -119,7 +141,11 @@ bool TweenRunner::go_to(Data& d, double elapsed) {
   }
   float t = static_cast<float>(frac);
   if (d.loop_type == LoopType::YOYO && loop % 2 == 1) t = 1 - t;
-  if (d.apply) d.apply(apply_ease(d.ease, t));
+  if (target) {
+    d.ops->apply(target, d.from, d.to, apply_ease(d.ease, t));
+  } else if (d.apply) {
+    d.apply(apply_ease(d.ease, t));
+  }
   return done;
 }
 

@@ -11,6 +11,18 @@
 
 namespace engine {
 
+// Up to four floats: what a plain tween moves (a position, a size, a colour, one value).
+struct TweenValue {
+  float v[4] = {0, 0, 0, 0};
+};
+
+// A tween kind as two plain functions on its live target, for the tweens made by the thousand
+// (node placement): stepping one costs a call, with no std::function or shared state.
+struct TweenOps {
+  void (*capture)(Object* target, TweenValue& from);  ///< reads the start value, once
+  void (*apply)(Object* target, const TweenValue& from, const TweenValue& to, float progress);
+};
+
 class TweenRunner {
  public:
   TweenRunner();
@@ -22,6 +34,8 @@ class TweenRunner {
   static TweenRunner* current();
 
   Tween add(const Object* target, std::function<void()> capture, std::function<void(float)> apply, float duration);
+  // A plain tween of `target` (required): `ops` must outlive the tween (a static).
+  Tween add_plain(const Object* target, const TweenOps& ops, TweenValue to, float duration);
   Sequence add_sequence(const Object* target);
 
   // The frame now running: tweens made from here on are first stepped on the next frame.
@@ -39,6 +53,7 @@ class TweenRunner {
   friend class Sequence;
   struct Data;
   Data* find(uint64_t id) const;
+  Tween add_data(std::unique_ptr<Data> d, const Object* target, float duration);
   bool go_to(Data& d, double elapsed);
   void finish(Data& d, bool complete);
   void forget(Data& d);

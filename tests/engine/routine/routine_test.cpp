@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "engine/core/engine.h"
 #include "engine/routine/routine.h"
 
@@ -230,3 +232,83 @@ TEST_F(RoutineTest, FixedStepWaitsFollowTheFixedClock) {
 }
 
 }  // namespace
+
+// Many owners, each with a few routines: stopping some owners (by destroying, disabling and
+// stopping all) leaves exactly the others running, across the compaction that follows.
+TEST_F(RoutineTest, StoppingOneOwnerLeavesEveryOtherOwnersRoutinesRunning) {
+  constexpr int kOwners = 40;
+  std::vector<Host*> hosts;
+  std::vector<std::vector<engine::RoutineHandle>> handles(kOwners);
+  std::vector<int> counts(kOwners * 3, 0);
+  for (int i = 0; i < kOwners; ++i) {
+    hosts.push_back(node->create_child("h")->add_component<Host>());
+    for (int k = 0; k < 3; ++k) handles[i].push_back(hosts[i]->start_routine(count_frames(&counts[i * 3 + k])));
+  }
+  for (int i = 0; i < kOwners; i += 4) engine::destroy(hosts[i]->node());
+  for (int i = 1; i < kOwners; i += 4) hosts[i]->set_enabled(false);
+  for (int i = 2; i < kOwners; i += 4) hosts[i]->stop_all_routines();
+  hosts[3]->stop_routine(handles[3][1]);
+  eng.step_frames(2);
+  for (int i = 0; i < kOwners; ++i)
+    for (int k = 0; k < 3; ++k) {
+      const bool runs = i % 4 == 3 && !(i == 3 && k == 1);
+      EXPECT_EQ(eng.routines().is_running(handles[i][k]), runs) << "owner " << i << " routine " << k;
+      EXPECT_EQ(counts[i * 3 + k], runs ? 3 : 1) << "owner " << i << " routine " << k;
+    }
+  EXPECT_EQ(eng.routines().running_count(), static_cast<size_t>(kOwners / 4 * 3 - 1));
+}
+
+// Destruction asked for in an update stops the owner's routines at once: an end-of-frame wait of
+// that same frame does not resume.
+TEST_F(RoutineTest, DestroyingTheOwnerMidFrameStopsItsEndOfFrameWait) {
+  struct Killer : engine::Component {
+    Node* victim = nullptr;
+    void on_update() override { engine::destroy(victim); }
+  };
+  bool resumed = false;
+  Node* victim = engine::create_node("victim");
+  Host* h = victim->add_component<Host>();
+  eng.frame(0.016f);
+  auto wait_then_mark = [](bool* flag) -> Routine {
+    co_await engine::end_of_frame();
+    *flag = true;
+  };
+  h->start_routine(wait_then_mark(&resumed));
+  node->add_component<Killer>()->victim = victim;
+  eng.frame(0.016f);  // Killer starts
+  eng.frame(0.016f);  // Killer destroys the victim in its update
+  EXPECT_FALSE(resumed);
+  EXPECT_EQ(eng.routines().running_count(), 0u);
+}
+
+// A component that disables itself inside on_create (before on_enable ever ran) stops the
+// routine it started there.
+TEST_F(RoutineTest, DisablingInsideOnCreateStopsARoutineStartedThere) {
+  static int ticks = 0;
+  ticks = 0;
+  struct SelfDisabling : engine::Component {
+    void on_create() override {
+      start_routine(count_frames(&ticks));
+      set_enabled(false);
+    }
+  };
+  node->add_component<SelfDisabling>();
+  eng.step_frames(3);
+  EXPECT_EQ(ticks, 1);
+  EXPECT_EQ(eng.routines().running_count(), 0u);
+}
+
+// A frame wait kept in a variable of the general wait type behaves as when awaited directly.
+TEST_F(RoutineTest, TimedWaitsConvertToTheGeneralWait) {
+  bool done = false;
+  auto r = [](bool* flag) -> Routine {
+    engine::WaitAwaiter w = engine::wait_seconds(0.05f);
+    co_await w;
+    *flag = true;
+  };
+  host->start_routine(r(&done));
+  eng.step_frames(2, 0.02f);
+  EXPECT_FALSE(done);
+  eng.step_frames(2, 0.02f);
+  EXPECT_TRUE(done);
+}

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "engine/core/engine.h"
 #include "engine/scene/scene_registry.h"
 #include "support/probe.h"
@@ -224,4 +228,37 @@ TEST(Templates, InstantiateBuildsUnderParentAndUnknownIsLogged) {
   EXPECT_TRUE(cap.has(engine::LogLevel::ERROR, "Nope"));
 }
 
+}  // namespace
+
+namespace {
+// Destroying many siblings and components in one frame frees exactly those, keeps the survivors
+// in their order, and the survivors go on updating.
+TEST(Lifecycle, DestroyingManySiblingsInOneFrameKeepsTheRestInOrder) {
+  Log log;
+  Engine eng;
+  Node* parent = engine::create_node("parent");
+  std::vector<Node*> kids;
+  for (int i = 0; i < 30; ++i) {
+    kids.push_back(parent->create_child("k" + std::to_string(i)));
+    kids.back()->add_component<Probe>(&log, "p" + std::to_string(i));
+    kids.back()->add_component<Probe>(&log, "q" + std::to_string(i));
+  }
+  eng.frame(0.016f);
+  for (int i = 0; i < 30; i += 3) engine::destroy(kids[i]);
+  for (int i = 1; i < 30; i += 3) engine::destroy(kids[i]->get_component<Probe>());
+  eng.frame(0.016f);
+  ASSERT_EQ(parent->child_count(), 20u);
+  size_t at = 0;
+  for (int i = 0; i < 30; ++i) {
+    if (i % 3 == 0) continue;
+    EXPECT_EQ(parent->child(at++)->name(), "k" + std::to_string(i));
+    EXPECT_EQ(kids[i]->component_count(), i % 3 == 1 ? 1u : 2u);
+  }
+  EXPECT_EQ(eng.tree().component_count(), 30u);
+  log.clear();
+  eng.frame(0.016f);
+  EXPECT_EQ(std::count(log.begin(), log.end(), "q1:update"), 1);
+  EXPECT_EQ(std::count(log.begin(), log.end(), "p1:update"), 0);
+  EXPECT_EQ(std::count(log.begin(), log.end(), "p2:update"), 1);
+}
 }  // namespace
