@@ -37,7 +37,6 @@
 #include "core/Song.h"
 #include "engine/core/math.h"
 #include "engine/core/object.h"
-#include "engine/input/autoplay.h"
 #include "engine/render/camera.h"
 #include "engine/routine/routine.h"
 #include "engine/scene/component.h"
@@ -46,6 +45,8 @@
 #include "gameplay/BoxBase.h"
 #include "gameplay/IBoxRound.h"
 #include "gameplay/JudgeState.h"
+#include "gameplay/LaneAutoplay.h"
+#include "gameplay/LaneKeys.h"
 #include "gameplay/ObjectPool.h"
 #include "gameplay/RoundRules.h"
 
@@ -226,10 +227,12 @@ class GameController : public engine::Component, public IGameController, public 
   const Song* CurrentSong() const { return currentSong_.get(); }
   // True when the round cannot be played (no song, no music, its note file or audio failed).
   bool LoadFailed() const { return loadFailed_; }
+  // The lanes as the keyboard and the autoplay press them; kept in step with the lane markers.
+  const LaneKeys& Lanes() const { return laneKeys_; }
   // The player's boxes not yet ended, as autoplay targets: id boxID, the box's lane, its
   // origin's height above the tap line, the field's speed (0 while the field stands) and, for a
   // long box, its height as the hold; in spawn order.
-  void CollectAutoplayTargets(std::vector<engine::AutoplayTarget>& out) const;
+  void CollectAutoplayTargets(std::vector<AutoplayTarget>& out) const;
 
   /* IGameController */
   void OnSongLoadFailed(const std::string& reason) override;
@@ -285,4 +288,6 @@ class GameController : public engine::Component, public IGameController, public 
   int beatListener_ = 0;
   int generatedLaneCounter_ = 0;         ///< lanes of generated sections, which carry none
   bool loadFailed_ = false;
+  LaneKeys laneKeys_;
+  const engine::Input* laneKeysBoundTo_ = nullptr;  ///< weak: only compared, never followed
 };

@@ -40,10 +40,15 @@ std::string FormatRoundReport(const RoundReport& r) {
 }
 
 RoundAutoplay::RoundAutoplay(engine::Engine& engine, float offsetMs) : state_(std::make_shared<State>()) {
-  driver_ = std::make_unique<engine::Autoplay>(
+  driver_ = std::make_unique<LaneAutoplay>(
       engine,
-      [](std::vector<engine::AutoplayTarget>& out) {
+      [](std::vector<AutoplayTarget>& out) {
         if (const GameController* round = GameController::THIS.get()) round->CollectAutoplayTargets(out);
+      },
+      [](int lane) {
+        // The live round's lanes, where a player's finger (or a lane key) would press them.
+        const GameController* round = GameController::THIS.get();
+        return round ? round->Lanes().LanePosition(lane) : LaneKeys::DefaultLanePosition(lane);
       },
       offsetMs);
   // After each frame: the first round that ends is reported while its controller still lives
@@ -67,14 +72,14 @@ RoundAutoplay::~RoundAutoplay() { state_->alive = false; }
 
 /* THE ROUND'S AUTOPLAY TARGETS */
 
-void GameController::CollectAutoplayTargets(std::vector<engine::AutoplayTarget>& out) const {
+void GameController::CollectAutoplayTargets(std::vector<AutoplayTarget>& out) const {
   const float tapY = TapLineY();
   const float speed = gameState == GameState::PLAYING ? boxSpeed : 0.0f;
   for (const ObjectPool* pool : {&boxSquarePool, &boxSquareLongPool})
     pool->ForEachUsed([&](engine::Node* object) {
       const BoxBase* box = object->get_component<BoxBase>();
       if (!box || box->isOpponent || box->isEnded || !object->active_in_hierarchy()) return;
-      engine::AutoplayTarget t;
+      AutoplayTarget t;
       t.id = box->boxID;
       t.lane = box->lane;
       t.distance = box->WorldY() - tapY;
@@ -84,5 +89,5 @@ void GameController::CollectAutoplayTargets(std::vector<engine::AutoplayTarget>&
     });
   // Spawn order: boxes of one row reach the line in the same frame and are pressed in it.
   std::sort(out.begin(), out.end(),
-            [](const engine::AutoplayTarget& a, const engine::AutoplayTarget& b) { return a.id < b.id; });
+            [](const AutoplayTarget& a, const AutoplayTarget& b) { return a.id < b.id; });
 }

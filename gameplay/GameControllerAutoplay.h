@@ -1,5 +1,5 @@
 #pragma once
-// RoundAutoplay: the engine's autoplay driver (engine/input/autoplay.h) playing the live round,
+// RoundAutoplay: the lane autoplay driver (gameplay/LaneAutoplay.h) playing the live round,
 // and the report of a round played that way (what `tapfall --autoplay` prints).
 //
 // The driver is fed the live round's player boxes (GameController::CollectAutoplayTargets) and
@@ -10,7 +10,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/input/autoplay.h"
+#include "gameplay/LaneAutoplay.h"
 
 namespace engine {
 class Engine;
@@ -44,7 +44,7 @@ class RoundAutoplay {
   RoundAutoplay(const RoundAutoplay&) = delete;
   RoundAutoplay& operator=(const RoundAutoplay&) = delete;
 
-  engine::Autoplay& driver() { return *driver_; }
+  LaneAutoplay& driver() { return *driver_; }
   // The first round seen has ended, been lost or failed; report() holds its result.
   bool finished() const { return state_->finished; }
   const RoundReport& report() const { return state_->report; }
@@ -56,5 +56,5 @@ class RoundAutoplay {
     RoundReport report;
   };
   std::shared_ptr<State> state_;  ///< shared with the engine hook, which cannot be removed
-  std::unique_ptr<engine::Autoplay> driver_;
+  std::unique_ptr<LaneAutoplay> driver_;
 };

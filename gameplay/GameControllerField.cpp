@@ -33,13 +33,17 @@ void GameController::on_update() {
 
 void GameController::ShareLanesWithInput() {
   engine::Input* input = engine::Input::current();
+  if (input && input != laneKeysBoundTo_) {
+    laneKeys_.Bind(*input);
+    laneKeysBoundTo_ = input;
+  }
   engine::Camera* camera = mainCamera.get();
   if (!input || !camera) return;
-  const size_t lanes = std::min<size_t>(defaulBoxPos.size(), engine::Input::LANE_COUNT);
+  const size_t lanes = std::min<size_t>(defaulBoxPos.size(), LaneKeys::LANE_COUNT);
   for (size_t i = 0; i < lanes; ++i)
     if (engine::Node* marker = defaulBoxPos[i].get())
-      input->set_lane_x(static_cast<int>(i), camera->world_to_screen(marker->transform().position()).x);
-  if (engine::Node* tap = tTapArea.get()) input->set_lane_y(camera->world_to_screen(tap->transform().position()).y);
+      laneKeys_.SetLaneX(static_cast<int>(i), camera->world_to_screen(marker->transform().position()).x);
+  if (engine::Node* tap = tTapArea.get()) laneKeys_.SetLaneY(camera->world_to_screen(tap->transform().position()).y);
 }
 
 void GameController::ReadDevelopmentKeys() {

@@ -3,21 +3,11 @@
 #include <algorithm>
 
 #include "engine/log/log.h"
-#include "engine/render/screen.h"
 
 namespace engine {
 namespace {
 
 Input* g_current = nullptr;
-
-// Lane keys in slot order: the slot picks the touch id, so each key is its own finger.
-constexpr Key LANE_KEYS[8] = {Key::D, Key::F, Key::J, Key::K, Key::LEFT, Key::DOWN, Key::UP, Key::RIGHT};
-
-int slot_of_key(Key key) {
-  for (int i = 0; i < 8; ++i)
-    if (LANE_KEYS[i] == key) return i;
-  return -1;
-}
 
 size_t key_index(Key key) { return static_cast<size_t>(key); }
 
@@ -53,40 +43,38 @@ bool Input::key_down(Key key) const { return valid_key(key) && down_[key_index(k
 bool Input::key_held(Key key) const { return valid_key(key) && held_[key_index(key)]; }
 bool Input::key_up(Key key) const { return valid_key(key) && up_[key_index(key)]; }
 
-void Input::set_lane_x(int lane, float screen_x) {
-  if (lane < 0 || lane >= LANE_COUNT) {
-    log_error("input", "Input::set_lane_x: lane " + std::to_string(lane) + " is not 0..3");
+void Input::bind_key_touch(Key key, TouchPlace where) {
+  if (!valid_key(key) || !where) {
+    log_error("input", "Input::bind_key_touch: needs a key and a place for its finger");
     return;
   }
-  lane_x_[static_cast<size_t>(lane)] = screen_x;
+  const int index = key_touch_index(key);
+  if (index >= 0) {
+    key_touches_[static_cast<size_t>(index)].where = std::move(where);
+    return;
+  }
+  key_touches_.push_back({key, std::move(where), false});
 }
 
-void Input::set_lane_y(float screen_y) { lane_y_ = screen_y; }
-
-void Input::reset_lanes() {
-  lane_x_ = {};
-  lane_y_.reset();
+void Input::unbind_key_touches() {
+  for (const KeyTouch& binding : key_touches_)
+    if (binding.held) feed_key_touch(binding.key, false);
+  key_touches_.clear();
 }
 
-Vec2 Input::lane_position(int lane) const {
-  lane = std::clamp(lane, 0, LANE_COUNT - 1);
-  const Vec2 screen = Screen::size();
-  const auto& x = lane_x_[static_cast<size_t>(lane)];
-  return {x ? *x : screen.x * (static_cast<float>(lane) + 0.5f) / LANE_COUNT, lane_y_ ? *lane_y_ : screen.y * DEFAULT_LANE_Y};
-}
-
-int Input::lane_of_key(Key key) {
-  const int slot = slot_of_key(key);
-  return slot < 0 ? -1 : slot % LANE_COUNT;
+int Input::key_touch_index(Key key) const {
+  for (size_t i = 0; i < key_touches_.size(); ++i)
+    if (key_touches_[i].key == key) return static_cast<int>(i);
+  return -1;
 }
 
 void Input::set_text_capture(bool on) {
   if (on == text_capture_) return;
   text_capture_ = on;
-  // Lane fingers held when a text field takes the keyboard are lifted, so no tap stays down.
+  // Key fingers held when a text field takes the keyboard are lifted, so no tap stays down.
   if (on)
-    for (int slot = 0; slot < 8; ++slot)
-      if (lane_key_held_[static_cast<size_t>(slot)]) feed_lane_key(LANE_KEYS[slot], false);
+    for (const KeyTouch& binding : key_touches_)
+      if (binding.held) feed_key_touch(binding.key, false);
 }
 
 void Input::feed_touch(int id, TouchPhase phase, Vec2 position) {
@@ -105,22 +93,22 @@ void Input::feed_key(Key key, bool down) {
   e.key = key;
   e.down = down;
   queue_.push_back(e);
-  feed_lane_key(key, down);
+  feed_key_touch(key, down);
 }
 
-void Input::feed_lane_key(Key key, bool down) {
-  const int slot = slot_of_key(key);
-  if (slot < 0) return;
-  bool& held = lane_key_held_[static_cast<size_t>(slot)];
-  if (down == held) return;  // key repeats, or a release we never saw pressed
+void Input::feed_key_touch(Key key, bool down) {
+  const int index = key_touch_index(key);
+  if (index < 0) return;
+  KeyTouch& binding = key_touches_[static_cast<size_t>(index)];
+  if (down == binding.held) return;  // key repeats, or a release we never saw pressed
   if (down && text_capture_) return;
-  held = down;
+  binding.held = down;
   Event e;
   e.kind = Event::Kind::TOUCH;
-  e.id = LANE_TOUCH_ID + slot;
+  e.id = KEY_TOUCH_ID + index;
   e.phase = down ? TouchPhase::BEGAN : TouchPhase::ENDED;
-  // The lane's position is taken when the key is fed; the game may move its lanes meanwhile.
-  e.position = lane_position(slot % LANE_COUNT);
+  // The place is taken when the key is fed; the game may move it meanwhile.
+  e.position = binding.where();
   e.from_keys = true;
   queue_.push_back(e);
 }
@@ -215,7 +203,7 @@ void Input::clear() {
   held_ = {};
   down_ = {};
   up_ = {};
-  lane_key_held_ = {};
+  for (KeyTouch& binding : key_touches_) binding.held = false;
 }
 
 }  // namespace engine

@@ -17,11 +17,12 @@
 //  - key_down / key_up are true on the one frame the key went down / up; a key pressed and
 //    released between two frames is down on one frame and up on the next.
 //  - text_typed() holds the text fed since the last frame.
-// Lane keys: D F J K and Left Down Up Right (lanes 0 1 2 3) are also fed as touches, with id
-// LANE_TOUCH_ID + key slot (0..7), at the lane's position, unless text capture is on (a text
-// field is focused). Lane touches are marked from_keys; the event system ignores them.
+// Key touches: a key the game binds with bind_key_touch() is also a finger. While it is held
+// there is a touch with id KEY_TOUCH_ID + the binding's index, at the place the binding names,
+// unless text capture is on (a text field is focused). Key touches are marked from_keys; the
+// event system ignores them.
 #include <array>
-#include <optional>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -50,14 +51,12 @@ struct Touch {
   Vec2 position;              ///< screen pixels, y down
   Vec2 delta;                 ///< since the last frame
   Vec2 start_position;        ///< where it began
-  bool from_keys = false;     ///< made by a lane key
+  bool from_keys = false;     ///< made by a bound key (bind_key_touch)
 };
 
 class Input {
  public:
-  static constexpr int LANE_COUNT = 4;
-  static constexpr int LANE_TOUCH_ID = 1000;
-  static constexpr float DEFAULT_LANE_Y = 0.85f;  ///< of the screen height, from the top
+  static constexpr int KEY_TOUCH_ID = 1000;  ///< key touches use ids from here up, one per bound key
 
   Input();
   ~Input();
@@ -85,16 +84,17 @@ class Input {
   bool back_key_up() const { return key_up(Key::ESCAPE) || key_up(Key::ANDROID_BACK); }
   const std::string& text_typed() const { return text_; }
 
-  /* LANES */
-  // Lane x in screen pixels (lane 0..3); unset lanes sit in the middle of their quarter column.
-  void set_lane_x(int lane, float screen_x);
-  // The lanes' y in screen pixels; unset: DEFAULT_LANE_Y of the screen height.
-  void set_lane_y(float screen_y);
-  void reset_lanes();
-  Vec2 lane_position(int lane) const;
-  // The lane a key plays (0..3), or -1.
-  static int lane_of_key(Key key);
-  // While on (a text field has the focus), lane keys make no touches.
+  /* KEY TOUCHES */
+  // Where a key's finger lands, in screen pixels; asked when the key goes down and when it comes up.
+  using TouchPlace = std::function<Vec2()>;
+  // Makes `key` a finger at `where` (see above). Binding a bound key again replaces its place
+  // and keeps its index (and its touch id). No key or no place: refused, logged.
+  void bind_key_touch(Key key, TouchPlace where);
+  // Forgets every binding; the fingers of held keys are lifted first.
+  void unbind_key_touches();
+  // The binding index of `key` (its touch id less KEY_TOUCH_ID), or -1 when it is not bound.
+  int key_touch_index(Key key) const;
+  // While on (a text field has the focus), bound keys make no touches and held ones are lifted.
   void set_text_capture(bool on);
   bool text_capture() const { return text_capture_; }
 
@@ -118,8 +118,13 @@ class Input {
     bool down = false;
     bool from_keys = false;
   };
+  struct KeyTouch {
+    Key key = Key::NONE;
+    TouchPlace where;
+    bool held = false;
+  };
   void apply_touch(const Event& e);
-  void feed_lane_key(Key key, bool down);
+  void feed_key_touch(Key key, bool down);
 
   std::vector<Touch> touches_;
   std::vector<Event> queue_;
@@ -129,9 +134,7 @@ class Input {
   std::array<bool, KEY_COUNT> held_{};
   std::array<bool, KEY_COUNT> down_{};
   std::array<bool, KEY_COUNT> up_{};
-  std::array<std::optional<float>, LANE_COUNT> lane_x_{};
-  std::optional<float> lane_y_;
-  std::array<bool, 8> lane_key_held_{};
+  std::vector<KeyTouch> key_touches_;  ///< in binding order: the index picks the touch id
   bool text_capture_ = false;
   Input* previous_current_ = nullptr;
 };

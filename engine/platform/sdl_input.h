@@ -5,7 +5,7 @@
 // finger lands, and keep it until they lift; their positions come normalised from SDL and are
 // scaled to the screen size given. Mouse events that SDL makes up from fingers (and finger
 // events made up from the mouse) are skipped so one press is never two touches. Keys are read
-// by their physical position, so the lane keys stay under the same fingers on any layout;
+// by their physical position, so keys bound as touches stay under the same fingers on any layout;
 // repeats are skipped. Everything else is ignored.
 #include <cstdint>
 #include <map>

@@ -1,7 +1,7 @@
 #pragma once
 // Random: the one pseudo-random source the game draws from. The engine owns one beside its
-// clock, so a run started from the same seed with the same input plays out the same way
-// (tapfall --seed N); nothing else keeps a generator of its own.
+// clock, so a run started from the same seed with the same input plays out the same way (an
+// app can offer a seed on its command line); nothing else keeps a generator of its own.
 //
 // The sequence for a seed is ours (splitmix64 into xoshiro256**, our own range reduction), so it
 // is the same with every compiler and standard library. A new engine's source starts from

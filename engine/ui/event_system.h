@@ -3,8 +3,8 @@
 //
 // install_ui() makes one per engine and runs it in the frame's input step, right after Input has
 // advanced. Hit-testing goes top-most first (reverse drawing order), honouring raycast_target,
-// RectMask clipping and CanvasGroup blocks_raycasts / interactable. Touches made by the lane keys
-// are for the game only and never reach the controls.
+// RectMask clipping and CanvasGroup blocks_raycasts / interactable. Touches made by bound keys
+// (Input::bind_key_touch) are for the game only and never reach the controls.
 //
 // Switched off, it cancels the presses in progress (pointer up, no click), drops the focus and
 // ignores touches; a touch that began while it was off is ignored to its end even if it is

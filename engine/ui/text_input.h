@@ -4,7 +4,7 @@
 //
 // While focused it takes Input's typed text at the caret, Backspace and Delete remove a code
 // point, Left / Right / Home / End move the caret, Enter submits (and drops the focus). While
-// focused, Input's text capture is on, so letter keys are not lane taps.
+// focused, Input's text capture is on, so letter keys make no key touches.
 //
 // FOR THE RENDERER: nothing to read; the shown Text is a separate component (`text_component`),
 // and build_draw_list() adds the caret as a thin plain quad while focused.

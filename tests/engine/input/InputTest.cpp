@@ -143,57 +143,83 @@ TEST_F(InputTest, TypedTextLastsOneFrame) {
   EXPECT_EQ(input_.text_typed(), "");
 }
 
-struct LaneCase {
-  Key key;
-  int lane;
-};
+/* KEY TOUCHES */
 
-class LaneKeyTest : public InputTest, public ::testing::WithParamInterface<LaneCase> {};
-
-TEST_P(LaneKeyTest, LaneKeyIsATouchAtTheLanePosition) {
-  const LaneCase& c = GetParam();
-  EXPECT_EQ(Input::lane_of_key(c.key), c.lane);
-  input_.feed_key(c.key, true);
+TEST_F(InputTest, ABoundKeyIsATouchAtItsPlaceWhileHeld) {
+  Vec2 place{120, 900};
+  input_.bind_key_touch(Key::D, [&place] { return place; });
+  EXPECT_EQ(input_.key_touch_index(Key::D), 0);
+  input_.feed_key(Key::D, true);
   input_.begin_frame();
   ASSERT_EQ(input_.touch_count(), 1);
   const engine::Touch& t = input_.touch(0);
   EXPECT_EQ(t.phase, TouchPhase::BEGAN);
   EXPECT_TRUE(t.from_keys);
-  EXPECT_GE(t.id, Input::LANE_TOUCH_ID);
-  // Default: the middle of the lane's quarter column, at 85% of the height.
-  EXPECT_FLOAT_EQ(t.position.x, 640.0f * (c.lane + 0.5f) / 4);
-  EXPECT_FLOAT_EQ(t.position.y, 1138.0f * 0.85f);
-  input_.feed_key(c.key, false);
+  EXPECT_EQ(t.id, Input::KEY_TOUCH_ID);
+  EXPECT_EQ(t.position, (Vec2{120, 900}));
+  EXPECT_TRUE(input_.key_down(Key::D));  // the key itself still counts
+  // The place is asked again when the key comes up.
+  place = {130, 880};
+  input_.feed_key(Key::D, false);
   input_.begin_frame();
+  ASSERT_EQ(input_.touch_count(), 1);
   EXPECT_EQ(input_.touch(0).phase, TouchPhase::ENDED);
+  EXPECT_EQ(input_.touch(0).position, (Vec2{130, 880}));
+  input_.begin_frame();
+  EXPECT_EQ(input_.touch_count(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Keys, LaneKeyTest,
-                         ::testing::Values(LaneCase{Key::D, 0}, LaneCase{Key::F, 1}, LaneCase{Key::J, 2},
-                                           LaneCase{Key::K, 3}, LaneCase{Key::LEFT, 0}, LaneCase{Key::DOWN, 1},
-                                           LaneCase{Key::UP, 2}, LaneCase{Key::RIGHT, 3}));
-
-TEST_F(InputTest, LanePositionsSetByTheGameAreUsed) {
-  input_.set_lane_x(2, 412);
-  input_.set_lane_y(900);
+TEST_F(InputTest, EachBoundKeyIsItsOwnFingerAndRebindingKeepsItsId) {
+  input_.bind_key_touch(Key::J, [] { return Vec2{10, 10}; });
+  input_.bind_key_touch(Key::UP, [] { return Vec2{10, 10}; });
+  input_.bind_key_touch(Key::J, [] { return Vec2{50, 60}; });
+  EXPECT_EQ(input_.key_touch_index(Key::J), 0);
+  EXPECT_EQ(input_.key_touch_index(Key::UP), 1);
   input_.feed_key(Key::J, true);
-  input_.feed_key(Key::UP, true);  // the same lane from another key: a second finger
+  input_.feed_key(Key::UP, true);
+  input_.feed_key(Key::UP, true);  // a repeat makes no second touch
   input_.begin_frame();
   ASSERT_EQ(input_.touch_count(), 2);
-  EXPECT_EQ(input_.touch(0).position, (Vec2{412, 900}));
-  EXPECT_EQ(input_.touch(1).position, (Vec2{412, 900}));
-  EXPECT_NE(input_.touch(0).id, input_.touch(1).id);
-  EXPECT_EQ(input_.lane_position(0), (Vec2{80, 900}));
+  EXPECT_EQ(input_.touch(0).id, Input::KEY_TOUCH_ID);
+  EXPECT_EQ(input_.touch(0).position, (Vec2{50, 60}));
+  EXPECT_EQ(input_.touch(1).id, Input::KEY_TOUCH_ID + 1);
 }
 
-TEST_F(InputTest, NonLaneKeysMakeNoTouches) {
+TEST_F(InputTest, UnboundKeysMakeNoTouches) {
+  input_.bind_key_touch(Key::D, [] { return Vec2{1, 1}; });
   input_.feed_key(Key::A, true);
   input_.begin_frame();
   EXPECT_EQ(input_.touch_count(), 0);
-  EXPECT_EQ(Input::lane_of_key(Key::A), -1);
+  EXPECT_EQ(input_.key_touch_index(Key::A), -1);
 }
 
-TEST_F(InputTest, TextCaptureStopsLaneTouchesAndLiftsHeldOnes) {
+TEST_F(InputTest, UnbindingLiftsHeldKeyFingers) {
+  input_.bind_key_touch(Key::F, [] { return Vec2{5, 5}; });
+  input_.feed_key(Key::F, true);
+  input_.begin_frame();
+  input_.unbind_key_touches();
+  input_.begin_frame();
+  ASSERT_EQ(input_.touch_count(), 1);
+  EXPECT_EQ(input_.touch(0).phase, TouchPhase::ENDED);
+  input_.feed_key(Key::F, false);
+  input_.feed_key(Key::F, true);
+  input_.begin_frame();
+  EXPECT_EQ(input_.touch_count(), 0);
+  EXPECT_EQ(input_.key_touch_index(Key::F), -1);
+}
+
+TEST_F(InputTest, ABindingWithoutAPlaceOrKeyIsRefused) {
+  engine::LogCapture log;
+  input_.bind_key_touch(Key::C, {});
+  input_.bind_key_touch(Key::NONE, [] { return Vec2{}; });
+  EXPECT_EQ(input_.key_touch_index(Key::C), -1);
+  EXPECT_EQ(input_.key_touch_index(Key::NONE), -1);
+  EXPECT_EQ(log.count(engine::LogLevel::ERROR, "bind_key_touch"), 2);
+}
+
+TEST_F(InputTest, TextCaptureStopsKeyTouchesAndLiftsHeldOnes) {
+  input_.bind_key_touch(Key::D, [] { return Vec2{80, 900}; });
+  input_.bind_key_touch(Key::F, [] { return Vec2{240, 900}; });
   input_.feed_key(Key::D, true);
   input_.begin_frame();
   input_.set_text_capture(true);

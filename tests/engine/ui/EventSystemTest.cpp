@@ -140,9 +140,8 @@ TEST_F(EventSystemTest, InactiveButtonIsNotHit) {
   EXPECT_EQ(events().raycast(inside_), nullptr);
 }
 
-TEST_F(EventSystemTest, LaneKeyTouchesNeverReachTheControls) {
-  input().set_lane_x(0, inside_.x);
-  input().set_lane_y(inside_.y);
+TEST_F(EventSystemTest, KeyTouchesNeverReachTheControls) {
+  input().bind_key_touch(engine::Key::D, [this] { return inside_; });
   InputScript s;
   s.press_key(engine::Key::D).next_frame();
   play(s);

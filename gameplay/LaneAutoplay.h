@@ -1,13 +1,13 @@
 #pragma once
-// Autoplay: an input script that plays a lane game by itself. It knows nothing of the game's
-// rules: each frame it asks a target source for the notes not yet finished (lane, distance of the
-// note's origin above the tap line, the speed it falls at, the length of its hold) and presses
-// each note's lane through Input's touch feed, at the lane's screen position
-// (Input::lane_position), on the frame in which the note reaches the line. A note with a hold is
+// LaneAutoplay: plays the lanes by itself. It knows nothing of the round's rules: each frame it
+// asks a target source for the notes not yet finished (lane, distance of the note's origin above
+// the tap line, the speed it falls at, the length of its hold) and presses each note's lane
+// through Input's touch feed, at the lane's screen position (asked of a lane place, e.g.
+// LaneKeys::LanePosition), on the frame in which the note reaches the line. A note with a hold is
 // held until its end reaches the line (or the note leaves the list), then released; a tap is
 // released on the next frame.
 //
-//   Autoplay autoplay(engine, [&](std::vector<AutoplayTarget>& out) { ... }, offset_ms);
+//   LaneAutoplay autoplay(engine, [&](std::vector<AutoplayTarget>& out) { ... }, place, offset_ms);
 //
 // The press is fed during the platform-event step (like a real touch), so it is BEGAN in the
 // frame that follows, after the field has moved once more; the driver aims at that frame,
@@ -26,27 +26,28 @@
 #include "engine/core/math.h"
 
 namespace engine {
-
 class Engine;
-class Input;
+}
 
 struct AutoplayTarget {
   int64_t id = 0;        ///< unique among live targets
-  int lane = 0;          ///< 0..Input::LANE_COUNT-1
+  int lane = 0;          ///< 0..LaneKeys::LANE_COUNT-1
   float distance = 0;    ///< world units of the note's origin above the tap line (negative: below)
   float speed = 0;       ///< world units per scaled second it falls now (0: the field stands)
   float hold = 0;        ///< world units of hold after the origin reaches the line; 0: a tap
 };
 
-class Autoplay {
+class LaneAutoplay {
  public:
   using TargetSource = std::function<void(std::vector<AutoplayTarget>& out)>;
+  // A lane's screen position, in pixels.
+  using LanePlace = std::function<engine::Vec2(int lane)>;
 
-  // Plays into `engine`'s Input (Input::current() when the first frame runs).
-  Autoplay(Engine& engine, TargetSource source, float offset_ms = 0);
-  ~Autoplay();
-  Autoplay(const Autoplay&) = delete;
-  Autoplay& operator=(const Autoplay&) = delete;
+  // Plays into `engine`'s Input (engine::Input::current() when the first frame runs).
+  LaneAutoplay(engine::Engine& engine, TargetSource source, LanePlace place, float offset_ms = 0);
+  ~LaneAutoplay();
+  LaneAutoplay(const LaneAutoplay&) = delete;
+  LaneAutoplay& operator=(const LaneAutoplay&) = delete;
 
   /* SETTINGS */
   void set_offset_ms(float offset_ms) { offset_seconds_ = offset_ms / 1000.0f; }
@@ -70,7 +71,7 @@ class Autoplay {
  private:
   struct Press {
     int touch_id = 0;
-    Vec2 position;
+    engine::Vec2 position;
     int lane = 0;
     int64_t target = 0;  ///< the id of the note it presses
     bool tap = true;     ///< released on the next step; otherwise when the note's end is due
@@ -78,6 +79,7 @@ class Autoplay {
 
   std::shared_ptr<bool> alive_;  ///< the engine hook checks it: the driver may go before the engine
   TargetSource source_;
+  LanePlace place_;
   float offset_seconds_ = 0;
   bool enabled_ = true;
   std::vector<AutoplayTarget> targets_;
@@ -87,5 +89,3 @@ class Autoplay {
   int presses_ = 0;
   int holds_ = 0;
 };
-
-}  // namespace engine

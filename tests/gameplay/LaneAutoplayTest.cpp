@@ -1,4 +1,4 @@
-#include "engine/input/autoplay.h"
+#include "gameplay/LaneAutoplay.h"
 
 #include <gtest/gtest.h>
 
@@ -8,6 +8,7 @@
 #include "engine/core/engine.h"
 #include "engine/input/input.h"
 #include "engine/ui/event_system.h"
+#include "gameplay/LaneKeys.h"
 
 namespace {
 
@@ -26,15 +27,15 @@ struct Field {
   std::vector<Note> notes;
   engine::Engine* eng = nullptr;
   float Distance(const Note& n) const { return n.start - SPEED * eng->clock().time(); }
-  void Fill(std::vector<engine::AutoplayTarget>& out) const {
+  void Fill(std::vector<AutoplayTarget>& out) const {
     for (const Note& n : notes)
       if (n.listed) out.push_back({n.id, n.lane, Distance(n), SPEED, n.hold});
   }
 };
 
-class AutoplayTest : public ::testing::Test {
+class LaneAutoplayTest : public ::testing::Test {
  protected:
-  AutoplayTest() {
+  LaneAutoplayTest() {
     engine::install_ui(eng);
     field.eng = &eng;
   }
@@ -43,35 +44,39 @@ class AutoplayTest : public ::testing::Test {
     for (int i = 0; i < frames; ++i) {
       eng.frame(DT);
       for (const engine::Touch& t : engine::Input::current()->touches())
-        if (t.phase == engine::TouchPhase::BEGAN && t.id >= engine::Autoplay::FIRST_TOUCH_ID) return field.Distance(note);
+        if (t.phase == engine::TouchPhase::BEGAN && t.id >= LaneAutoplay::FIRST_TOUCH_ID) return field.Distance(note);
     }
     return std::nullopt;
   }
+  LaneAutoplay::LanePlace Place() const {
+    return [this](int lane) { return lanes.LanePosition(lane); };
+  }
   engine::Engine eng;
   Field field;
+  LaneKeys lanes;
 };
 
-TEST_F(AutoplayTest, ATapIsPressedOnTheFrameItReachesTheLineOnceAtItsLane) {
+TEST_F(LaneAutoplayTest, ATapIsPressedOnTheFrameItReachesTheLineOnceAtItsLane) {
   field.notes.push_back({1, 2, 10.0f, 0});
-  engine::Autoplay autoplay(eng, [this](auto& out) { field.Fill(out); });
+  LaneAutoplay autoplay(eng, [this](auto& out) { field.Fill(out); }, Place());
   const auto distance = RunUntilPressed(field.notes[0]);
   ASSERT_TRUE(distance);
   EXPECT_LE(*distance, 0.0f);
   EXPECT_GT(*distance, -SPEED * DT - 1e-4f);
   const engine::Touch& touch = engine::Input::current()->touches().front();
-  EXPECT_EQ(touch.position, engine::Input::current()->lane_position(2));
+  EXPECT_EQ(touch.position, lanes.LanePosition(2));
   eng.frame(DT);
   EXPECT_EQ(engine::Input::current()->touches().front().phase, engine::TouchPhase::ENDED);
   eng.step_frames(30);
   EXPECT_EQ(autoplay.presses(), 1);
 }
 
-class AutoplayOffsetTest : public AutoplayTest, public ::testing::WithParamInterface<float> {};
+class LaneAutoplayOffsetTest : public LaneAutoplayTest, public ::testing::WithParamInterface<float> {};
 
-TEST_P(AutoplayOffsetTest, PressesThatMuchLateOrEarly) {
+TEST_P(LaneAutoplayOffsetTest, PressesThatMuchLateOrEarly) {
   const float offsetMs = GetParam();
   field.notes.push_back({1, 0, 10.0f, 0});
-  engine::Autoplay autoplay(eng, [this](auto& out) { field.Fill(out); }, offsetMs);
+  LaneAutoplay autoplay(eng, [this](auto& out) { field.Fill(out); }, Place(), offsetMs);
   const auto distance = RunUntilPressed(field.notes[0]);
   ASSERT_TRUE(distance);
   const float aim = -SPEED * offsetMs / 1000.0f;
@@ -79,15 +84,15 @@ TEST_P(AutoplayOffsetTest, PressesThatMuchLateOrEarly) {
   EXPECT_GT(*distance, aim - SPEED * DT - 1e-4f);
 }
 
-INSTANTIATE_TEST_SUITE_P(Offsets, AutoplayOffsetTest, ::testing::Values(-100.0f, 150.0f, 400.0f));
+INSTANTIATE_TEST_SUITE_P(Offsets, LaneAutoplayOffsetTest, ::testing::Values(-100.0f, 150.0f, 400.0f));
 
-TEST_F(AutoplayTest, AHoldLastsUntilItsEndReachesTheLineOrTheNoteGoes) {
+TEST_F(LaneAutoplayTest, AHoldLastsUntilItsEndReachesTheLineOrTheNoteGoes) {
   field.notes.push_back({1, 1, 2.0f, 4.0f});   // ends 4 units after its origin passes
   field.notes.push_back({2, 3, 20.0f, 8.0f});  // taken off the list while held
-  engine::Autoplay autoplay(eng, [this](auto& out) { field.Fill(out); });
-  auto heldIn = [](int lane) {
+  LaneAutoplay autoplay(eng, [this](auto& out) { field.Fill(out); }, Place());
+  auto heldIn = [this](int lane) {
     for (const engine::Touch& t : engine::Input::current()->touches())
-      if (t.position == engine::Input::current()->lane_position(lane) && t.phase != engine::TouchPhase::ENDED) return true;
+      if (t.position == lanes.LanePosition(lane) && t.phase != engine::TouchPhase::ENDED) return true;
     return false;
   };
   ASSERT_TRUE(RunUntilPressed(field.notes[0]));

@@ -1,4 +1,4 @@
-#include "engine/input/autoplay.h"
+#include "gameplay/LaneAutoplay.h"
 
 #include <algorithm>
 
@@ -6,30 +6,31 @@
 #include "engine/input/input.h"
 #include "engine/log/log.h"
 
-namespace engine {
-
-Autoplay::Autoplay(Engine& engine, TargetSource source, float offset_ms)
-    : alive_(std::make_shared<bool>(true)), source_(std::move(source)), offset_seconds_(offset_ms / 1000.0f) {
+LaneAutoplay::LaneAutoplay(engine::Engine& engine, TargetSource source, LanePlace place, float offset_ms)
+    : alive_(std::make_shared<bool>(true)),
+      source_(std::move(source)),
+      place_(std::move(place)),
+      offset_seconds_(offset_ms / 1000.0f) {
   // Hooks cannot be taken back from an engine, so the hook holds a flag that the destructor
   // clears instead of a pointer that could dangle.
   std::weak_ptr<bool> alive = alive_;
-  EngineHooks hooks;
+  engine::EngineHooks hooks;
   hooks.poll_events = [this, alive, &engine] {
     if (auto flag = alive.lock(); flag && *flag) step(engine.clock().delta_time());
   };
   engine.add_hooks(std::move(hooks));
 }
 
-Autoplay::~Autoplay() {
+LaneAutoplay::~LaneAutoplay() {
   *alive_ = false;
   // Lift the fingers so that a later round does not inherit a held touch.
-  if (Input* input = Input::current())
-    for (const Press& p : active_) input->feed_touch(p.touch_id, TouchPhase::ENDED, p.position);
+  if (engine::Input* input = engine::Input::current())
+    for (const Press& p : active_) input->feed_touch(p.touch_id, engine::TouchPhase::ENDED, p.position);
 }
 
-void Autoplay::step(float next_frame_seconds) {
-  Input* input = Input::current();
-  if (!input || !source_) return;
+void LaneAutoplay::step(float next_frame_seconds) {
+  engine::Input* input = engine::Input::current();
+  if (!input || !source_ || !place_) return;
   const float dt = std::max(0.0f, next_frame_seconds);
 
   targets_.clear();
@@ -42,7 +43,7 @@ void Autoplay::step(float next_frame_seconds) {
     it = live ? std::next(it) : pressed_.erase(it);
   }
 
-  auto release = [&](const Press& p) { input->feed_touch(p.touch_id, TouchPhase::ENDED, p.position); };
+  auto release = [&](const Press& p) { input->feed_touch(p.touch_id, engine::TouchPhase::ENDED, p.position); };
   // The frame about to run moves every target by speed * dt; a target is due when, after that
   // move, it stands `offset` seconds of fall past the line (or before it, for a negative offset).
   auto due = [&](float distance, float speed) {
@@ -80,15 +81,13 @@ void Autoplay::step(float next_frame_seconds) {
     Press p;
     p.touch_id = FIRST_TOUCH_ID + next_touch_;
     next_touch_ = (next_touch_ + 1) % TOUCH_ID_COUNT;
-    p.position = input->lane_position(t.lane);
+    p.position = place_(t.lane);
     p.lane = t.lane;
     p.target = t.id;
     p.tap = !(t.hold > 0);
-    input->feed_touch(p.touch_id, TouchPhase::BEGAN, p.position);
+    input->feed_touch(p.touch_id, engine::TouchPhase::BEGAN, p.position);
     ++presses_;
     if (!p.tap) ++holds_;
     active_.push_back(p);
   }
 }
-
-}  // namespace engine
