@@ -37,6 +37,56 @@ std::optional<Color> parse_hex_color(std::string_view v) {
 
 }  // namespace
 
+namespace {
+
+enum class TagKind { BOLD_OPEN, BOLD_CLOSE, COLOR_OPEN, COLOR_CLOSE };
+
+// The one reading of the tag subset: `on_tag(kind, colour, begin, end)` for each understood tag,
+// `on_byte(index)` for every byte of plain text. Both the runs and the typewriter use it, so a tag
+// is never drawn by one and typed by the other.
+template <typename OnTag, typename OnByte>
+void scan_rich_text(std::string_view text, OnTag on_tag, OnByte on_byte) {
+  int bold_depth = 0;
+  int color_depth = 0;
+  size_t i = 0;
+  while (i < text.size()) {
+    if (text[i] == '<') {
+      const size_t close = text.find('>', i + 1);
+      if (close != std::string_view::npos) {
+        const std::string_view tag = text.substr(i + 1, close - i - 1);
+        bool understood = true;
+        if (iequals(tag, "b")) {
+          ++bold_depth;
+          on_tag(TagKind::BOLD_OPEN, Color{}, i, close + 1);
+        } else if (iequals(tag, "/b") && bold_depth > 0) {
+          --bold_depth;
+          on_tag(TagKind::BOLD_CLOSE, Color{}, i, close + 1);
+        } else if (iequals(tag, "/color") && color_depth > 0) {
+          --color_depth;
+          on_tag(TagKind::COLOR_CLOSE, Color{}, i, close + 1);
+        } else if (tag.size() > 6 && iequals(tag.substr(0, 6), "color=")) {
+          if (auto c = parse_hex_color(tag.substr(6))) {
+            ++color_depth;
+            on_tag(TagKind::COLOR_OPEN, *c, i, close + 1);
+          } else {
+            understood = false;
+          }
+        } else {
+          understood = false;
+        }
+        if (understood) {
+          i = close + 1;
+          continue;
+        }
+      }
+    }
+    on_byte(i);
+    ++i;
+  }
+}
+
+}  // namespace
+
 std::vector<TextRun> parse_rich_text(std::string_view text, const TextRun& base) {
   std::vector<TextRun> runs;
   std::vector<Color> colors;
@@ -67,43 +117,25 @@ std::vector<TextRun> parse_rich_text(std::string_view text, const TextRun& base)
     pending.clear();
   };
 
-  size_t i = 0;
-  while (i < text.size()) {
-    if (text[i] == '<') {
-      const size_t close = text.find('>', i + 1);
-      if (close != std::string_view::npos) {
-        const std::string_view tag = text.substr(i + 1, close - i - 1);
-        bool understood = true;
-        if (iequals(tag, "b")) {
-          flush();
-          ++bold_depth;
-        } else if (iequals(tag, "/b") && bold_depth > 0) {
-          flush();
-          --bold_depth;
-        } else if (iequals(tag, "/color") && !colors.empty()) {
-          flush();
-          colors.pop_back();
-        } else if (tag.size() > 6 && iequals(tag.substr(0, 6), "color=")) {
-          if (auto c = parse_hex_color(tag.substr(6))) {
-            flush();
-            colors.push_back(*c);
-          } else {
-            understood = false;
-          }
-        } else {
-          understood = false;
+  scan_rich_text(
+      text,
+      [&](TagKind kind, Color color, size_t, size_t) {
+        flush();
+        switch (kind) {
+          case TagKind::BOLD_OPEN: ++bold_depth; break;
+          case TagKind::BOLD_CLOSE: --bold_depth; break;
+          case TagKind::COLOR_OPEN: colors.push_back(color); break;
+          case TagKind::COLOR_CLOSE: colors.pop_back(); break;
         }
-        if (understood) {
-          i = close + 1;
-          continue;
-        }
-      }
-    }
-    pending += text[i];
-    ++i;
-  }
+      },
+      [&](size_t index) { pending += text[index]; });
   flush();
   return runs;
+}
+
+void for_each_rich_tag(std::string_view text, const std::function<void(std::size_t, std::size_t)>& on_tag) {
+  scan_rich_text(
+      text, [&](TagKind, Color, size_t begin, size_t end) { on_tag(begin, end); }, [](size_t) {});
 }
 
 std::vector<TextRun> Text::runs() const {

@@ -8,6 +8,7 @@
 // is understood: <color=#RRGGBB>..</color>, <color=#RRGGBBAA>..</color> and <b>..</b>, nested
 // as you like; anything else that looks like a tag (an unknown name, a bad colour, a closing tag
 // with nothing open) stays as plain text, and tags left open run to the end.
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -56,5 +57,10 @@ class Text : public Graphic {
 // Parses the tag subset above; `base` gives the colour and weight outside any tag. Adjacent
 // runs of the same look are merged; empty runs are dropped.
 std::vector<TextRun> parse_rich_text(std::string_view text, const TextRun& base);
+
+// Where parse_rich_text reads a tag: for each understood tag at [begin, end) of `text`, in order,
+// `on_tag(begin, end)` runs; everything else is text. Tags that only count in context (a closing
+// tag with something open) are judged the same way parse_rich_text judges them.
+void for_each_rich_tag(std::string_view text, const std::function<void(std::size_t, std::size_t)>& on_tag);
 
 }  // namespace engine
