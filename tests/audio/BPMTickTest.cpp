@@ -92,14 +92,32 @@ TEST_F(BPMTickTest, ATempoOfZeroNeverTicksAndWarnsOnce) {
   EXPECT_EQ(log.count(LogLevel::WARNING, "bpm 0"), 1);
 }
 
+// Notes each tick into a list the test owns, so what it got stays readable after it is freed.
+class TickRecorder : public engine::Component, public ITick {
+ public:
+  std::vector<int>* ticks = nullptr;
+  void Tick(int bpm) override {
+    if (ticks) ticks->push_back(bpm);
+  }
+};
+
 TEST_F(BPMTickTest, AListenerDestroyedFirstIsSkipped) {
-  TickProbe* probe = nullptr;
-  engine::Node* target = listener("dancer", &probe);
-  engine::create_node("clock")->add_component<BPMTick>(120, std::vector<engine::Handle<engine::Node>>{target});
+  std::vector<int> goneTicks, stayingTicks;
+  engine::Node* gone = engine::create_node("gone");
+  gone->add_component<TickRecorder>()->ticks = &goneTicks;
+  engine::Node* staying = engine::create_node("staying");
+  staying->add_component<TickRecorder>()->ticks = &stayingTicks;
+  auto* clock = engine::create_node("clock")->add_component<BPMTick>(
+      120, std::vector<engine::Handle<engine::Node>>{gone, staying});
+  int beats = 0;
+  clock->onBPMTick.add([&](int) { ++beats; });
   eng.step_frames(2);
-  engine::destroy(target);
-  eng.step_frames(60);  // would crash if the clock still called the freed listener
-  SUCCEED();
+  ASSERT_EQ(goneTicks.size(), 1u);
+  engine::destroy(gone);
+  eng.step_frames(60);  // two more beats: at 0.5 s and 1.0 s
+  EXPECT_EQ(goneTicks.size(), 1u) << "the clock called a listener that was destroyed";
+  EXPECT_EQ(stayingTicks, (std::vector<int>{120, 120, 120})) << "the other listener must go on ticking";
+  EXPECT_EQ(beats, 3);
 }
 
 }  // namespace
