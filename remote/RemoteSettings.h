@@ -21,11 +21,11 @@ class RemoteSettings {
   static std::string backendKey();
   static std::string backendSecret();
 
-  /* LIMITS */
-  static constexpr double CONFIG_TIMEOUT_SECONDS = 10;
-  static constexpr double BACKEND_TIMEOUT_SECONDS = 15;
-  static constexpr double DOWNLOAD_TIMEOUT_SECONDS = 15;
-  static constexpr double PING_TIMEOUT_SECONDS = 5;
+  /* LIMITS (time limits are variables only so that tests can shorten them) */
+  static inline double CONFIG_TIMEOUT_SECONDS = 10;
+  static inline double BACKEND_TIMEOUT_SECONDS = 15;
+  static inline double DOWNLOAD_TIMEOUT_SECONDS = 15;
+  static inline double PING_TIMEOUT_SECONDS = 5;
   static constexpr std::size_t CONFIG_MAX_BYTES = 256u * 1024u;
   static constexpr std::size_t BACKEND_MAX_BYTES = 16u << 20;
   static constexpr std::size_t PICTURE_MAX_BYTES = 8u << 20;

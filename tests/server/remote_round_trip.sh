@@ -1,0 +1,47 @@
+#!/bin/sh
+# The real game against the real reference server on loopback, twice on one data folder: the
+# first launch takes the delivered box speed and the song catalogue; the second, with the server
+# gone, still starts with that speed. A secret of this run's own is in no output and no log.
+set -eu
+tapfall="$1"
+server="$2"
+sample="$3"
+dir=$(mktemp -d)
+server_pid=""
+cleanup() {
+  if [ -n "$server_pid" ]; then kill "$server_pid" 2>/dev/null || true; wait "$server_pid" 2>/dev/null || true; fi
+  rm -rf "$dir"
+}
+trap cleanup EXIT
+export TAPFALL_APP_KEY="rt$(od -An -N12 -tx1 /dev/urandom | tr -d ' \n')"
+export TAPFALL_APP_IDENTIFIER="RTKEY0000001"
+
+"$server" --root "$sample" --port 0 --data-dir "$dir/server" >"$dir/server.out" 2>"$dir/server.err" &
+server_pid=$!
+port=""
+for _ in $(seq 1 200); do
+  port=$(sed -n 's/.*http:\/\/127\.0\.0\.1:\([0-9]*\)$/\1/p' "$dir/server.out")
+  [ -n "$port" ] && break
+  sleep 0.05
+done
+[ -n "$port" ] || { echo "the server did not start"; cat "$dir/server.err"; exit 1; }
+urls="--remote-config-url http://127.0.0.1:$port/config --backend-url http://127.0.0.1:$port"
+
+# Game time runs flat out headless, so the stored value is asked for again and again until the
+# answers (real time, over loopback) have come in.
+script=""
+for _ in $(seq 1 40); do script="${script}wait 0.5\nstored DBSPEED\n"; done
+printf "${script}quit\n" | "$tapfall" --headless --console --data-dir "$dir/game" $urls >"$dir/first.out" 2>&1
+grep -q '^stored DBSPEED 9.5$' "$dir/first.out" || { echo "first launch did not store the delivered speed"; cat "$dir/first.out"; exit 1; }
+grep -q 'RemoteConfig: DBSPEED = 9.5' "$dir/first.out" || { echo "first launch did not apply the delivered speed"; exit 1; }
+[ -f "$dir/game/list_all_songs_from_server.dat" ] || { echo "the server's song list was not stored"; exit 1; }
+
+kill "$server_pid"; wait "$server_pid" 2>/dev/null || true; server_pid=""
+printf 'stored DBSPEED\nquit\n' | "$tapfall" --headless --console --data-dir "$dir/game" $urls >"$dir/second.out" 2>&1
+grep -q 'RemoteConfig: DBSPEED = 9.5' "$dir/second.out" || { echo "second launch lost the speed"; cat "$dir/second.out"; exit 1; }
+
+if grep -r -l -F "$TAPFALL_APP_KEY" "$dir"/*.out "$dir"/*.err "$dir/game" 2>/dev/null; then
+  echo "the secret is in the files above"
+  exit 1
+fi
+echo "round trip on port $port: speed delivered, stored, kept with the server down; no secret in any log"
