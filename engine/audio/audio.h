@@ -10,8 +10,12 @@
 // every change made to sources while one AudioLock is held lands on the same sample: two
 // sources started under one lock stay in lockstep for as long as they play at the same pitch.
 //
-// Clips are decoded whole into the mixer's format (interleaved float stereo at
-// AUDIO_SAMPLE_RATE) from MP3 or WAV, synchronously or on the device's decoding worker.
+// Short clips are decoded whole into the mixer's format (interleaved float stereo at
+// AUDIO_SAMPLE_RATE) from MP3 or WAV, synchronously or on the device's decoding worker. An MP3
+// file longer than STREAM_MIN_SECONDS is not decoded at load: the clip only knows its exact
+// length, and each source playing it streams it (a decoder per source decoding ahead into a
+// small ring), so a song's memory does not grow with its length. Seeks and positions are the
+// same sample-exact ones either way, on both backends.
 // Decoding needs an open device (either backend). Clips are immutable and shared: a source keeps
 // the clip it plays alive, so dropping every other reference is how a clip is unloaded.
 #include <cstdint>
@@ -39,22 +43,31 @@ inline constexpr int AUDIO_SAMPLE_RATE = 44100;  ///< frames per second of every
 inline constexpr int AUDIO_CHANNELS = 2;         ///< clips and the mixer are interleaved stereo
 inline constexpr int AUDIO_BUFFER_FRAMES = 512;  ///< frames the SDL device asks for per callback
 inline constexpr float MAX_PITCH = 4.0f;         ///< highest playback rate a source accepts
+inline constexpr double STREAM_MIN_SECONDS = 20;     ///< MP3 files longer than this are streamed
+inline constexpr double MAX_TRACK_SECONDS = 3 * 3600;  ///< longer files are refused with an error
+inline constexpr int64_t MAX_WHOLE_DECODE_BYTES = 64 << 20;  ///< file size cap of a whole decode
 
 /* CLIPS */
 class AudioClip {
  public:
   // Takes interleaved stereo samples at AUDIO_SAMPLE_RATE (an odd trailing sample is dropped).
   AudioClip(std::string name, std::vector<float> samples);
+  // A streamed clip of the MP3 file at `path`, `frames` long: no samples are held.
+  static std::shared_ptr<const AudioClip> streamed(std::string path, int64_t frames);
 
   const std::string& name() const { return name_; }  ///< the path it was loaded from, for log lines
-  int64_t frame_count() const { return static_cast<int64_t>(samples_.size() / AUDIO_CHANNELS); }
+  bool is_streamed() const { return stream_frames_ > 0; }
+  int64_t frame_count() const {
+    return is_streamed() ? stream_frames_ : static_cast<int64_t>(samples_.size() / AUDIO_CHANNELS);
+  }
   float length() const { return static_cast<float>(length_precise()); }  ///< seconds
   double length_precise() const { return static_cast<double>(frame_count()) / AUDIO_SAMPLE_RATE; }
-  const std::vector<float>& samples() const { return samples_; }
+  const std::vector<float>& samples() const { return samples_; }  ///< empty for a streamed clip
 
  private:
   std::string name_;
   std::vector<float> samples_;
+  int64_t stream_frames_ = 0;
 };
 
 using AudioClipPtr = std::shared_ptr<const AudioClip>;

@@ -2,12 +2,15 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
 
 #include "engine/audio/audio_mixer.h"
+#include "engine/audio/mp3_decoder.h"
 #include "engine/core/engine.h"
 #include "engine/fs/files.h"
 #include "engine/log/log.h"
@@ -26,6 +29,36 @@ bool is_regular_file(const std::string& path) {
 // control bytes escaped: a crafted name must not be able to forge log lines.
 std::string shown(std::string_view text) { return quote_for_log(text); }
 
+bool has_mp3_extension(std::string_view path) {
+  if (path.size() < 4) return false;
+  std::string ext(path.substr(path.size() - 4));
+  for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return ext == ".mp3";
+}
+
+// By content, as SDL_mixer does: a WAV or Ogg file goes to SDL_mixer whatever its name says;
+// the rest of what is named .mp3, and anything that starts like MPEG audio, goes to libmpg123.
+bool looks_like_mp3(const std::string& path) {
+  unsigned char head[4] = {0, 0, 0, 0};
+  if (std::FILE* f = std::fopen(path.c_str(), "rb")) {
+    const size_t got = std::fread(head, 1, sizeof head, f);
+    std::fclose(f);
+    if (got < sizeof head) return false;
+  } else {
+    return false;
+  }
+  const auto starts = [&](const char* magic) { return std::memcmp(head, magic, 4) == 0; };
+  if (starts("RIFF") || starts("OggS") || starts("FORM") || starts("fLaC")) return false;
+  if (std::memcmp(head, "ID3", 3) == 0 || (head[0] == 0xFF && (head[1] & 0xE0) == 0xE0)) return true;
+  return has_mp3_extension(path);
+}
+
+std::string minutes(double seconds) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.1f min", seconds / 60.0);
+  return text;
+}
+
 bool has_clip_extension(std::string_view path) {
   for (std::string_view ext : {".wav", ".mp3", ".ogg"})
     if (path.size() > ext.size() && path.substr(path.size() - ext.size()) == ext) return true;
@@ -36,6 +69,12 @@ bool has_clip_extension(std::string_view path) {
 
 AudioClip::AudioClip(std::string name, std::vector<float> samples) : name_(std::move(name)), samples_(std::move(samples)) {
   if (samples_.size() % AUDIO_CHANNELS != 0) samples_.pop_back();
+}
+
+std::shared_ptr<const AudioClip> AudioClip::streamed(std::string path, int64_t frames) {
+  auto clip = std::make_shared<AudioClip>(std::move(path), std::vector<float>{});
+  clip->stream_frames_ = std::max<int64_t>(frames, 0);
+  return clip;
 }
 
 namespace audio_detail {
@@ -60,16 +99,53 @@ Decoded decode_rw(Mixer& mixer, SDL_RWops* rw, const std::string& name) {
   return {std::make_shared<const AudioClip>(name, std::move(samples)), {}};
 }
 
+// MP3 files go through libmpg123: the scan gives the exact length first, so a long file becomes a
+// streamed clip without decoding a sample, a file past the cap is refused before any work, and a
+// short one is decoded whole in chunks that give up when the device closes.
+Decoded decode_mp3(Mixer& mixer, const std::string& path) {
+  {
+    std::lock_guard guard(mixer.decode_lock);
+    if (!mixer.decoder_open) return {nullptr, "cannot decode clip [" + path + "]: the audio device is closed"};
+  }
+  Mp3Decoder decoder;
+  std::string why;
+  if (!decoder.open(path, why)) return {nullptr, "cannot decode clip [" + path + "]: " + why};
+  const double seconds = static_cast<double>(decoder.length()) / AUDIO_SAMPLE_RATE;
+  if (seconds > MAX_TRACK_SECONDS)
+    return {nullptr, "cannot load clip [" + path + "]: it lasts " + minutes(seconds) + ", longer than the " +
+                         minutes(MAX_TRACK_SECONDS) + " a track may last"};
+  if (seconds > STREAM_MIN_SECONDS) return {AudioClip::streamed(path, decoder.length()), {}};
+  std::vector<float> samples(static_cast<size_t>(decoder.length()) * AUDIO_CHANNELS);
+  int64_t at = 0;
+  while (at < decoder.length()) {
+    if (mixer.cancel.load()) return {nullptr, "clip load [" + path + "] dropped: the audio device closed first"};
+    const int want = static_cast<int>(std::min<int64_t>(16384, decoder.length() - at));
+    const int got = decoder.read(samples.data() + at * AUDIO_CHANNELS, want);
+    if (got < 0) return {nullptr, "cannot decode clip [" + path + "]: " + decoder.last_error()};
+    if (got == 0) break;
+    at += got;
+  }
+  if (at == 0) return {nullptr, "cannot decode clip [" + path + "]: it holds no audio"};
+  samples.resize(static_cast<size_t>(at) * AUDIO_CHANNELS);
+  return {std::make_shared<const AudioClip>(path, std::move(samples)), {}};
+}
+
 }  // namespace
 
 Decoded decode_file(Mixer& mixer, const std::string& full_path) {
   if (!is_regular_file(full_path)) return {nullptr, "cannot load clip [" + full_path + "]: no such file"};
+  if (looks_like_mp3(full_path)) return decode_mp3(mixer, full_path);
+  std::error_code ec;
+  const auto size = std::filesystem::file_size(full_path, ec);
+  if (!ec && size > static_cast<uintmax_t>(MAX_WHOLE_DECODE_BYTES))
+    return {nullptr, "cannot load clip [" + full_path + "]: " + std::to_string(size >> 20) + " MiB is more than the " +
+                         std::to_string(MAX_WHOLE_DECODE_BYTES >> 20) + " MiB a clip decoded whole may be"};
   return decode_rw(mixer, SDL_RWFromFile(full_path.c_str(), "rb"), full_path);
 }
 
 Decoded decode_bytes(Mixer& mixer, const void* data, size_t size, const std::string& name) {
-  if (size == 0 || size > static_cast<size_t>(INT32_MAX))
-    return {nullptr, "cannot decode clip [" + name + "]: " + (size == 0 ? "no bytes" : "too large")};
+  if (size == 0 || size > static_cast<size_t>(MAX_WHOLE_DECODE_BYTES))
+    return {nullptr, "cannot decode clip [" + name + "]: " + (size == 0 ? "no bytes" : "too large to decode whole")};
   return decode_rw(mixer, SDL_RWFromConstMem(data, static_cast<int>(size)), name);
 }
 

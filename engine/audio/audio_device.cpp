@@ -91,6 +91,7 @@ AudioDevice::AudioDevice(AudioBackend backend, Engine* engine) {
   if (sdl_output) Mix_SetPostMix(post_mix, mixer_.get());
   g_mixer = mixer_;
   if (decoder_open_) mixer_->worker = std::thread(audio_detail::run_decode_worker, mixer_.get());
+  mixer_->stream_worker = std::thread(audio_detail::run_stream_worker, mixer_.get());
 
   if (engine) {
     // The engine keeps its hooks for its whole life, so they hold the mixer weakly and do
@@ -151,10 +152,18 @@ bool AudioDevice::open_decoder_only() {
 AudioDevice::~AudioDevice() {
   if (!mixer_) return;  // the refused second device
   // The worker goes first: it may be inside SDL_mixer's decoder, which needs the mixer open.
+  // A decode in progress gives up rather than being waited for: quitting stays quick.
+  mixer_->cancel.store(true);
   {
     std::lock_guard guard(mixer_->jobs_lock);
     mixer_->stopping = true;
   }
+  {
+    std::lock_guard guard(mixer_->streams_lock);
+    mixer_->streams_stopping = true;
+  }
+  mixer_->streams_wake.notify_all();
+  if (mixer_->stream_worker.joinable()) mixer_->stream_worker.join();
   mixer_->jobs_ready.notify_all();
   mixer_->jobs_idle.notify_all();
   if (mixer_->worker.joinable()) mixer_->worker.join();

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <chrono>
 #include <cstring>
+
+#include "engine/log/log.h"
 
 namespace engine::audio_detail {
 namespace {
@@ -25,6 +28,32 @@ bool render_clip(const AudioClip& clip, double& position, float pitch, float vol
     const float r = s[2 * index + 1] + (s[2 * next + 1] - s[2 * index + 1]) * frac;
     out[2 * i] += l * volume;
     out[2 * i + 1] += r * volume;
+    position += pitch;
+    if (position >= len) {
+      if (!loop) return false;
+      position = std::fmod(position, len);
+    }
+  }
+  return true;
+}
+
+// The same for a streamed clip, reading the stream's ring (frames not decoded yet are silent).
+bool render_stream(Stream& stream, double& position, float pitch, float volume, bool loop, float* out, int begin,
+                   int end) {
+  const int64_t length = stream.length();
+  if (length <= 0) return false;
+  const auto len = static_cast<double>(length);
+  auto held = stream.hold();
+  for (int i = begin; i < end; ++i) {
+    const auto index = static_cast<int64_t>(position);
+    const auto frac = static_cast<float>(position - static_cast<double>(index));
+    int64_t next = index + 1;
+    if (next >= length) next = loop ? 0 : index;
+    float l0, r0, l1, r1;
+    stream.frame_at_held(index, l0, r0);
+    stream.frame_at_held(next, l1, r1);
+    out[2 * i] += (l0 + (l1 - l0) * frac) * volume;
+    out[2 * i + 1] += (r0 + (r1 - r0) * frac) * volume;
     position += pitch;
     if (position >= len) {
       if (!loop) return false;
@@ -77,12 +106,16 @@ void Mixer::render(float* out, int frames) {
       }
       if (begin < end) {
         if (v->start_at >= 0) v->start_at = -1;
-        if (!render_clip(*v->clip, v->position, v->pitch, v->volume, v->loop, out, begin, end)) stop_voice(*v);
+        const bool more = v->stream
+                              ? render_stream(*v->stream, v->position, v->pitch, v->volume, v->loop, out, begin, end)
+                              : render_clip(*v->clip, v->position, v->pitch, v->volume, v->loop, out, begin, end);
+        if (!more) stop_voice(*v);
       }
       if (ends_here) stop_voice(*v);
     } else if (v->playing) {
       stop_voice(*v);
     }
+    if (v->stream) v->stream->need_from(static_cast<int64_t>(v->position));
     for (OneShot& shot : v->one_shots) {
       if (shot.done) continue;
       if (!render_clip(*shot.clip, shot.position, v->pitch, v->volume * shot.volume_scale, false, out, 0, frames))
@@ -114,6 +147,9 @@ void Mixer::advance(double seconds) {
     } else if (v->playing) {
       stop_voice(*v);
     }
+    // The null device moves streams exactly as the output does: what is behind goes, the
+    // worker decodes ahead of the new position.
+    if (v->stream) v->stream->need_from(static_cast<int64_t>(v->position));
     for (OneShot& shot : v->one_shots)
       if (!shot.done && !advance_clip(*shot.clip, shot.position, (to - from) * v->pitch, false)) shot.done = true;
   }
@@ -124,6 +160,10 @@ void Mixer::sweep_one_shots() {
   std::vector<OneShot> finished;  // freed after the lock is let go
   std::lock_guard guard(lock);
   for (Voice* v : voices) {
+    if (v->stream && !v->stream_error_logged && v->stream->failed()) {
+      v->stream_error_logged = true;
+      log_error("audio", v->stream->error() + "; the track plays silent from here");
+    }
     auto& shots = v->one_shots;
     for (auto it = shots.begin(); it != shots.end();) {
       if (it->done) {
@@ -132,6 +172,35 @@ void Mixer::sweep_one_shots() {
       } else {
         ++it;
       }
+    }
+  }
+}
+
+void Mixer::add_stream(const std::shared_ptr<Stream>& stream) {
+  {
+    std::lock_guard guard(streams_lock);
+    std::erase_if(streams, [](const std::weak_ptr<Stream>& w) { return w.expired(); });
+    streams.push_back(stream);
+  }
+  streams_wake.notify_one();
+}
+
+void run_stream_worker(Mixer* mixer) {
+  std::vector<std::shared_ptr<Stream>> live;
+  for (;;) {
+    {
+      std::lock_guard guard(mixer->streams_lock);
+      if (mixer->streams_stopping) return;
+      for (const auto& w : mixer->streams)
+        if (auto s = w.lock()) live.push_back(std::move(s));
+    }
+    bool worked = false;
+    for (const auto& s : live) worked = s->pump() || worked;
+    live.clear();  // a stream its source dropped is freed here, not kept alive by the worker
+    if (!worked) {
+      // Every ring is full (or idle): look again shortly. A 1.5 s ring read at 1x leaves ample time.
+      std::unique_lock guard(mixer->streams_lock);
+      mixer->streams_wake.wait_for(guard, std::chrono::milliseconds(5), [mixer] { return mixer->streams_stopping; });
     }
   }
 }

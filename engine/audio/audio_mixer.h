@@ -3,6 +3,7 @@
 // sources and the engine hooks share. Everything a Voice holds is read and written under
 // Mixer::lock; the callback takes the lock for one whole buffer, so a change made under one
 // AudioLock lands between two buffers, never inside one.
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "engine/audio/audio.h"
+#include "engine/audio/audio_stream.h"
 
 namespace engine {
 class MainQueue;
@@ -39,6 +41,8 @@ struct Voice {
   int64_t start_at = -1;     ///< device frame of a scheduled start; -1: none
   int64_t end_at = -1;       ///< device frame of a scheduled end; -1: none
   std::vector<OneShot> one_shots;
+  std::shared_ptr<Stream> stream;  ///< the ring the clip plays from when it is streamed
+  bool stream_error_logged = false;
 };
 
 // The result of one decode: a clip, or the reason there is none (logged by the main thread,
@@ -66,8 +70,17 @@ struct Mixer {
   void render(float* out, int frames);
   // Null device: advances every voice by `seconds` of device time.
   void advance(double seconds);
-  // Drops finished one-shots (main thread; frees their clips outside the callback).
+  // Drops finished one-shots (main thread; frees their clips outside the callback) and logs
+  // streams that failed since the last sweep.
   void sweep_one_shots();
+
+  /* STREAMING (the worker decodes ahead for every registered stream) */
+  std::mutex streams_lock;
+  std::condition_variable streams_wake;
+  std::vector<std::weak_ptr<Stream>> streams;
+  std::thread stream_worker;
+  bool streams_stopping = false;
+  void add_stream(const std::shared_ptr<Stream>& stream);
 
   /* DECODING */
   bool decoder_open = false;  ///< set before the worker starts, cleared after it has stopped
@@ -79,6 +92,7 @@ struct Mixer {
   int decoding = 0;                   ///< jobs taken by the worker whose result is not posted yet
   std::condition_variable jobs_idle;  ///< notified when a job's result has been posted
   bool stopping = false;
+  std::atomic<bool> cancel{false};  ///< a whole decode in progress gives up (the device is closing)
 
   /* ASSET CACHE (main thread only) */
   std::unordered_map<std::string, AudioClipPtr> cache;
@@ -91,5 +105,7 @@ Decoded decode_file(Mixer& mixer, const std::string& full_path);
 Decoded decode_bytes(Mixer& mixer, const void* data, size_t size, const std::string& name);
 // Decodes queued jobs until stopping is set.
 void run_decode_worker(Mixer* mixer);
+// Fills the registered streams' rings until streams_stopping is set.
+void run_stream_worker(Mixer* mixer);
 
 }  // namespace engine::audio_detail

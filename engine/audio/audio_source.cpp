@@ -21,11 +21,17 @@ std::string who(const AudioSource& source) {
   return source.node() ? source.node()->describe() : std::string("an audio source");
 }
 
+// A position set from here tells the stream, so that it decodes from there.
+void moved(audio_detail::Voice& v) {
+  if (v.stream) v.stream->need_from(static_cast<int64_t>(v.position));
+}
+
 void reset(audio_detail::Voice& v) {
   v.playing = false;
   v.position = 0;
   v.start_at = -1;
   v.end_at = -1;
+  moved(v);
 }
 
 }  // namespace
@@ -54,10 +60,20 @@ void AudioSource::on_disable() { stop(); }
 
 void AudioSource::set_clip(AudioClipPtr clip) {
   AudioClipPtr old;  // released after the lock, so a large clip is never freed under it
+  std::shared_ptr<audio_detail::Stream> old_stream;
+  std::shared_ptr<audio_detail::Stream> stream;
+  if (clip && clip->is_streamed() && mixer_) {
+    stream = std::make_shared<audio_detail::Stream>(clip->name(), clip->frame_count());
+    stream->set_loop(loop_);
+  }
   Guard guard = lock_of(mixer_);
   old = std::move(voice_->clip);
+  old_stream = std::move(voice_->stream);
   voice_->clip = clip;
+  voice_->stream = stream;
+  voice_->stream_error_logged = false;
   reset(*voice_);
+  if (stream) mixer_->add_stream(stream);
   clip_ = std::move(clip);
 }
 
@@ -129,6 +145,11 @@ void AudioSource::play_one_shot(AudioClipPtr clip, float volume_scale) {
     log_warning(TAG, "play_one_shot() on " + who(*this) + " refused a volume that is not a number");
     return;
   }
+  if (clip->is_streamed()) {
+    log_warning(TAG, "play_one_shot() on " + who(*this) + " refused the streamed clip [" + clip->name() +
+                         "]: one-shots are short clips decoded whole");
+    return;
+  }
   std::vector<audio_detail::OneShot> finished;
   Guard guard = lock_of(mixer_);
   auto& shots = voice_->one_shots;
@@ -166,6 +187,7 @@ void AudioSource::set_time(double seconds) {
     log_warning(TAG, "set_time(" + std::to_string(seconds) + ") on " + who(*this) + " is outside the clip's " +
                          std::to_string(length) + " s; clamped");
   voice_->position = std::clamp(seconds, 0.0, length) * AUDIO_SAMPLE_RATE;
+  moved(*voice_);
 }
 
 /* SETTINGS */
@@ -200,6 +222,7 @@ void AudioSource::set_loop(bool loop) {
   loop_ = loop;
   Guard guard = lock_of(mixer_);
   voice_->loop = loop;
+  if (voice_->stream) voice_->stream->set_loop(loop);
 }
 
 }  // namespace engine

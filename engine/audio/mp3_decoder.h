@@ -1,0 +1,37 @@
+#pragma once
+// MP3 decoding through libmpg123, private to engine/audio: the streamed tracks and the whole
+// decode of short MP3 clips use it. Output is always the mixer's format (float stereo at
+// AUDIO_SAMPLE_RATE); gapless decoding trims the encoder's padding so a file's length is the
+// length it was encoded with, and seeks land on the exact sample after the open-time scan.
+#include <cstdint>
+#include <string>
+
+struct mpg123_handle_struct;
+
+namespace engine::audio_detail {
+
+class Mp3Decoder {
+ public:
+  Mp3Decoder() = default;
+  ~Mp3Decoder();
+  Mp3Decoder(const Mp3Decoder&) = delete;
+  Mp3Decoder& operator=(const Mp3Decoder&) = delete;
+
+  // Opens and scans the file (the scan reads frame headers only); false with `error` set.
+  bool open(const std::string& path, std::string& error);
+  bool is_open() const { return handle_ != nullptr; }
+  int64_t length() const { return length_; }  ///< frames, exact
+  // Moves the read point to `frame` (clamped to the length); false on a decoder error.
+  bool seek(int64_t frame);
+  // Decodes up to `frames` frames into `out` (interleaved stereo). Returns the frames written:
+  // fewer than asked only at the end of the file; -1 on a decoder error.
+  int read(float* out, int frames);
+  const std::string& last_error() const { return error_; }
+
+ private:
+  mpg123_handle_struct* handle_ = nullptr;
+  int64_t length_ = 0;
+  std::string error_;
+};
+
+}  // namespace engine::audio_detail

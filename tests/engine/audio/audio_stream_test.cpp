@@ -1,0 +1,70 @@
+// Streamed songs: seeks and positions are sample-exact, and a seek reads the very samples the
+// continuous decode reads there.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/audio/audio.h"
+#include "engine/core/engine.h"
+
+namespace {
+
+const std::string SONG = std::string(TAPFALL_ASSETS_DIR) + "/MusicData/sunrise_drive_Backing.mp3";
+
+// Mixes `frames` frames of whatever plays, once the worker has had time to fill the rings.
+std::vector<float> mix_after_fill(engine::AudioDevice& device, int frames) {
+  std::this_thread::sleep_for(std::chrono::milliseconds(150));
+  std::vector<float> out(static_cast<size_t>(frames) * engine::AUDIO_CHANNELS);
+  device.mix(out.data(), frames);
+  return out;
+}
+
+TEST(AudioStream, ASongIsStreamedAndASeekReadsWhatTheContinuousDecodeReadsThere) {
+  engine::Engine eng;
+  engine::AudioDevice device(engine::AudioBackend::NULL_DEVICE, &eng);
+  engine::AudioClipPtr clip = engine::load_clip(SONG);
+  ASSERT_NE(clip, nullptr);
+  ASSERT_TRUE(clip->is_streamed());
+  EXPECT_TRUE(clip->samples().empty()) << "a streamed clip holds no decoded audio";
+  EXPECT_NEAR(clip->length_precise(), 48, 0.001);
+
+  auto* a = engine::create_node("a")->add_component<engine::AudioSource>();
+  auto* b = engine::create_node("b")->add_component<engine::AudioSource>();
+  a->set_clip(clip);
+  b->set_clip(clip);
+  {
+    engine::AudioLock together;
+    a->play();
+    b->play();
+  }
+  // Both played from the start through 10 s, a frame at a time, as a round does.
+  for (int i = 0; i < 600; ++i) {
+    eng.frame(1.0f / 60.0f);
+    if (i % 30 == 0) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  EXPECT_DOUBLE_EQ(a->time_precise(), b->time_precise()) << "two tracks started together stay together";
+  const double at = a->time_precise();
+  // b jumps away and back to the same sample: its ring restarts there.
+  b->set_time(30.0);
+  EXPECT_DOUBLE_EQ(b->time_precise(), 30.0);
+  b->set_time(at);
+  EXPECT_DOUBLE_EQ(b->time_precise(), at) << "a seek lands on the exact sample";
+
+  a->set_volume(1);
+  b->set_volume(0);
+  const std::vector<float> continuous = mix_after_fill(device, 2048);
+  a->set_time(at);  // the mix moved both on; bring both back to `at`
+  b->set_time(at);
+  a->set_volume(0);
+  b->set_volume(1);
+  const std::vector<float> seeked = mix_after_fill(device, 2048);
+  float loudest = 0;
+  for (float s : continuous) loudest = std::max(loudest, std::abs(s));
+  ASSERT_GT(loudest, 0.01f) << "the ring was filled and the song is not silent there";
+  for (size_t i = 0; i < continuous.size(); ++i) ASSERT_FLOAT_EQ(seeked[i], continuous[i]) << "sample " << i;
+}
+
+}  // namespace
