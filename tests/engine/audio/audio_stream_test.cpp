@@ -64,7 +64,9 @@ TEST(AudioStream, ASongIsStreamedAndASeekReadsWhatTheContinuousDecodeReadsThere)
   float loudest = 0;
   for (float s : continuous) loudest = std::max(loudest, std::abs(s));
   ASSERT_GT(loudest, 0.01f) << "the ring was filled and the song is not silent there";
-  for (size_t i = 0; i < continuous.size(); ++i) ASSERT_FLOAT_EQ(seeked[i], continuous[i]) << "sample " << i;
+  // The decoder primes a few frames before the seek point, so values may differ in the last bits;
+  // one sample off would differ by far more than this.
+  for (size_t i = 0; i < continuous.size(); ++i) ASSERT_NEAR(seeked[i], continuous[i], 1e-5) << "sample " << i;
 }
 
 }  // namespace
