@@ -28,8 +28,11 @@ void ParticleBurst::on_enable() { emit_pending_ = emit_on_enable; }
 void ParticleBurst::on_update() {
   if (emit_pending_) {
     emit_pending_ = false;
-    emit();
-    return;  // new particles start aging on the next frame, so the burst is seen at the node
+    // Read now, not in on_enable: a builder that turns it off right after add_component means it.
+    if (emit_on_enable) {
+      emit();
+      return;  // new particles start aging on the next frame, so the burst is seen at the node
+    }
   }
   if (particles_.empty()) return;
   const float dt = game_clock().delta_time();
