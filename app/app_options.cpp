@@ -33,8 +33,8 @@ bool parse_seconds(const std::string& text, double& out) {
 }  // namespace
 
 const char* app_usage() {
-  return "usage: tapfall [--headless] [--frames N] [--seconds S] [--data-dir D] [--scene NAME]\n"
-         "               [--screenshot FILE.png] [--console] [--open-urls]\n"
+  return "usage: tapfall [--headless] [--frames N] [--seconds S] [--data-dir D] [--assets-dir D]\n"
+         "               [--scene NAME] [--screenshot FILE.png] [--console] [--open-urls]\n"
          "               [--autoplay [--autoplay-offset MS]] [--ads local|none] [--seed N]\n"
          "               [--remote-config-url URL] [--backend-url URL]\n";
 }
@@ -91,6 +91,12 @@ std::optional<AppOptions> parse_app_options(const std::vector<std::string>& args
       if (!value(o.data_dir)) return std::nullopt;
       if (o.data_dir.empty()) {
         error = "--data-dir needs a folder";
+        return std::nullopt;
+      }
+    } else if (a == "--assets-dir") {
+      if (!value(o.assets_dir)) return std::nullopt;
+      if (o.assets_dir.empty()) {
+        error = "--assets-dir needs a folder";
         return std::nullopt;
       }
     } else if (a == "--seed") {

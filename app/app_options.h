@@ -5,6 +5,7 @@
 //   --frames N           stop after N frames
 //   --seconds S          stop after S seconds of game time
 //   --data-dir D         the per-user data folder (preferences, logs, downloads)
+//   --assets-dir D       the game's own resources from D instead of the installed ones (tests)
 //   --scene NAME         the scene to start with (default "Loading"; "Game" with --autoplay)
 //   --screenshot F.png   after the last frame, save the screen to F.png
 //   --console            read debug console commands from standard input, one after another
@@ -35,6 +36,7 @@ struct AppOptions {
   long long frames = -1;
   double seconds = -1;
   std::string data_dir;
+  std::string assets_dir;
   std::string scene;
   std::string screenshot;
   bool console = false;

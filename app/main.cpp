@@ -87,8 +87,8 @@ void set_locale_from_environment() {
   std::setlocale(LC_NUMERIC, "C");
 }
 
-void use_data_dir(const std::string& data_dir) {
-  if (!data_dir.empty()) engine::files() = engine::Files(data_dir, "");
+void use_data_dir(const std::string& data_dir, const std::string& assets_dir) {
+  if (!data_dir.empty() || !assets_dir.empty()) engine::files() = engine::Files(data_dir, assets_dir);
   if (!engine::files().ensure_data_dir()) return;  // logged; the game still runs, saving nothing
   if (auto log_path = engine::files().data_path("tapfall.log")) engine::set_log_file(*log_path);
 }
@@ -114,7 +114,7 @@ void start_remote_services() {
 int run(const tapfall_app::AppOptions& options) {
   // Before anything asks for the data folder, the window or the application id.
   engine::set_app_description(tapfall_app::TAPFALL);
-  use_data_dir(options.data_dir);
+  use_data_dir(options.data_dir, options.assets_dir);
   // Scores, unlocks and settings live in the data folder from here on; the id-list store
   // installs itself into the stored state when first made.
   openGamePrefsInDataFolder();

@@ -10,6 +10,7 @@
 #include "audio/MusicController.h"
 #include "catalogue/PlayCounter.h"
 #include "characters/Character.h"
+#include "characters/Dialog.h"
 #include "characters/ImageAnimate.h"
 #include "core/DebugList.h"
 #include "core/GameConstants.h"
@@ -280,14 +281,21 @@ engine::Routine GameController::PlayStartAnimations() {
 engine::Routine GameController::RunAnimation(engine::Handle<engine::Node> object) {
   engine::Node* target = object.get();
   engine::Animator* animator = target ? target->get_component<engine::Animator>() : nullptr;
+  Dialog* dialog = target ? target->get_component<Dialog>() : nullptr;
   if (animator) {
     target->set_active(true);
     const float speed = animator->current_state_speed();
     const float length = animator->first_clip_length();
     co_await engine::wait_seconds(speed > 0 ? length / speed : length);
     if (engine::Node* still = object.get()) still->set_active(false);
+  } else if (dialog) {
+    dialog->Load(Dialog::ResourceFor(songID));
+    // A box that is destroyed (the scene left) counts as finished too.
+    co_await engine::wait_until([object] {
+      const engine::Node* n = object.get();
+      return !n || !n->active_self();
+    });
   } else {
-    // An object without an animator counts as played, so the round never waits on it.
     engine::log_error(TAG, "Thieu component Dialog");
   }
   isReadyToStart = true;

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "characters/DialogBox.h"
 #include "characters/StageArt.h"
 #include "characters/StageCharacters.h"
 #include "core/BuiltInSongs.h"
@@ -13,6 +14,7 @@
 #include "engine/scene/scene_registry.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/text.h"
+#include "gameplay/LevelController.h"
 #include "gameplay/MapData.h"
 #include "gameplay/TextScoreBonusEffect.h"
 
@@ -34,6 +36,9 @@ constexpr MapPlan PLANS[] = {
     {"neon_tide", 1, false, false},      {"harbor_lights", 2, true, false},  {"clockwork_heart", 2, false, false},
     {"midnight_market", 2, true, false},
 };
+
+// Week 0 is the tutorial: it teaches the taps before anyone talks.
+constexpr int FIRST_DIALOGUE_WEEK = 1;
 
 constexpr float CURTAIN_FPS = 8;  // 6 frames: the curtain is open after 0.75 s
 
@@ -145,6 +150,11 @@ engine::Node* BuildMap(const MapPlan& plan, engine::Node* parent) {
     curtain->set_active(false);  // the round shows it while it plays
     data->listStartAnimation.push_back(curtain);
   }
+  // The story weeks open each song with its dialogue; free play and the tutorial's week go
+  // straight to the notes.
+  const LevelController* flow = LevelController::ins.get();
+  if (plan.week >= FIRST_DIALOGUE_WEEK && flow && flow->gameMode == GameMode::StoryMode)
+    data->listStartAnimation.push_back(dialog_box::Build(map)->node());
   return map;
 }
 

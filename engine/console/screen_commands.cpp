@@ -9,6 +9,9 @@
 #include "engine/core/engine.h"
 #include "engine/input/input.h"
 #include "engine/log/log.h"
+#include "engine/scene/node.h"
+#include "engine/scene/scene_tree.h"
+#include "engine/ui/text.h"
 #include "engine/ui/ui_query.h"
 
 namespace engine {
@@ -48,6 +51,13 @@ void tap_at(ConsoleScript& script, Vec2 screen) {
   input->feed_touch(SCRIPT_TOUCH_ID, TouchPhase::BEGAN, screen);
   input->feed_touch(SCRIPT_TOUCH_ID, TouchPhase::ENDED, screen);
   script.hold_frames(2);
+}
+
+int count_active(const Node* node, const std::string& name) {
+  if (!node || !node->active_in_hierarchy()) return 0;
+  int n = node->name() == name ? 1 : 0;
+  for (size_t i = 0; i < node->child_count(); ++i) n += count_active(node->child(i), name);
+  return n;
 }
 
 }  // namespace
@@ -145,6 +155,25 @@ void add_screen_commands(Engine& engine, ConsoleScript& script, ScreenCommandHoo
                                        return;
                                      }
                                      if ((*screenshot)(file)) (*print)("screenshot " + file);
+                                   }));
+
+  console.add_command<std::string>(
+      "text", "prints the text of the first shown label on a node of that name",
+      std::function<void(std::string)>([e, print](std::string name) {
+        for (const Text* t : e->tree().find_components<Text>(false))
+          if (t->node()->name() == name) {
+            (*print)("text " + name + " \"" + t->plain_text() + "\"");
+            return;
+          }
+        (*print)("text " + name + " (none)");
+      }));
+
+  console.add_command<std::string>("active", "prints how many shown nodes have that name",
+                                   std::function<void(std::string)>([e, print](std::string name) {
+                                     int n = 0;
+                                     SceneTree& tree = e->tree();
+                                     for (size_t i = 0; i < tree.root_count(); ++i) n += count_active(tree.root(i), name);
+                                     (*print)("active " + name + " " + std::to_string(n));
                                    }));
 
   console.add_command<>("quit", "stops the game after this frame", std::function<void()>([e] { e->request_quit(); }));

@@ -11,6 +11,9 @@
 //   tap X Y                   a tap at canvas coordinates (see engine/ui/ui_query.h)
 //   back                      presses and releases the back key
 //   screenshot FILE           saves the current frame as a PNG
+//   text NAME                 prints the first shown label on a node named NAME, tags left out:
+//                             text NAME "TEXT", or text NAME (none)
+//   active NAME               prints how many shown nodes are named NAME: active NAME N
 //   quit                      stops the game after this frame
 // Results go to `print` (the app's standard output); refusals are logged errors.
 #include <functional>
