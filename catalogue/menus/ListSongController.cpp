@@ -162,7 +162,7 @@ void ListSongController::on_start() {
 }
 
 void ListSongController::on_disable() {
-  if (scroller) lastStartDataIndex = std::max(0, scroller->FirstVisibleIndex());
+  if (const SongListView* view = scroller.get()) lastStartDataIndex = std::max(0, view->FirstVisibleIndex());
 }
 
 SongList ListSongController::getListSongsYoutubeDefault() {
@@ -243,35 +243,37 @@ void ListSongController::loadListSong(int kind, bool animate) {
     default:
       break;
   }
-  if (scroller) scroller->ReloadData();
+  SongListView* view = scroller.get();
+  if (view) view->ReloadData();
   if (readRecentAddFlag() == 1) {
     GamePrefs().remove(GameStatic::KEY_RECENT_ADD_NEW_SONGS);
     GamePrefs().save();
     if (currentTab == ALL_SONGS) {
-      if (scroller) scroller->JumpToDataIndex(0);
+      if (view) view->JumpToDataIndex(0);
       ShowMenuToast(TOAST_NEW_SONGS);
       return;
     }
   }
-  if (!scroller) return;
+  if (!view) return;
   if (first >= 1 && animate)
-    scroller->ScrollToDataIndex(std::max(first - 2, 0), 2.0f);
+    view->ScrollToDataIndex(std::max(first - 2, 0), 2.0f);
   else
-    scroller->JumpToDataIndex(0);
+    view->JumpToDataIndex(0);
 }
 
 void ListSongController::reloadData() {
   const int flag = readRecentAddFlag();
   loadListSong(currentTab, false);
-  if (flag == 1 || !scroller || listSongs.empty()) return;
+  SongListView* view = scroller.get();
+  if (flag == 1 || !view || listSongs.empty()) return;
   // The row the player left at the top comes back, even when it is far below the first screen;
   // an index past a list that has since grown shorter lands on its last row.
   const int wanted = std::clamp(lastStartDataIndex + 1, 0, RowCount() - 1);
-  scroller->JumpToDataIndex(wanted);
+  view->JumpToDataIndex(wanted);
 }
 
 void ListSongController::reload() {
-  if (scroller) scroller->RefreshCells();
+  if (SongListView* view = scroller.get()) view->RefreshCells();
 }
 
 void ListSongController::searchSong() { loadListSong(SEARCH_SONGS, false); }

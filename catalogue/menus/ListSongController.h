@@ -28,10 +28,10 @@ class Slider;
 class ScrollView;
 }  // namespace engine
 
-// What the song list needs of the recycling list control on screen. The scene gives it one.
-class SongListView {
+// What the song list needs of the recycling list control on screen: a component of the scene,
+// held weakly, so a list that outlives its view (a scene being torn down) asks nothing of it.
+class SongListView : public engine::Component {
  public:
-  virtual ~SongListView() = default;
   // Rebuilds the visible cells after the rows changed (count, heights, contents).
   virtual void ReloadData() = 0;
   // Refills the visible cells from the unchanged rows (lock, stars and favourite read again).
@@ -77,7 +77,7 @@ class ListSongController : public engine::Component {
   static inline std::shared_ptr<SongList> listSongsFromServer;  ///< null until listSongsFromData2 runs
 
   /* FIELDS (set by the scene; each may stay empty) */
-  SongListView* scroller = nullptr;               ///< not owned; lives as long as the scene
+  engine::Handle<SongListView> scroller;          ///< weak: the list control on screen
   engine::Handle<engine::ScrollView> scrollRect;  ///< weak: the list's scroll view
   engine::Handle<engine::Slider> verticalSlider;  ///< weak, optional: kept in step with the scroll position
   engine::Handle<engine::TextInput> searchInputField;

@@ -414,7 +414,7 @@ void BuildLevelSelect() {
   rows->noticeTemplate = NOTICE_ROW_TEMPLATE;
   rows->unit = 0.5f;  // rows of 200, the notice 60
   rows->viewportHeight = 940;
-  list->scroller = rows;
+  list->scroller = engine::Handle<SongListView>(rows);
   list->scrollRect = engine::Handle<engine::ScrollView>(scroll);
   // A thin scroll bar beside the list, top at the list's top.
   engine::Node* bar = Child(menuNode, "ScrollBar", CENTRE, {312, -180}, {12, 900});

@@ -17,7 +17,7 @@
 
 class SongUI;
 
-class SongRowsView : public engine::Component, public SongListView {
+class SongRowsView : public SongListView {
  public:
   engine::Handle<ListSongController> list;  ///< weak: the rows
   engine::Handle<engine::ScrollView> scroll;

@@ -42,7 +42,8 @@ struct ListTest : ::testing::Test {
     search = field->add_component<engine::TextInput>();
     list = node->add_component<ListSongController>();
     list->searchInputField = engine::Handle<engine::TextInput>(search);
-    list->scroller = &view;
+    view = engine::create_node("View")->add_component<FakeView>();
+    list->scroller = engine::Handle<SongListView>(view);
     world.frames(1);
   }
   static std::vector<std::string> ids(const SongList& songs) {
@@ -53,7 +54,7 @@ struct ListTest : ::testing::Test {
   std::vector<std::string> rows() const { return ids(list->listSongs); }
 
   MenuWorld world;
-  FakeView view;
+  FakeView* view = nullptr;
   GameStatic* hub = nullptr;
   ListSongController* list = nullptr;
   engine::TextInput* search = nullptr;
@@ -82,8 +83,8 @@ TEST_F(ListTest, AFreshCatalogueShowsTheTutorialTheNoticeAndSixLockedSongsAtOneA
   }
   EXPECT_EQ(labels, (std::vector<std::string>{"2", "3", "4", "5", "6", "7"})) << "the notice row takes no number";
   EXPECT_EQ(list->currentTab, ListSongController::ALL_SONGS);
-  EXPECT_EQ(view.reloads, 1);
-  EXPECT_EQ(view.jumps, std::vector<int>{0}) << "nothing past the first lock to scroll to";
+  EXPECT_EQ(view->reloads, 1);
+  EXPECT_EQ(view->jumps, std::vector<int>{0}) << "nothing past the first lock to scroll to";
 }
 
 TEST_F(ListTest, WithEverySongUnlockedThereIsNoNoticeRow) {
@@ -104,7 +105,7 @@ TEST_F(ListTest, TheNoticeFollowsTheFirstSongNotYetEarnedAndTheListScrollsNearIt
   EXPECT_EQ(list->listSongs[4]->id, "text_notice");
   EXPECT_EQ(list->CellAt(3).label, "4");
   EXPECT_EQ(list->CellAt(5).label, "5");
-  EXPECT_EQ(view.scrolls, std::vector<int>{1}) << "first lock at 4: scrolled to 4 - 1 - 2";
+  EXPECT_EQ(view->scrolls, std::vector<int>{1}) << "first lock at 4: scrolled to 4 - 1 - 2";
 }
 
 /* SEARCH */
@@ -258,17 +259,17 @@ TEST_F(ListTest, ReloadDataPutsBackTheRowThePlayerLeftEvenWhenItIsOffScreen) {
     int jump;    ///< where reloadData puts the list
   };
   for (const Case c : {Case{0, 1}, Case{5, 6}, Case{6, 7}, Case{40, 7}}) {
-    view.first = c.leftAt;
-    view.last = c.leftAt + 2;
+    view->first = c.leftAt;
+    view->last = c.leftAt + 2;
     list->node()->set_active(false);
     EXPECT_EQ(list->lastStartDataIndex, c.leftAt);
     list->node()->set_active(true);
-    view.first = 0;  // the reload itself shows the top first
-    view.last = 2;
-    view.jumps.clear();
+    view->first = 0;  // the reload itself shows the top first
+    view->last = 2;
+    view->jumps.clear();
     list->reloadData();
-    ASSERT_FALSE(view.jumps.empty());
-    EXPECT_EQ(view.jumps.back(), c.jump) << c.leftAt;
+    ASSERT_FALSE(view->jumps.empty());
+    EXPECT_EQ(view->jumps.back(), c.jump) << c.leftAt;
   }
 }
 
