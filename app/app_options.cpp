@@ -1,5 +1,7 @@
 #include "app/app_options.h"
 
+#include "services/SimulatedAdNetwork.h"
+
 #include <cerrno>
 #include <cmath>
 #include <climits>
@@ -35,7 +37,7 @@ bool parse_seconds(const std::string& text, double& out) {
 const char* app_usage() {
   return "usage: tapfall [--headless] [--frames N] [--seconds S] [--data-dir D] [--assets-dir D]\n"
          "               [--scene NAME] [--screenshot FILE.png] [--console] [--open-urls]\n"
-         "               [--autoplay [--autoplay-offset MS]] [--ads local|none] [--seed N]\n"
+         "               [--autoplay [--autoplay-offset MS]] [--ads none|local[:NET[.KIND]=OUTCOME,...]] [--seed N]\n"
          "               [--remote-config-url URL] [--backend-url URL]\n";
 }
 
@@ -70,10 +72,7 @@ std::optional<AppOptions> parse_app_options(const std::vector<std::string>& args
     }
     else if (a == "--ads") {
       if (!value(o.ads)) return std::nullopt;
-      if (o.ads != "local" && o.ads != "none") {
-        error = "--ads needs local or none, not \"" + o.ads + "\"";
-        return std::nullopt;
-      }
+      if (!SimulatedAdsSetup::FromOption(o.ads, error)) return std::nullopt;
     }
     else if (a == "--frames") {
       if (!value(v)) return std::nullopt;

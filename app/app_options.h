@@ -12,8 +12,12 @@
 //   --open-urls          let "open url" start the browser (xdg-open); otherwise only logged
 //   --autoplay           play the first song of the catalogue by itself, print the result and stop
 //   --autoplay-offset MS with --autoplay: press that many milliseconds late (negative: early)
-//   --ads local|none     the advert provider: local shows a two-second stand-in advert and grants
-//                        its reward; none (the default) never has an advert
+//   --ads none|local[:NET[.KIND]=OUTCOME,...]
+//                        the advert networks: none (the default) never has an advert; local
+//                        runs two simulated networks A and B whose outcome per kind of request
+//                        (interstitial, rewarded, banner) is scripted, e.g. local:A=finished,B=none
+//                        (outcomes: none, finished, skipped, closed, fail-to-load, fail-to-show);
+//                        local alone is local:A.rewarded=finished
 //   --seed N             start the random source from N, so a run can be played again the same
 //                        way; without it the seed comes from the system's entropy source
 //   --remote-config-url URL  where the remote configuration is fetched (see server/PROTOCOL.md)
@@ -43,7 +47,7 @@ struct AppOptions {
   bool open_urls = false;
   bool autoplay = false;
   float autoplay_offset_ms = 0;
-  std::string ads = "none";  ///< "local" or "none"
+  std::string ads = "none";  ///< "none", "local" or "local:ITEMS"
   std::optional<uint64_t> seed;  ///< none: drawn from the entropy source at start-up
   std::string remote_config_url;
   std::string backend_url;

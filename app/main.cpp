@@ -41,7 +41,7 @@
 #include "remote/RemoteConfig.h"
 #include "remote/RemoteSettings.h"
 #include "services/AdsManager.h"
-#include "services/LocalAdvertProvider.h"
+#include "services/SimulatedAdNetwork.h"
 #include "ui/LoadingScreen.h"
 #include "catalogue/menus/MenuScenes.h"
 
@@ -177,8 +177,26 @@ int run(const tapfall_app::AppOptions& options) {
         print_line("stored " + key + " " + value);
       }));
 
-  if (options.ads == "local")
-    if (AdsManager* ads = AdsManager::Instance()) ads->SetProvider(std::make_unique<LocalAdvertProvider>());
+  // The advert networks: none by default; simulated ones scripted by --ads local:... and the
+  // console's "ads" command, which changes the script of the run under way.
+  std::string ads_error;
+  SimulatedAdsSetup ads_setup = SimulatedAdsSetup::FromOption(options.ads, ads_error).value_or(SimulatedAdsSetup{});
+  if (options.ads != "none")
+    if (AdsManager* ads = AdsManager::Instance()) InstallSimulatedNetworks(*ads, ads_setup);
+  engine.console().add_command_words(
+      "ads", "scripts the simulated advert networks: NET[.KIND]=OUTCOME[,...] (e.g. A=fail-to-show,B=none)",
+      [&ads_setup](const std::vector<std::string>& words) {
+        if (words.size() != 1) return false;
+        std::string error;
+        SimulatedAdsSetup next = ads_setup;
+        if (!next.Apply(words[0], error)) {
+          engine::log_error("console", error);
+          return false;
+        }
+        ads_setup = next;
+        if (AdsManager* ads = AdsManager::Instance()) InstallSimulatedNetworks(*ads, ads_setup);
+        return true;
+      });
 
   // Made before the scene, so the driver's input step runs ahead of the round's first frame.
   std::optional<RoundAutoplay> autoplay;

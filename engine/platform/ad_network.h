@@ -14,6 +14,7 @@ struct AdNetworkEvents {
   std::function<void()> banner_loaded;
   std::function<void(const std::string& error)> banner_failed;
   std::function<void()> interstitial_closed;
+  std::function<void(const std::string& error)> interstitial_failed_to_load;
   std::function<void()> rewarded_earned;  ///< the player watched enough to be rewarded
   std::function<void(RewardedResult result)> rewarded_closed;
   std::function<void(const std::string& error)> rewarded_failed_to_load;

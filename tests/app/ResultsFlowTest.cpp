@@ -22,7 +22,8 @@
 #include "gameplay/RoundEndMenu.h"
 #include "gameplay/TimeCountDown.h"
 #include "services/AdsManager.h"
-#include "services/LocalAdvertProvider.h"
+#include "services/SimulatedAdNetwork.h"
+#include "support/scripted_ad_network.h"
 #include "tests/app/RoundWorld.h"
 
 using engine::LogCapture;
@@ -126,29 +127,6 @@ TEST(ResultsAfterASong, ABetterRunRaisesTheStoredBestAndAWorseOneLeavesIt) {
 
 /* THE REVIVAL OFFER */
 
-// A provider that always has a video and lets the test end it.
-class ScriptedProvider : public AdProvider {
- public:
-  bool has = true;
-  int shown = 0;
-  std::function<void(engine::RewardedResult)> closed;
-  void Start(bool) override {}
-  bool ShowRewarded(std::function<void(engine::RewardedResult)> c) override {
-    if (!has) return false;
-    ++shown;
-    closed = std::move(c);
-    return true;
-  }
-  bool ShowInterstitial(std::function<void()>) override { return false; }
-  void ShowBanner() override {}
-  void HideBanner() override {}
-  void End(engine::RewardedResult result) {
-    auto c = std::move(closed);
-    closed = nullptr;
-    if (c) c(result);
-  }
-};
-
 enum class Way {
   REWARD,             // the advert watched to its end
   SKIP,               // closed early: the offer stays, its time runs out
@@ -173,14 +151,15 @@ TEST_P(RevivalOffer, ExactlyOneWayOutRunsAndGoesWhereItShould) {
   const Offer& c = GetParam();
   LogCapture log;  // outlives the world: a reloaded round's audio is dropped when the test ends
   RoundWorld world;
-  ScriptedProvider* provider = nullptr;
+  ScriptedAdNetwork* provider = nullptr;
   if (c.way == Way::LOCAL_ADVERT) {
-    AdsManager::Instance()->SetProvider(std::make_unique<LocalAdvertProvider>());
+    std::string error;
+    InstallSimulatedNetworks(*AdsManager::Instance(), *SimulatedAdsSetup::FromOption("local", error));
   } else {
-    auto owned = std::make_unique<ScriptedProvider>();
+    auto owned = std::make_unique<ScriptedAdNetwork>();
     provider = owned.get();
-    provider->has = c.way != Way::NO_ADVERT;
-    AdsManager::Instance()->SetProvider(std::move(owned));
+    provider->rewardedReady = c.way != Way::NO_ADVERT;
+    AdsManager::Instance()->SetNetworks(std::move(owned), nullptr);
   }
   RoundAutoplay autoplay(world.engine);
   GameController* lost = world.StartRound("sunrise_drive");
@@ -220,21 +199,21 @@ TEST_P(RevivalOffer, ExactlyOneWayOutRunsAndGoesWhereItShould) {
     case Way::REWARD:
       advert->click();
       advert->click();  // pressed again while the advert shows: one request
-      EXPECT_EQ(provider->shown, 1);
+      EXPECT_EQ(provider->rewardedShown, 1);
       step(1);
-      provider->End(engine::RewardedResult::FINISHED);
+      provider->EndRewarded(engine::RewardedResult::FINISHED);
       break;
     case Way::SKIP:
       advert->click();
       step(1);
-      provider->End(engine::RewardedResult::SKIPPED);
+      provider->EndRewarded(engine::RewardedResult::SKIPPED);
       step(1);
       EXPECT_TRUE(result->isShowRevivalDialog()) << "skipped: the offer stays open";
       break;
     case Way::FAIL:
       advert->click();
       step(1);
-      provider->End(engine::RewardedResult::FAILED);
+      provider->EndRewarded(engine::RewardedResult::FAILED);
       EXPECT_TRUE(result->isShowGameResult()) << "at once";
       break;
     case Way::NO_ADVERT:
@@ -258,17 +237,21 @@ TEST_P(RevivalOffer, ExactlyOneWayOutRunsAndGoesWhereItShould) {
       step(4);  // the time runs out behind the advert: its answer decides
       EXPECT_TRUE(result->isShowRevivalDialog());
       EXPECT_EQ(resultOpenings, 0);
-      provider->End(c.way == Way::TIME_UP_IN_REWARD ? engine::RewardedResult::FINISHED
+      provider->EndRewarded(c.way == Way::TIME_UP_IN_REWARD ? engine::RewardedResult::FINISHED
                                                     : engine::RewardedResult::SKIPPED);
       break;
     case Way::LOCAL_ADVERT:
       advert->click();
-      EXPECT_TRUE(LocalAdvertProvider::IsShowing());
+      EXPECT_TRUE(SimulatedAdNetwork::AnyShowing());
       break;
   }
   step(24);
   // A late or second answer changes nothing.
-  if (provider && provider->closed) provider->End(engine::RewardedResult::FINISHED);
+  if (provider) {
+    provider->EndRewarded(engine::RewardedResult::FINISHED);
+    provider->SendRewardedEnd(engine::RewardedResult::FINISHED);
+    provider->SendRewardedEnd(engine::RewardedResult::FAILED);
+  }
   step(2);
 
   if (c.revived) {

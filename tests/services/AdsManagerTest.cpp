@@ -1,183 +1,461 @@
+// The advertising manager driven through the simulated networks: every outcome a network can
+// give, for interstitials, rewarded videos and the banner, on a driven clock.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
+#include "catalogue/PlayCounter.h"
+#include "core/GameConstants.h"
 #include "core/GamePrefs.h"
 #include "core/GameStatic.h"
 #include "engine/core/engine.h"
+#include "engine/fs/files.h"
 #include "engine/log/log.h"
+#include "engine/scene/node.h"
 #include "engine/scene/scene_registry.h"
+#include "engine/ui/canvas.h"
 #include "services/AdsManager.h"
+#include "services/BannerArea.h"
+#include "services/SimulatedAdNetwork.h"
+#include "support/scripted_ad_network.h"
+#include "ui/AlphaLoading.h"
 
+namespace fs = std::filesystem;
 using engine::LogCapture;
 using engine::LogLevel;
-using engine::RewardedResult;
 
 namespace {
 
-// A provider that has adverts and lets the test end them.
-class ScriptedProvider : public AdProvider {
- public:
-  bool hasRewarded = true;
-  bool hasInterstitial = true;
-  std::function<void(RewardedResult)> rewardedClosed;
-  std::function<void()> interstitialClosed;
-  std::vector<std::string> calls;
-
-  void Start(bool testMode) override { calls.push_back(testMode ? "start test" : "start"); }
-  bool ShowRewarded(std::function<void(RewardedResult)> closed) override {
-    if (!hasRewarded) return false;
-    rewardedClosed = std::move(closed);
-    return true;
-  }
-  bool ShowInterstitial(std::function<void()> closed) override {
-    if (!hasInterstitial) return false;
-    interstitialClosed = std::move(closed);
-    return true;
-  }
-  void ShowBanner() override { calls.push_back("show banner"); }
-  void HideBanner() override { calls.push_back("hide banner"); }
-};
+constexpr float FRAME = 1.0f / 60.0f;
 
 struct AdsManagerTest : ::testing::Test {
   void SetUp() override {
     GamePrefs().open_memory();
     AdsManager::ins.reset();
+    BannerArea::heightDevideWidth = 0;
+    dir = fs::temp_directory_path() / ("tapfall_ads_" + std::to_string(::getpid()) + "_" +
+                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    savedFiles = engine::files();
+    engine::files() = engine::Files(dir.string(), "");
   }
-  void TearDown() override { GamePrefs().open_memory(); }
+  void TearDown() override {
+    engine::files() = savedFiles;
+    GamePrefs().open_memory();
+    BannerArea::heightDevideWidth = 0;
+    fs::remove_all(dir);
+  }
 
-  AdsManager* manager() {
+  // A manager on simulated networks scripted by `items` ("A=finished,B=none"), started.
+  AdsManager* Simulated(const std::string& items) {
+    SimulatedAdsSetup setup;
+    std::string error;
+    EXPECT_TRUE(setup.Apply(items, error)) << error;
     AdsManager* m = AdsManager::Instance();
-    EXPECT_NE(m, nullptr);
+    InstallSimulatedNetworks(*m, setup);
+    eng.step_frames(2, FRAME);
     return m;
   }
-  ScriptedProvider* scripted() {
-    auto owned = std::make_unique<ScriptedProvider>();
-    ScriptedProvider* raw = owned.get();
-    manager()->SetProvider(std::move(owned));
-    return raw;
-  }
+  SimulatedAdNetwork& Net(AdsManager* m, int index) { return dynamic_cast<SimulatedAdNetwork&>(m->network(index)); }
+  void Run(float seconds) { eng.step_frames(static_cast<int>(seconds / FRAME + 0.5f), FRAME); }
   std::function<void()> record(const char* what) {
     return [this, what] { endings.emplace_back(what); };
   }
+  // The ad events written to analytics.jsonl, as "action type network placement".
+  std::vector<std::string> AdLines() {
+    std::vector<std::string> out;
+    std::ifstream in(dir / engine::JsonLinesAnalytics::FILE_NAME);
+    for (std::string line; std::getline(in, line);) {
+      const auto j = nlohmann::json::parse(line);
+      if (j["type"] == "ad")
+        out.push_back(j["action"].get<std::string>() + " " + j["ad_type"].get<std::string>() + " " +
+                      j["network"].get<std::string>() + " " + j["placement"].get<std::string>());
+    }
+    return out;
+  }
+  std::vector<std::string> DesignLines() {
+    std::vector<std::string> out;
+    std::ifstream in(dir / engine::JsonLinesAnalytics::FILE_NAME);
+    for (std::string line; std::getline(in, line);) {
+      const auto j = nlohmann::json::parse(line);
+      if (j["type"] == "design") out.push_back(j["name"].get<std::string>());
+    }
+    return out;
+  }
 
   engine::Engine eng;
+  fs::path dir;
+  engine::Files savedFiles;
   std::vector<std::string> endings;
 };
 
-TEST_F(AdsManagerTest, WithoutAdvertsARewardFailsAtOnceAndSaysSo) {
+const std::string REWARDED_A = std::string("show rewarded_video admob ") + AdsManager::REWARDED_UNIT_ID;
+const std::string REWARDED_B = "show rewarded_video network-b rewardedVideo";
+const std::string INTERSTITIAL_A = std::string("show interstitial admob ") + AdsManager::INTERSTITIAL_UNIT_ID;
+const std::string INTERSTITIAL_B = std::string("show interstitial network-b ") + AdsManager::SECOND_NETWORK_GAME_ID;
+const std::string NO_INTERSTITIAL = std::string("failed_show interstitial admob ") + AdsManager::INTERSTITIAL_UNIT_ID;
+const std::string NO_REWARDED = std::string("failed_show rewarded_video admob ") + AdsManager::REWARDED_UNIT_ID;
+
+/* REWARDED VIDEOS */
+
+struct RewardedCase {
+  const char* name;
+  const char* script;
+  const char* ending;           // the one action that runs
+  float endsAfter;              // real seconds from the request (about)
+  std::vector<std::string> ads; // the ad events written
+};
+
+class RewardedOutcome : public AdsManagerTest, public ::testing::WithParamInterface<RewardedCase> {};
+
+TEST_P(RewardedOutcome, ExactlyOneActionRunsTheOverlayGoesAndTheEventIsWritten) {
+  const RewardedCase& c = GetParam();
   LogCapture log;
-  manager()->ShowRewardedAd(record("success"), record("failure"), record("skip"));
-  EXPECT_EQ(endings, std::vector<std::string>{"failure"}) << "inside the call";
-  eng.step_frames(30);
+  AdsManager* m = Simulated(c.script);
+  m->ShowRewardedAd(record("success"), record("failure"), record("skip"));
+  float waited = 0;
+  while (endings.empty() && waited < 60) {
+    Run(0.05f);
+    waited += 0.05f;
+  }
+  Run(AdsManager::FULL_SCREEN_WATCHDOG_SECONDS + 5);  // nothing more may follow
+  ASSERT_EQ(endings, std::vector<std::string>{c.ending});
+  EXPECT_NEAR(waited, c.endsAfter, 0.2f);
+  EXPECT_FALSE(SimulatedAdNetwork::AnyShowing());
+  EXPECT_FALSE(m->IsShowingFullScreen());
+  EXPECT_EQ(AlphaLoading::Current(), nullptr) << "the loading overlay is gone";
+  EXPECT_EQ(AdLines(), c.ads);
+}
+
+const float SHOW = SimulatedAdNetwork::SHOW_SECONDS;
+const float WATCHDOG = AdsManager::FULL_SCREEN_WATCHDOG_SECONDS;
+
+INSTANTIATE_TEST_SUITE_P(
+    Outcomes, RewardedOutcome,
+    ::testing::Values(
+        RewardedCase{"FirstFinished", "A=finished", "success", SHOW + 0.1f, {REWARDED_A}},
+        RewardedCase{"FirstSkipped", "A=skipped", "skip", SHOW, {}},
+        RewardedCase{"FirstClosed", "A=closed", "skip", SHOW, {}},
+        RewardedCase{"FirstFailsToShowSilently", "A=fail-to-show", "failure", WATCHDOG, {}},
+        RewardedCase{"FirstNotReadySecondFinished", "A=none,B=finished", "success", SHOW + 0.1f, {REWARDED_B}},
+        RewardedCase{"FirstFailsToLoadSecondSkipped", "A=fail-to-load,B=skipped", "skip", SHOW, {}},
+        RewardedCase{"SecondFailsToShowSilently", "B=fail-to-show", "failure", WATCHDOG, {}},
+        RewardedCase{"NoVideoFirstInterstitialStandsIn", "A.interstitial=finished", "success", SHOW, {INTERSTITIAL_A}},
+        RewardedCase{"NoVideoSecondInterstitialStandsIn", "B.interstitial=closed", "success", SHOW, {INTERSTITIAL_B}},
+        RewardedCase{"StandInFailsToShowSilently", "A.interstitial=fail-to-show", "failure", WATCHDOG, {INTERSTITIAL_A}},
+        RewardedCase{"NothingAnywhere", "A=none,B=none", "failure", 0, {NO_REWARDED}},
+        RewardedCase{"EverythingFailsToLoad", "A=fail-to-load,B=fail-to-load", "failure", 0, {NO_REWARDED}}),
+    [](const ::testing::TestParamInfo<RewardedCase>& info) { return std::string(info.param.name); });
+
+TEST_F(AdsManagerTest, ARewardComesATenthOfASecondAfterTheVideoNotAtOnce) {
+  AdsManager* m = Simulated("A=finished");
+  m->ShowRewardedAd(record("success"), record("failure"), record("skip"));
+  Run(SHOW + 0.05f);
+  EXPECT_FALSE(SimulatedAdNetwork::AnyShowing());
+  EXPECT_TRUE(endings.empty());
+  Run(0.1f);
+  EXPECT_EQ(endings, std::vector<std::string>{"success"});
+}
+
+TEST_F(AdsManagerTest, ALoadFailureAfterASuccessRunsNoStaleFailure) {
+  auto owned = std::make_unique<ScriptedAdNetwork>();
+  ScriptedAdNetwork* net = owned.get();
+  AdsManager* m = AdsManager::Instance();
+  m->SetNetworks(std::move(owned), nullptr);
+  eng.step_frames(2, FRAME);
+  m->ShowRewardedAd(record("success"), record("failure"), record("skip"));
+  net->EndRewarded(engine::RewardedResult::FINISHED);
+  Run(0.5f);
+  // The reload after the video fails, and the network repeats its ending.
+  net->events.rewarded_failed_to_load("no fill");
+  net->SendRewardedEnd(engine::RewardedResult::FAILED);
+  net->SendRewardedEnd(engine::RewardedResult::SKIPPED);
+  Run(1);
+  EXPECT_EQ(endings, std::vector<std::string>{"success"});
+}
+
+TEST_F(AdsManagerTest, ARequestWhileAnAdvertIsUpIsRefusedAndTheFirstStillEndsOnce) {
+  AdsManager* m = Simulated("A=finished,B=finished");
+  m->ShowRewardedAd(record("success 1"), record("failure 1"), record("skip 1"));
+  m->ShowRewardedAd(record("success 2"), record("failure 2"), record("skip 2"));
+  bool decided = false, shown = true;
+  m->ShowAdsAndLoading(true, [&](bool s) { decided = true; shown = s; }, record("closed"));
+  EXPECT_TRUE(decided);
+  EXPECT_FALSE(shown);
+  Run(SHOW + 1);
+  EXPECT_EQ(endings, (std::vector<std::string>{"failure 2", "success 1"}));
+}
+
+/* INTERSTITIALS */
+
+struct InterstitialCase {
+  const char* name;
+  const char* script;
+  bool shown;
+  float closesAfter;  // < 0: onClosed never runs
+  std::vector<std::string> ads;
+};
+
+class InterstitialOutcome : public AdsManagerTest, public ::testing::WithParamInterface<InterstitialCase> {};
+
+TEST_P(InterstitialOutcome, OneDecisionAtMostOneClosingTheOverlayGoesAndTheEventIsWritten) {
+  const InterstitialCase& c = GetParam();
+  AdsManager* m = Simulated(c.script);
+  std::vector<bool> decisions;
+  m->ShowAdsAndLoading(true, [&](bool s) { decisions.push_back(s); }, record("closed"));
+  ASSERT_EQ(decisions, std::vector<bool>{c.shown}) << "decided once, inside the call";
+  if (c.shown) {
+    EXPECT_NE(AlphaLoading::Current(), nullptr) << "the overlay is up while the advert shows";
+  }
+  float waited = 0;
+  while (endings.empty() && waited < 60) {
+    Run(0.05f);
+    waited += 0.05f;
+  }
+  Run(WATCHDOG + 5);
+  if (c.closesAfter < 0) {
+    EXPECT_TRUE(endings.empty());
+  } else {
+    EXPECT_EQ(endings, std::vector<std::string>{"closed"});
+    EXPECT_NEAR(waited, c.closesAfter, 0.2f);
+  }
+  EXPECT_EQ(decisions.size(), 1u);
+  EXPECT_FALSE(SimulatedAdNetwork::AnyShowing());
+  EXPECT_FALSE(m->IsShowingFullScreen());
+  EXPECT_EQ(AlphaLoading::Current(), nullptr);
+  EXPECT_EQ(AdLines(), c.ads);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Outcomes, InterstitialOutcome,
+    ::testing::Values(
+        InterstitialCase{"FirstFinished", "A=finished", true, SHOW, {INTERSTITIAL_A}},
+        InterstitialCase{"FirstSkipped", "A=skipped", true, SHOW, {INTERSTITIAL_A}},
+        InterstitialCase{"FirstClosed", "A=closed", true, SHOW, {INTERSTITIAL_A}},
+        InterstitialCase{"FirstFailsToShowSilently", "A=fail-to-show", true, WATCHDOG, {INTERSTITIAL_A}},
+        InterstitialCase{"FirstNotReadySecondShows", "A=none,B=finished", true, SHOW, {INTERSTITIAL_B}},
+        InterstitialCase{"FirstFailsToLoadSecondShows", "A=fail-to-load,B=closed", true, SHOW, {INTERSTITIAL_B}},
+        InterstitialCase{"SecondFailsToShowSilently", "B=fail-to-show", true, WATCHDOG, {INTERSTITIAL_B}},
+        InterstitialCase{"NothingAnywhere", "A=none,B=none", false, -1, {NO_INTERSTITIAL}},
+        InterstitialCase{"BothFailToLoad", "A=fail-to-load,B=fail-to-load", false, -1, {NO_INTERSTITIAL}}),
+    [](const ::testing::TestParamInfo<InterstitialCase>& info) { return std::string(info.param.name); });
+
+/* TIMING */
+
+TEST_F(AdsManagerTest, JustAfterStartAMainPointIsAcceptedAndAnyOtherWaitsForTheLongGap) {
+  AdsManager* m = Simulated("A=finished");
+  EXPECT_TRUE(m->CanShowFullScreenAd(true));
+  std::vector<bool> decisions;
+  m->ShowAdsAndLoading(false, [&](bool s) { decisions.push_back(s); }, record("closed"));
+  Run(SHOW + 1);
+  EXPECT_EQ(decisions, std::vector<bool>{false});
+  EXPECT_TRUE(endings.empty()) << "a refused request's closing is dropped";
+  EXPECT_TRUE(DesignLines().empty()) << "a refused request sends no event";
+  Run(static_cast<float>(GameConstants::ADS_GAP_LONG));
+  m->ShowAdsAndLoading(false, [&](bool s) { decisions.push_back(s); }, record("closed"));
+  EXPECT_EQ(decisions, (std::vector<bool>{false, true}));
+  EXPECT_EQ(DesignLines(), std::vector<std::string>{"Ads:ShowAds:NotMain"});
+}
+
+TEST_F(AdsManagerTest, AGapEqualToTheConstantPassesAndAShorterOneIsRefused) {
+  AdsManager* m = Simulated("A=finished");
+  Run(10);
+  const float now = eng.clock().realtime_since_startup();
+  m->lastMainAdTime = now - static_cast<float>(GameConstants::ADS_GAP_SHORT);
+  EXPECT_TRUE(m->CanShowFullScreenAd(true));
+  m->lastMainAdTime = now - static_cast<float>(GameConstants::ADS_GAP_SHORT) + 0.05f;
+  EXPECT_FALSE(m->CanShowFullScreenAd(true));
+}
+
+TEST_F(AdsManagerTest, AClosedAdvertAndAFailedAttemptBothRestartTheGaps) {
+  AdsManager* m = Simulated("A=finished");
+  m->ShowAdsAndLoading(true, nullptr, nullptr);
+  Run(SHOW + 0.1f);
+  EXPECT_FALSE(m->CanShowFullScreenAd(true)) << "the short gap counts from the advert's end";
+  Run(static_cast<float>(GameConstants::ADS_GAP_SHORT));
+  EXPECT_TRUE(m->CanShowFullScreenAd(true));
+
+  AdsManager::ins.reset();
+  engine::destroy(m->node());
+  eng.step_frames(1, FRAME);
+  AdsManager* none = Simulated("A=none");
+  none->ShowAdsAndLoading(true, nullptr, nullptr);
+  EXPECT_FALSE(none->CanShowFullScreenAd(true)) << "a failed attempt restarts the gap too";
+  Run(static_cast<float>(GameConstants::ADS_GAP_SHORT) + 0.1f);
+  EXPECT_TRUE(none->CanShowFullScreenAd(true));
+}
+
+TEST_F(AdsManagerTest, InterstitialsWaitForThePlayCountThreshold) {
+  const int saved = GameConstants::MIN_SONGS_FOR_ADS;
+  GameConstants::MIN_SONGS_FOR_ADS = 3;
+  AdsManager* m = Simulated("A=finished");
+  PlayCounter::setNumberTimePlaySong(2);
+  EXPECT_FALSE(m->CanShowFullScreenAd(true));
+  PlayCounter::setNumberTimePlaySong(3);
+  EXPECT_TRUE(m->CanShowFullScreenAd(true));
+  GameConstants::MIN_SONGS_FOR_ADS = saved;
+}
+
+/* LOAD FAILURES */
+
+TEST_F(AdsManagerTest, AFailedLoadIsTriedAgainWithAGrowingCappedWait) {
+  AdsManager* m = Simulated("A.interstitial=fail-to-load");
+  SimulatedAdNetwork& a = Net(m, 0);
+  const int first = a.loads(SimulatedKind::INTERSTITIAL);
+  EXPECT_GE(first, 1);
+  std::vector<int> waits;
+  float since = 0;
+  int seen = first;
+  for (int step = 0; step < static_cast<int>(400 / 0.25f) && waits.size() < 8; ++step) {
+    Run(0.25f);
+    since += 0.25f;
+    if (a.loads(SimulatedKind::INTERSTITIAL) != seen) {
+      seen = a.loads(SimulatedKind::INTERSTITIAL);
+      waits.push_back(static_cast<int>(since + 0.5f));
+      since = 0;
+    }
+  }
+  EXPECT_EQ(waits, (std::vector<int>{2, 4, 8, 16, 32, 64, 64, 64}));
+}
+
+/* BANNER */
+
+TEST_F(AdsManagerTest, AShownBannerPublishesItsRatioAndHidingClearsIt) {
+  LogCapture log;
+  AdsManager* m = Simulated("A.banner=finished");
+  EXPECT_TRUE(m->isShowBanner);
+  EXPECT_FLOAT_EQ(BannerArea::heightDevideWidth, 0.15625f) << "320 x 50";
+  EXPECT_TRUE(log.has(LogLevel::INFO, "Banner size 320x50"));
+  m->hideBannerView();
+  EXPECT_EQ(BannerArea::heightDevideWidth, 0);
+  m->showBannerView();
+  EXPECT_FLOAT_EQ(BannerArea::heightDevideWidth, 0.15625f);
+}
+
+TEST_F(AdsManagerTest, ABannerThatLoadsWhileHiddenStaysHidden) {
+  AdsManager* m = AdsManager::Instance();
+  SimulatedAdsSetup setup;
+  std::string error;
+  ASSERT_TRUE(setup.Apply("A.banner=finished", error));
+  InstallSimulatedNetworks(*m, setup);
+  m->Init();  // asks for the banner; it loads on a later frame
+  m->hideBannerView();
+  eng.step_frames(3, FRAME);
+  EXPECT_EQ(BannerArea::heightDevideWidth, 0);
+  EXPECT_EQ(eng.tree().find_root(SimulatedAdNetwork::BANNER_NAME), nullptr);
+}
+
+TEST_F(AdsManagerTest, ABannerThatFailsToLoadIsLoggedAndTriedAgain) {
+  LogCapture log;
+  AdsManager* m = Simulated("A.banner=fail-to-load");
+  EXPECT_TRUE(log.has(LogLevel::WARNING, "Fail to load banner simulated banner failed to load"));
+  EXPECT_EQ(BannerArea::heightDevideWidth, 0);
+  const int loads = Net(m, 0).loads(SimulatedKind::BANNER);
+  Run(AdsManager::RETRY_FIRST_SECONDS + 0.1f);
+  EXPECT_EQ(Net(m, 0).loads(SimulatedKind::BANNER), loads + 1);
+}
+
+/* REMOVING ADVERTS */
+
+TEST_F(AdsManagerTest, RemovingAdvertsIsStoredRefusesInterstitialsAndKeepsRewardedVideos) {
+  AdsManager* m = Simulated("A=finished");
+  m->RemoveAdsSuccess();
+  EXPECT_TRUE(GameStatic::isRemoveAds()) << "stored, so it outlives the run";
+  EXPECT_EQ(BannerArea::heightDevideWidth, 0);
+  // The next run's manager starts with adverts removed.
+  AdsManager::ins.reset();
+  engine::destroy(m->node());
+  eng.step_frames(1, FRAME);
+  AdsManager* next = Simulated("A=finished");
+  EXPECT_TRUE(next->adsRemoved);
+  EXPECT_EQ(BannerArea::heightDevideWidth, 0);
+  std::vector<bool> decisions;
+  next->ShowAdsAndLoading(true, [&](bool s) { decisions.push_back(s); }, record("closed"));
+  EXPECT_EQ(decisions, std::vector<bool>{false});
+  next->ShowRewardedAd(record("success"), record("failure"), record("skip"));
+  Run(SHOW + 0.5f);
+  EXPECT_EQ(endings, std::vector<std::string>{"success"});
+}
+
+/* THE MANAGER ITSELF */
+
+TEST_F(AdsManagerTest, WithoutNetworksARewardFailsAtOnceAndSaysSo) {
+  LogCapture log;
+  AdsManager* m = AdsManager::Instance();
+  m->ShowRewardedAd(record("success"), record("failure"), record("skip"));
   EXPECT_EQ(endings, std::vector<std::string>{"failure"});
   EXPECT_TRUE(log.has(LogLevel::INFO, "No video available"));
 }
 
-TEST_F(AdsManagerTest, WithoutAdvertsAnInterstitialIsRefusedAtOnceAndItsClosingIsDropped) {
-  std::vector<bool> decisions;
-  manager()->ShowAdsAndLoading(true, [&](bool shown) { decisions.push_back(shown); }, record("closed"));
-  EXPECT_EQ(decisions, std::vector<bool>{false});
-  eng.step_frames(30);
-  EXPECT_TRUE(endings.empty());
-  // Empty actions are allowed.
-  manager()->ShowRewardedAd(nullptr, nullptr, nullptr);
-  manager()->ShowAdsAndLoading(false, nullptr, nullptr);
+TEST_F(AdsManagerTest, OneManagerServesTheRunAcrossSceneLoads) {
+  engine::register_scene("AdsManagerTest", [] { engine::create_node("Thing"); });
+  AdsManager* first = AdsManager::Instance();
+  engine::Node* copy = engine::create_node("Copy");
+  copy->add_component<AdsManager>();
+  EXPECT_EQ(AdsManager::ins.get(), first);
+  ASSERT_TRUE(eng.tree().load_scene_now("AdsManagerTest"));
+  eng.step_frames(1, FRAME);
+  EXPECT_EQ(AdsManager::Instance(), first);
 }
 
-TEST_F(AdsManagerTest, BannerCallsRememberWhetherABannerIsWanted) {
-  AdsManager* m = manager();
-  eng.frame(1.0f / 60);  // start-up shows the banner
-  EXPECT_TRUE(m->isShowBanner);
-  m->hideBannerView();
-  EXPECT_FALSE(m->isShowBanner);
-  m->showBannerView();
-  EXPECT_TRUE(m->isShowBanner);
-}
+/* SCRIPTS */
 
-TEST_F(AdsManagerTest, StartUpWithAdvertsRemovedShowsNoBannerAndRefusesInterstitials) {
-  GameStatic::setRemoveAdsFlag(1);
-  ScriptedProvider* provider = scripted();
-  eng.frame(1.0f / 60);
-  EXPECT_TRUE(manager()->adsRemoved);
-  EXPECT_EQ(provider->calls, (std::vector<std::string>{"start", "hide banner"}));
-  std::vector<bool> decisions;
-  manager()->ShowAdsAndLoading(true, [&](bool shown) { decisions.push_back(shown); }, record("closed"));
-  EXPECT_EQ(decisions, std::vector<bool>{false});
-  EXPECT_EQ(provider->interstitialClosed, nullptr);
-}
-
-TEST_F(AdsManagerTest, EachEndingOfARewardedVideoRunsExactlyOneAction) {
-  struct Case {
-    RewardedResult result;
-    const char* action;
-    bool atOnce;
-  };
-  for (const Case& c : {Case{RewardedResult::FINISHED, "success", false}, Case{RewardedResult::SKIPPED, "skip", true},
-                        Case{RewardedResult::FAILED, "failure", true}}) {
-    endings.clear();
-    ScriptedProvider* provider = scripted();
-    manager()->ShowRewardedAd(record("success"), record("failure"), record("skip"));
-    EXPECT_TRUE(endings.empty()) << c.action;
-    provider->rewardedClosed(c.result);
-    provider->rewardedClosed(c.result);  // a network reporting twice still ends the request once
-    EXPECT_EQ(endings.size(), c.atOnce ? 1u : 0u) << c.action;
-    eng.step_frames(3, 1.0f / 60);
-    EXPECT_EQ(endings.size(), c.atOnce ? 1u : 0u) << c.action << ": the reward waits 0.1 s";
-    eng.step_frames(6, 1.0f / 60);
-    EXPECT_EQ(endings, std::vector<std::string>{c.action});
+TEST(SimulatedAdsSetup, ScriptsParseByNetworkAndKindAndBadItemsAreRefused) {
+  std::string error;
+  auto setup = SimulatedAdsSetup::FromOption("local:A=finished,B.rewarded=skipped,A.banner=fail-to-show", error);
+  ASSERT_TRUE(setup) << error;
+  EXPECT_EQ(setup->first.of(SimulatedKind::INTERSTITIAL), SimulatedOutcome::FINISHED);
+  EXPECT_EQ(setup->first.of(SimulatedKind::BANNER), SimulatedOutcome::FAIL_TO_SHOW);
+  EXPECT_EQ(setup->second.of(SimulatedKind::REWARDED), SimulatedOutcome::SKIPPED);
+  EXPECT_EQ(setup->second.of(SimulatedKind::INTERSTITIAL), SimulatedOutcome::NONE);
+  auto local = SimulatedAdsSetup::FromOption("local", error);
+  ASSERT_TRUE(local);
+  EXPECT_EQ(local->first.of(SimulatedKind::REWARDED), SimulatedOutcome::FINISHED);
+  EXPECT_EQ(local->first.of(SimulatedKind::INTERSTITIAL), SimulatedOutcome::NONE);
+  for (const char* bad : {"local:C=finished", "local:A=maybe", "local:A.video=finished", "local:A", "remote", "local:"}) {
+    error.clear();
+    EXPECT_FALSE(SimulatedAdsSetup::FromOption(bad, error)) << bad;
+    EXPECT_FALSE(error.empty()) << bad;
   }
 }
 
-TEST_F(AdsManagerTest, ANewRewardedRequestDropsTheEndingOfTheOldOne) {
-  ScriptedProvider* provider = scripted();
-  manager()->ShowRewardedAd(record("first success"), record("first failure"), record("first skip"));
-  auto firstClosed = provider->rewardedClosed;
-  manager()->ShowRewardedAd(record("success"), record("failure"), record("skip"));
-  firstClosed(RewardedResult::SKIPPED);
-  provider->rewardedClosed(RewardedResult::SKIPPED);
-  EXPECT_EQ(endings, std::vector<std::string>{"skip"});
-}
+/* BANNER AREA */
 
-TEST_F(AdsManagerTest, AShownInterstitialDecidesTrueThenClosesOnce) {
-  ScriptedProvider* provider = scripted();
-  std::vector<std::string> order;
-  manager()->ShowAdsAndLoading(
-      true, [&](bool shown) { order.push_back(shown ? "shown" : "refused"); }, [&] { order.push_back("closed"); });
-  EXPECT_EQ(order, std::vector<std::string>{"shown"});
-  provider->interstitialClosed();
-  provider->interstitialClosed();
-  EXPECT_EQ(order, (std::vector<std::string>{"shown", "closed"}));
-
-  // A provider that closes inside the call still has the decision come first.
-  provider->hasInterstitial = true;
-  order.clear();
-  class ClosingAtOnce : public ScriptedProvider {
-    bool ShowInterstitial(std::function<void()> closed) override {
-      closed();
-      return true;
-    }
-  };
-  manager()->SetProvider(std::make_unique<ClosingAtOnce>());
-  manager()->ShowAdsAndLoading(
-      true, [&](bool shown) { order.push_back(shown ? "shown" : "refused"); }, [&] { order.push_back("closed"); });
-  EXPECT_EQ(order, (std::vector<std::string>{"shown", "closed"}));
-}
-
-TEST_F(AdsManagerTest, OneManagerServesTheRunAcrossSceneLoads) {
-  engine::register_scene("AdsManagerTest", [] { engine::create_node("Thing"); });
-  AdsManager* first = manager();
-  engine::Node* copy = engine::create_node("second");
-  copy->add_component<AdsManager>();
-  eng.frame(1.0f / 60);
-  EXPECT_EQ(AdsManager::ins.get(), first);
-  EXPECT_EQ(eng.tree().find_root("second"), nullptr) << "the copy destroyed its own scene object";
-  ASSERT_TRUE(eng.tree().load_scene_now("AdsManagerTest"));
-  eng.frame(1.0f / 60);
-  EXPECT_EQ(AdsManager::Instance(), first);
+TEST_F(AdsManagerTest, TheBannerRatioLiftsTheListedPanelsAndTheStripOnce) {
+  engine::Node* root = engine::create_node("Canvas");
+  root->make_rect_transform();
+  auto* canvas = root->add_component<engine::Canvas>();
+  engine::Node* panel = root->create_child("Panel");
+  panel->make_rect_transform().stretch();
+  engine::Node* stripNode = root->create_child("BannerArea");
+  auto& strip = stripNode->make_rect_transform();
+  strip.anchor_min = {0, 0};
+  strip.anchor_max = {1, 0};
+  auto* area = stripNode->add_component<BannerArea>();
+  area->listReposition.push_back(engine::Handle<engine::Node>(panel));
+  eng.step_frames(1, FRAME);
+  EXPECT_EQ(area->applied(), 1) << "the first frame always applies";
+  const float width = canvas->size().x;
+  ASSERT_GT(width, 0);
+  BannerArea::heightDevideWidth = 50.0f / 320.0f;
+  eng.step_frames(2, FRAME);
+  EXPECT_FLOAT_EQ(panel->rect_transform()->offset_min().y, width * 0.15625f);
+  EXPECT_FLOAT_EQ(strip.size_delta.y, width * 0.15625f);
+  EXPECT_EQ(area->applied(), 2) << "the same ratio twice lays out once";
+  BannerArea::heightDevideWidth = 0;
+  eng.step_frames(1, FRAME);
+  EXPECT_FLOAT_EQ(panel->rect_transform()->offset_min().y, 0);
+  EXPECT_EQ(root->child(root->child_count() - 1), stripNode) << "the strip is drawn above its siblings";
 }
 
 }  // namespace

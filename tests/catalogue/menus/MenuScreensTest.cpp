@@ -24,39 +24,13 @@
 #include "catalogue/menus/SwapCharacterSelect.h"
 #include "engine/ui/scroll_view.h"
 #include "engine/ui/slider.h"
+#include "core/GameConstants.h"
 #include "services/AdsManager.h"
+#include "support/scripted_ad_network.h"
 
 using menutest::MenuWorld;
 
 namespace {
-
-// An advert network whose rewarded video ends when the test says so.
-class HeldAdverts : public AdProvider {
- public:
-  std::function<void(engine::RewardedResult)> pending;
-  void Start(bool) override {}
-  bool ShowRewarded(std::function<void(engine::RewardedResult)> closed) override {
-    pending = std::move(closed);
-    return true;
-  }
-  bool ShowInterstitial(std::function<void()>) override { return false; }
-  void ShowBanner() override {}
-  void HideBanner() override {}
-};
-
-// An interstitial that is reported shown and then never reports its end.
-class StuckInterstitial : public AdProvider {
- public:
-  int shown = 0;
-  void Start(bool) override {}
-  bool ShowRewarded(std::function<void(engine::RewardedResult)>) override { return false; }
-  bool ShowInterstitial(std::function<void()>) override {
-    ++shown;
-    return true;
-  }
-  void ShowBanner() override {}
-  void HideBanner() override {}
-};
 
 struct ScreensTest : ::testing::Test {
   void SetUp() override {
@@ -160,9 +134,9 @@ TEST_F(ScreensTest, TheCatalogueRegistersWithTheHubAndPresentsTheSongARoundLeftW
 
 TEST_F(ScreensTest, ARewardArrivingAfterTheRowWasRefilledCreditsTheSongItWasAskedFor) {
   load(LEVEL_SELECT_SCENE);
-  auto adverts = std::make_unique<HeldAdverts>();
-  HeldAdverts* held = adverts.get();
-  AdsManager::Instance()->SetProvider(std::move(adverts));
+  auto adverts = std::make_unique<ScriptedAdNetwork>();
+  ScriptedAdNetwork* held = adverts.get();
+  AdsManager::Instance()->SetNetworks(std::move(adverts), nullptr);
   auto* rows = world.engine.tree().find_component<SongRowsView>();
   ASSERT_NE(rows, nullptr);
   engine::Node* cellNode = rows->CellOf(2);
@@ -170,17 +144,17 @@ TEST_F(ScreensTest, ARewardArrivingAfterTheRowWasRefilledCreditsTheSongItWasAske
   SongUI* cell = cellNode->get_component<SongUI>();
   ASSERT_EQ(cell->songID, "sunrise_drive");
   cell->viewAdsToUnlock();
-  ASSERT_TRUE(held->pending);
+  ASSERT_TRUE(held->rewardedOnScreen);
   // The row scrolls away and comes back showing another song before the video ends.
   auto* list = MainUI::ins->listSongController.get();
   cell->SetInfo("9", list->getSongByID("harbor_lights"), 0, 1, false, false, 1);
-  held->pending(engine::RewardedResult::FINISHED);
+  held->EndRewarded(engine::RewardedResult::FINISHED);
   world.frames(12);
   EXPECT_TRUE(GameStatic::isSongUnlock("sunrise_drive"));
   EXPECT_FALSE(GameStatic::isSongUnlock("harbor_lights"));
   EXPECT_EQ(GameStatic::getNumberAdsOfSong("harbor_lights"), 0);
   EXPECT_EQ(LevelController::ins->GetCurrentSong()->id, "sunrise_drive") << "the rewarded song is the one started";
-  AdsManager::Instance()->SetProvider(nullptr);
+  AdsManager::Instance()->SetNetworks(nullptr, nullptr);
 }
 
 TEST_F(ScreensTest, ARecycledListKeepsOnlyTheCellsThatShow) {
@@ -236,18 +210,22 @@ TEST_F(ScreensTest, MusicToggleTwiceRestoresTheStoredValueAndItsLabel) {
 TEST_F(ScreensTest, AnAdvertThatNeverClosesDoesNotKeepThePlayerBehindTheOverlay) {
   GamePrefs().set_int(LaunchCount::KEY, 5);  // adverts are due
   load(MODE_SELECT_SCENE);
-  auto adverts = std::make_unique<StuckInterstitial>();
-  StuckInterstitial* stuck = adverts.get();
-  AdsManager::Instance()->SetProvider(std::move(adverts));
+  auto adverts = std::make_unique<ScriptedAdNetwork>();
+  ScriptedAdNetwork* stuck = adverts.get();
+  stuck->interstitialReady = true;  // shown, and then it never reports its end
+  AdsManager::Instance()->SetNetworks(std::move(adverts), nullptr);
+  const int gap = GameConstants::ADS_GAP_LONG;
+  GameConstants::ADS_GAP_LONG = 0;  // the start-up gap of a menu advert is not what this is about
   world.engine.tree().find_component<ModeSelectController>()->OnClickFreePlay();
   world.frames(70);
-  EXPECT_EQ(stuck->shown, 1);
+  EXPECT_EQ(stuck->interstitialShown, 1);
   EXPECT_EQ(scene(), MODE_SELECT_SCENE) << "a shown advert holds the change until it closes...";
   world.frames(static_cast<int>(menu_flow::AD_BACKSTOP_SECONDS * 60) + 10);
   EXPECT_EQ(scene(), LEVEL_SELECT_SCENE) << "...or until the menu stops waiting for it";
   world.frames(static_cast<int>(menu_flow::AD_BACKSTOP_SECONDS * 60) + 10);
   EXPECT_EQ(scene(), LEVEL_SELECT_SCENE) << "and the change happens once";
-  AdsManager::Instance()->SetProvider(nullptr);
+  AdsManager::Instance()->SetNetworks(nullptr, nullptr);
+  GameConstants::ADS_GAP_LONG = gap;
 }
 
 TEST_F(ScreensTest, AStoryStartTheLevelFlowRefusesLoadsNoRound) {
@@ -265,9 +243,9 @@ TEST_F(ScreensTest, AStoryStartTheLevelFlowRefusesLoadsNoRound) {
 
 TEST_F(ScreensTest, ASwapRewardGoesToTheSongItWasAskedForWhateverTheRowShowsWhenItArrives) {
   load(LEVEL_SELECT_SCENE);
-  auto adverts = std::make_unique<HeldAdverts>();
-  HeldAdverts* held = adverts.get();
-  AdsManager::Instance()->SetProvider(std::move(adverts));
+  auto adverts = std::make_unique<ScriptedAdNetwork>();
+  ScriptedAdNetwork* held = adverts.get();
+  AdsManager::Instance()->SetNetworks(std::move(adverts), nullptr);
   auto* rows = world.engine.tree().find_component<SongRowsView>();
   GameStatic::setSongStatus("neon_tide", 1);
   MainUI::ins->listSongController->loadListSong(ListSongController::ALL_SONGS, false);
@@ -278,16 +256,16 @@ TEST_F(ScreensTest, ASwapRewardGoesToTheSongItWasAskedForWhateverTheRowShowsWhen
   ASSERT_NE(cell, nullptr);
   SwapCharacterSelect* swap = cell->swapCharacterSelect.get();
   swap->SelectChar2();  // locked: asks for a video
-  ASSERT_TRUE(held->pending);
+  ASSERT_TRUE(held->rewardedOnScreen);
   EXPECT_FALSE(swap->isSwapCharacter);
   auto* list = MainUI::ins->listSongController.get();
   cell->SetInfo("3", list->getSongByID("neon_tide"), 0, 0, false, true, 1);
-  held->pending(engine::RewardedResult::FINISHED);
+  held->EndRewarded(engine::RewardedResult::FINISHED);
   world.frames(12);
   EXPECT_TRUE(list->getSongByID("sunrise_drive")->isSecondCharacterUnlocked());
   EXPECT_FALSE(list->getSongByID("neon_tide")->isSecondCharacterUnlocked());
   EXPECT_FALSE(swap->isSwapCharacter) << "the row shows another song now: its own selection stays";
-  AdsManager::Instance()->SetProvider(nullptr);
+  AdsManager::Instance()->SetNetworks(nullptr, nullptr);
 }
 
 TEST_F(ScreensTest, TheScrollBarAndTheListFollowEachOtherWithoutEchoes) {

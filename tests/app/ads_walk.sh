@@ -1,0 +1,46 @@
+#!/bin/sh
+# Adverts on the real executable, headless, with the simulated networks scripted from the
+# command line and the console:
+#   1. --ads local:A=finished: a lost round's revival offer shows the advert and the round
+#      starts again
+#   2. A scripted to fail to show with no event (by the console's "ads" command): the revival
+#      offer's advert never ends by itself, the manager ends it after its watchdog time and the
+#      results open
+#   3. no adverts: a locked song's unlock shows the no-advert toast and counts nothing
+set -eu
+tapfall="$1"
+here="$2"
+dir=$(mktemp -d)
+trap 'rm -rf "$dir"' EXIT
+
+run() {  # run NAME DATA [flags...] < script
+  name="$1"; data="$2"; shift 2
+  status=0
+  "$tapfall" --headless --console --data-dir "$data" "$@" <"$here/ads_walk_$name.txt" >"$dir/$name.out" 2>"$dir/$name.err" || status=$?
+  if [ "$status" -ne 0 ]; then
+    echo "run $name: tapfall ended with status $status"; cat "$dir/$name.out"; tail -20 "$dir/$name.err"; exit 1
+  fi
+  if grep -q "^ERROR console" "$dir/$name.err"; then echo "run $name: a step failed"; grep "^ERROR" "$dir/$name.err"; exit 1; fi
+}
+fail() { echo "run $1: $2"; cat "$dir/$1.out"; tail -30 "$dir/$1.err"; exit 1; }
+
+run revive "$dir/revive" --scene Game --ads local:A=finished
+grep -q "network A shows a simulated rewarded video" "$dir/revive.err" || fail revive "no simulated advert was shown"
+[ "$(grep -c '^scene: Game$' "$dir/revive.out")" -eq 3 ] || fail revive "the round did not start again after the advert"
+[ "$(grep -c 'Load file name sunrise_drive' "$dir/revive.err")" -ge 2 ] || fail revive "the same song did not start again"
+
+run silent "$dir/silent" --scene Game --ads local:A=finished
+grep -q "failed to show (no event will come)" "$dir/silent.err" || fail silent "the advert did not fail to show"
+# 30 s after the press the advert is still up (the offer waits for it); by 42 s the watchdog has
+# ended it and the results are open.
+grep -q "the advert on screen never reported its end" "$dir/silent.err" || fail silent "the watchdog did not end the advert"
+[ "$(grep -c '^button Canvas/GameResult/ResultScreen/Panel/ResultButton' "$dir/silent.out")" -eq 1 ] ||
+  fail silent "the results were not open at 42 s only"
+[ "$(grep -c '^scene: Game$' "$dir/silent.out")" -eq 2 ] || fail silent "a failed advert started the round again"
+
+mkdir "$dir/none"
+printf 'wait-scene Main 10\nwait 1\npress Enter\nwait-scene Game 10\n' | "$tapfall" --headless --console --data-dir "$dir/none" >/dev/null 2>&1
+run none "$dir/none"
+grep -q "Toast: No ads! Please try again later!" "$dir/none.err" || fail none "no toast"
+grep -qx "stored ads_song_sunrise_drive (none)" "$dir/none.out" || fail none "a video was counted"
+echo "ads walk: all steps passed"
