@@ -42,8 +42,10 @@
 #include "remote/RemoteSettings.h"
 #include "services/AdsManager.h"
 #include "services/SimulatedAdNetwork.h"
+#include "ui/BackKeyRouter.h"
 #include "ui/LoadingScreen.h"
 #include "catalogue/menus/MenuScenes.h"
+#include "ui/UiDebugCommands.h"
 
 namespace {
 
@@ -146,6 +148,8 @@ int run(const tapfall_app::AppOptions& options) {
   engine.random().set_seed(seed);
   engine::log_info("app", "random seed " + std::to_string(seed) + (options.seed ? "" : " (replay with --seed)"));
   engine::install_ui(engine);
+  // One handler takes each back press: the open popup, the back-key stack, then the screen.
+  InstallBackKeyRouter(engine);
 
   engine::PresenterOptions presenter_options;
   presenter_options.headless = options.headless;
@@ -161,6 +165,7 @@ int run(const tapfall_app::AppOptions& options) {
     std::fflush(stdout);
   };
   engine::print_scene_changes(engine, print_line);
+  RegisterUiDebugCommands(engine.console());
   engine::ConsoleScript script(engine);
   engine::add_screen_commands(engine, script,
                               {print_line, [&presenter](const std::string& file) { return presenter.save_screenshot(file); }});

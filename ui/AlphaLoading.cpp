@@ -55,20 +55,25 @@ void AlphaLoading::on_update() {
   // The percent fades with the background, so a faded-out overlay shows nothing at all.
   if (engine::Text* text = loadingText.get())
     if (engine::Image* image = bg.get()) text->set_alpha(image->alpha());
-  elapsed += engine::game_clock().delta_time();
+  elapsed += engine::game_clock().unscaled_delta_time();
   if (elapsed > static_cast<float>(maxTimeDestroy)) FinishLoading();
 }
 
 void AlphaLoading::StartLoading() {
+  // A finish moments ago must not take the overlay away from this wait.
+  ++generation_;
   ResetDisplay();
-  if (engine::Image* image = bg.get()) engine::tween_alpha(image, 1.0f, FADE_IN_SECONDS);
+  if (engine::Image* image = bg.get()) {
+    engine::kill_tweens_of(image);
+    engine::tween_alpha(image, 1.0f, FADE_IN_SECONDS).set_unscaled();
+  }
 }
 
 void AlphaLoading::FinishLoading() {
-  if (engine::Image* image = bg.get()) engine::tween_alpha(image, 0.0f, FADE_OUT_SECONDS);
+  if (engine::Image* image = bg.get()) engine::tween_alpha(image, 0.0f, FADE_OUT_SECONDS).set_unscaled();
   progress.percent = LoadingPercent::DONE;
   UpdateText();
-  start_routine(DestroyAfterDelay());
+  start_routine(DestroyAfterDelay(generation_));
 }
 
 void AlphaLoading::ResetDisplay() {
@@ -81,8 +86,9 @@ void AlphaLoading::UpdateText() {
   if (engine::Text* text = loadingText.get()) text->text = progress.Text();
 }
 
-engine::Routine AlphaLoading::DestroyAfterDelay() {
-  co_await engine::wait_seconds(DESTROY_DELAY_SECONDS);
+engine::Routine AlphaLoading::DestroyAfterDelay(int generation) {
+  co_await engine::wait_real_seconds(DESTROY_DELAY_SECONDS);
+  if (generation != generation_) co_return;
   // The routine belongs to this component, so it is alive here.
   engine::destroy(node());
 }

@@ -8,9 +8,11 @@
 // Instance() makes the overlay from the template "AlphaLoadingCanvas" when there is none (or the
 // last one has been destroyed) and keeps it across scene loads. StartLoading fades the dark
 // background in over 0.5 s; EndLoading fades it out over 0.2 s, shows 100% and destroys the
-// overlay 0.2 s later, so the next Instance() makes a fresh one. The percent climbs by random
-// steps each frame, shown or not. An overlay nobody ends finishes itself after maxTimeDestroy
-// seconds. While present the overlay swallows taps. Main thread only.
+// overlay 0.2 s later, so the next Instance() makes a fresh one; a StartLoading within those
+// 0.2 s keeps the overlay for the new wait. The percent climbs by random steps each frame, shown
+// or not. An overlay nobody ends finishes itself after maxTimeDestroy seconds. Fades and delays
+// run in real time, so a paused game's overlay still comes and goes. While present the overlay
+// swallows taps. Main thread only.
 #include "engine/core/object.h"
 #include "engine/routine/routine.h"
 #include "engine/scene/component.h"
@@ -62,6 +64,7 @@ class AlphaLoading : public engine::Component {
 
  private:
   void UpdateText();
-  engine::Routine DestroyAfterDelay();
+  engine::Routine DestroyAfterDelay(int generation);
+  int generation_ = 0;  ///< raised by each start: destructions begun before it are called off
   static inline engine::Handle<AlphaLoading> instance_;
 };

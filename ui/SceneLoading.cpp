@@ -58,6 +58,9 @@ void SceneLoading::on_update() {
 }
 
 void SceneLoading::StartLoading() {
+  // A hide still waiting from an earlier finish (the one made with the overlay, or the last
+  // screen's) would take the panels away from this wait.
+  ++generation_;
   progress.percent = 0;
   UpdateText();
   ShowPanels();
@@ -66,7 +69,7 @@ void SceneLoading::StartLoading() {
 void SceneLoading::FinishLoading() {
   progress.percent = LoadingPercent::DONE;
   UpdateText();
-  start_routine(HideAfterDelay());
+  start_routine(HideAfterDelay(generation_));
 }
 
 void SceneLoading::ShowPanels() {
@@ -83,7 +86,7 @@ void SceneLoading::UpdateText() {
   if (engine::Text* text = loadingText.get()) text->text = progress.Text();
 }
 
-engine::Routine SceneLoading::HideAfterDelay() {
-  co_await engine::wait_seconds(HIDE_DELAY_SECONDS);
-  HidePanels();
+engine::Routine SceneLoading::HideAfterDelay(int generation) {
+  co_await engine::wait_real_seconds(HIDE_DELAY_SECONDS);
+  if (generation == generation_) HidePanels();
 }

@@ -5,7 +5,8 @@
 //
 // Instance() makes it once from the template "SceneLoadingCanvas", keeps it across scene loads
 // and finishes it at once (so it starts hidden, 0.2 s later). StartLoading shows the panels at
-// 0%; EndLoading shows 100% and hides the panels 0.2 s of game time later. A second
+// 0%; EndLoading shows 100% and hides the panels 0.2 s of real time later (so a paused game
+// still loses its overlay). A StartLoading cancels a hide still pending from an earlier finish. A second
 // SceneLoading placed in a scene is left alone and runs by itself. Main thread only.
 #include "engine/core/object.h"
 #include "engine/routine/routine.h"
@@ -51,6 +52,7 @@ class SceneLoading : public engine::Component {
 
  private:
   void UpdateText();
-  engine::Routine HideAfterDelay();
+  engine::Routine HideAfterDelay(int generation);
+  int generation_ = 0;  ///< raised by each start: hides begun before it no longer hide
   static inline engine::Handle<SceneLoading> instance_;
 };

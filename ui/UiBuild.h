@@ -15,7 +15,7 @@ namespace ui_build {
 /* LOOK */
 inline constexpr engine::Vec2 REFERENCE_SIZE{640.0f, 1137.7778f};
 inline constexpr engine::Color BACKGROUND_COLOR = engine::Color::rgba8(24, 28, 48);
-inline constexpr engine::Color PANEL_COLOR = engine::Color::rgba8(34, 38, 66, 245);
+inline constexpr engine::Color PANEL_COLOR = engine::Color::rgba8(34, 38, 66);
 inline constexpr engine::Color BUTTON_COLOR = engine::Color::rgba8(8, 160, 221);
 inline constexpr engine::Color SECOND_BUTTON_COLOR = engine::Color::rgba8(90, 96, 130);
 inline constexpr engine::Color TEXT_COLOR = engine::Color::white();

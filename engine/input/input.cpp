@@ -40,6 +40,11 @@ const Touch* Input::find_touch(int id) const {
 }
 
 bool Input::key_down(Key key) const { return valid_key(key) && down_[key_index(key)]; }
+void Input::consume_back_key() {
+  down_[key_index(Key::ESCAPE)] = false;
+  down_[key_index(Key::ANDROID_BACK)] = false;
+}
+
 bool Input::key_held(Key key) const { return valid_key(key) && held_[key_index(key)]; }
 bool Input::key_up(Key key) const { return valid_key(key) && up_[key_index(key)]; }
 

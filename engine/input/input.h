@@ -82,6 +82,9 @@ class Input {
   // Escape or the Android back key went down this frame.
   bool back_key_down() const { return key_down(Key::ESCAPE) || key_down(Key::ANDROID_BACK); }
   bool back_key_up() const { return key_up(Key::ESCAPE) || key_up(Key::ANDROID_BACK); }
+  // Marks this frame's back-key press as handled: back_key_down() (and key_down of Escape and
+  // the Android back key) read false for the rest of the frame, so one press acts once.
+  void consume_back_key();
   const std::string& text_typed() const { return text_; }
 
   /* KEY TOUCHES */

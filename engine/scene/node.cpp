@@ -71,6 +71,16 @@ void Node::set_parent(Node* parent) {
   update_active_in_hierarchy();
 }
 
+void Node::set_as_last_sibling() {
+  if (!parent_) return;
+  auto& siblings = parent_->children_;
+  auto it = std::find_if(siblings.begin(), siblings.end(), [this](const auto& c) { return c.get() == this; });
+  if (it == siblings.end() || it + 1 == siblings.end()) return;
+  std::unique_ptr<Node> self = std::move(*it);
+  siblings.erase(it);
+  siblings.push_back(std::move(self));
+}
+
 void Node::set_active(bool active) {
   if (active_self_ == active) return;
   active_self_ = active;

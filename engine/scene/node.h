@@ -36,6 +36,9 @@ class Node : public Object {
   Node* create_child(std::string name);
   // Moves this node under `parent` (nullptr: a root of its scene). Keeps the local placement.
   void set_parent(Node* parent);
+  // Moves this node to the end of its parent's children (drawn above its siblings). A root is
+  // left where it is.
+  void set_as_last_sibling();
   size_t child_count() const { return children_.size(); }
   Node* child(size_t index) const { return index < children_.size() ? children_[index].get() : nullptr; }
   // A direct child by name, or a path "a/b/c" through children; nullptr when absent.

@@ -5,7 +5,6 @@
 #include "engine/core/engine.h"
 #include "engine/scene/scene_registry.h"
 #include "ui/LoadingScreen.h"
-#include "ui/PlaceholderMain.h"
 
 namespace {
 
@@ -46,8 +45,6 @@ TEST(LoadingScreenTest, TheFirstSceneLoadsMainAndGrowsItsBar) {
   EXPECT_TRUE(mainBuilt);
   EXPECT_GT(lastWidth, minWidth) << "the bar moved before the scene changed";
   EXPECT_EQ(engine.tree().scene_name(), MAIN_SCENE);
-  // Restore the real placeholder for tests that follow in this program.
-  RegisterPlaceholderMainScene();
 }
 
 }  // namespace
