@@ -1,6 +1,7 @@
 #include "characters/ImageAnimate.h"
 
 #include "engine/core/engine.h"
+#include "engine/log/log.h"
 #include "engine/scene/node.h"
 
 void ImageAnimate::FindTargets() {
@@ -14,6 +15,10 @@ void ImageAnimate::on_start() {
 }
 
 void ImageAnimate::Play() {
+  if (spriteList.empty() && !warnedEmpty_) {
+    warnedEmpty_ = true;
+    engine::log_warning("ImageAnimate", node()->name() + " has no frames to play");
+  }
   timer = 0;
   frameIndex = 0;
   isPlaying = true;

@@ -37,4 +37,5 @@ class ImageAnimate : public engine::Component {
  private:
   void FindTargets();
   void ShowFrame(int index);
+  bool warnedEmpty_ = false;
 };
