@@ -1,12 +1,15 @@
-// Loading a 3,000-note chart with LevelData against the bare nlohmann-json parse of the same
-// text. The chart is written here, in the short-key form our note files use, so the loader pays
-// for the key expansion too. BM_ChartLoadOverParse reports the ratio of the two (aim: under 2).
+// Loading a 3,000-section chart with LevelData against the bare parses of the same text by
+// simdjson (the parser the loader uses) and by nlohmann-json. The chart is written here, in the
+// short-key form our note files use, so the loader pays for the key expansion too.
+// BM_ChartLoadOverParse reports load / simdjson parse (aim: at most 3) and load / nlohmann parse
+// (aim: below 1), measured in the same iterations.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <string>
 
 #include <nlohmann/json.hpp>
+#include <simdjson.h>
 
 #include "engine/log/log.h"
 #include "chart/LevelData.h"
@@ -73,24 +76,44 @@ void BM_BareJsonParse(benchmark::State& state) {
 }
 BENCHMARK(BM_BareJsonParse)->Unit(benchmark::kMillisecond);
 
-// Both in each iteration, so the ratio comes from the same moments of the machine.
+void BM_BareSimdjsonParse(benchmark::State& state) {
+  const simdjson::padded_string text(LevelData::ExpandShortKeys(chart()));
+  simdjson::dom::parser parser;
+  for (auto _ : state) {
+    simdjson::dom::element root;
+    if (parser.parse(text).get(root) != simdjson::SUCCESS) state.SkipWithError("simdjson refused the chart");
+    benchmark::DoNotOptimize(root);
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK(BM_BareSimdjsonParse)->Unit(benchmark::kMillisecond);
+
+// All three in each iteration, so the ratios come from the same moments of the machine.
 void BM_ChartLoadOverParse(benchmark::State& state) {
   const std::string& shortText = chart();
   const std::string fullText = LevelData::ExpandShortKeys(shortText);
   using Clock = std::chrono::steady_clock;
-  double load = 0, parse = 0;
+  const simdjson::padded_string padded(fullText);
+  simdjson::dom::parser parser;
+  double load = 0, parse = 0, simd = 0;
   for (auto _ : state) {
     const auto t0 = Clock::now();
     auto level = LevelData::Parse(shortText, "bench", "bench chart");
     const auto t1 = Clock::now();
     auto value = nlohmann::json::parse(fullText);
     const auto t2 = Clock::now();
+    simdjson::dom::element root;
+    const bool ok = parser.parse(padded).get(root) == simdjson::SUCCESS;
+    const auto t3 = Clock::now();
     benchmark::DoNotOptimize(level);
     benchmark::DoNotOptimize(value);
+    benchmark::DoNotOptimize(ok);
     load += std::chrono::duration<double>(t1 - t0).count();
     parse += std::chrono::duration<double>(t2 - t1).count();
+    simd += std::chrono::duration<double>(t3 - t2).count();
   }
   state.counters["load_over_parse"] = parse > 0 ? load / parse : 0;
+  state.counters["load_over_simdjson"] = simd > 0 ? load / simd : 0;
   state.counters["sections"] = 3000;
 }
 BENCHMARK(BM_ChartLoadOverParse)->Unit(benchmark::kMillisecond);

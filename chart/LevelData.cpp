@@ -3,7 +3,10 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <limits>
+
+#include <simdjson.h>
 
 #include "core/GameConstants.h"
 #include "engine/fs/files.h"
@@ -165,6 +168,43 @@ std::string expand(std::string_view text, int* max_depth) {
   return out;
 }
 
+// The same replacement without the nesting count, for the fast path (the parser checks the
+// nesting itself): only "1"s can complete a short key, so the text is copied between them.
+std::string expand_keys(std::string_view text) {
+  std::string out;
+  // Room for the parser's padding too, so that it reads the text in place.
+  // Short keys are most of a dense chart: twice the text is room enough to grow without a copy.
+  out.reserve(2 * text.size() + simdjson::SIMDJSON_PADDING);
+  const char* data = text.data();
+  const size_t n = text.size();
+  size_t pos = 0;  ///< first byte not yet copied or consumed
+  while (pos < n) {
+    const void* hit = std::memchr(data + pos, '1', n - pos);
+    if (!hit) break;
+    size_t i = static_cast<size_t>(static_cast<const char*>(hit) - data);
+    const ShortKey* k = i > pos ? short_key_for(data[i - 1]) : nullptr;
+    if (!k) {
+      out.append(data + pos, i + 1 - pos);
+      pos = i + 1;
+      continue;
+    }
+    out.append(data + pos, i - 1 - pos);
+    out.append(k->full, k->length);
+    ++i;
+    while (i < n && data[i] == '1') {
+      const ShortKey* later = short_key_for(out.back());
+      if (!later || later->step <= k->step) break;
+      out.pop_back();
+      out.append(later->full, later->length);
+      ++i;
+      k = later;
+    }
+    pos = i;
+  }
+  out.append(data + pos, n - pos);
+  return out;
+}
+
 /* VALUE READING */
 
 // Outside text goes into log lines quoted, shortened and with control bytes escaped.
@@ -323,6 +363,176 @@ struct Builder {
   }
 };
 
+/* THE FAST PATH: simdjson's tree, read straight into the level data */
+
+// The same readings as above, on simdjson's elements. A key written twice counts with its last
+// value, as with the tree above; absent keys stay null.
+using simdjson::dom::element;
+using simdjson::dom::element_type;
+
+json to_json(element e) {
+  switch (e.type()) {
+    case element_type::INT64: return json(int64_t(e));
+    case element_type::UINT64: return json(uint64_t(e));
+    case element_type::DOUBLE: return json(double(e));
+    case element_type::STRING: return json(std::string(std::string_view(e)));
+    case element_type::BOOL: return json(bool(e));
+    case element_type::NULL_VALUE: return json();
+    case element_type::ARRAY: {
+      json out = json::array();
+      for (element item : simdjson::dom::array(e)) out.push_back(to_json(item));
+      return out;
+    }
+    case element_type::OBJECT: {
+      json out = json::object();
+      for (auto field : simdjson::dom::object(e)) out[std::string(field.key)] = to_json(field.value);
+      return out;
+    }
+  }
+  return json();
+}
+
+// Keys differ mostly in length or first letter: look at those before calling memcmp.
+inline bool same(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && !a.empty() && a[0] == b[0] && std::memcmp(a.data(), b.data(), a.size()) == 0;
+}
+
+// Finds up to N named keys of an object in one pass over its fields.
+template <size_t N>
+struct Fields {
+  const std::string_view (&names)[N];
+  element found[N];
+  bool has[N] = {};
+  Fields(const std::string_view (&n)[N], simdjson::dom::object object) : names(n) {
+    for (auto field : object)
+      for (size_t i = 0; i < N; ++i)
+        if (same(field.key, names[i])) {
+          found[i] = field.value;
+          has[i] = true;
+          break;
+        }
+  }
+  const element* get(size_t i) const { return has[i] ? &found[i] : nullptr; }
+};
+
+bool fast_number_of(const element* v, double* out) {
+  if (!v) return false;
+  switch (v->type()) {
+    case element_type::INT64: *out = static_cast<double>(int64_t(*v)); return true;
+    case element_type::UINT64: *out = static_cast<double>(uint64_t(*v)); return true;
+    case element_type::DOUBLE: *out = double(*v); return true;
+    case element_type::STRING: return parse_number_text(std::string(std::string_view(*v)), out);
+    default: return false;
+  }
+}
+
+int fast_int(const element* v) {
+  if (v && v->type() == element_type::INT64) {
+    const int64_t s = int64_t(*v);
+    return (s >= std::numeric_limits<int>::min() && s <= std::numeric_limits<int>::max()) ? static_cast<int>(s) : 0;
+  }
+  if (v && v->type() == element_type::UINT64) {
+    const uint64_t u = uint64_t(*v);
+    return u <= static_cast<uint64_t>(std::numeric_limits<int>::max()) ? static_cast<int>(u) : 0;
+  }
+  double d = 0;
+  if (!fast_number_of(v, &d) || !std::isfinite(d)) return 0;
+  d = std::trunc(d);
+  if (d < static_cast<double>(std::numeric_limits<int>::min()) || d > static_cast<double>(std::numeric_limits<int>::max()))
+    return 0;
+  return static_cast<int>(d);
+}
+
+float fast_float(const element* v) {
+  double d = 0;
+  if (!fast_number_of(v, &d)) return 0;
+  const auto f = static_cast<float>(d);
+  return std::isfinite(f) ? f : 0.0f;
+}
+
+bool fast_bool(const element* v) { return v && v->type() == element_type::BOOL && bool(*v); }
+
+std::string fast_text(const element* v) {
+  if (!v || v->type() == element_type::NULL_VALUE) return "";
+  if (v->type() == element_type::STRING) return std::string(std::string_view(*v));
+  return to_json(*v).dump();
+}
+
+constexpr std::string_view NOTE_KEYS[] = {"note_id", "vol", "start_time", "length", "offset_time", "sub_size_y"};
+constexpr std::string_view SECTION_KEYS[] = {"notes", "extra_notes", "num",        "note_id",
+                                             "playerSection", "length", "size_y", "start_time"};
+constexpr std::string_view SEGMENT_KEYS[] = {"start_time", "end_time", "speed", "offset_time", "segment_name", "notes"};
+constexpr std::string_view ROOT_KEYS[] = {"min_length", "max_length", "songName",     "singer",       "num_note",
+                                          "bpm",        "speed_offset", "score_star_1", "score_star_2", "score_star_3",
+                                          "track_1"};
+
+struct FastBuilder : Builder {
+  bool notes(const element* list, const char* name, bool extra, NoteList* out) {
+    if (!list || list->type() != element_type::ARRAY) return fail(std::string("has no \"") + name + "\" array");
+    simdjson::dom::array items(*list);
+    out->reserve(items.size());
+    size_t i = 0;
+    for (element note : items) {
+      if (note.type() != element_type::OBJECT)
+        return fail(std::string(".\"") + name + "\"[" + std::to_string(i) + "] is not an object");
+      Fields f(NOTE_KEYS, simdjson::dom::object(note));
+      out->emplace_back(fast_int(f.get(0)), fast_float(f.get(1)), fast_float(f.get(2)), fast_float(f.get(3)),
+                        extra ? fast_int(f.get(4)) : 0, fast_float(f.get(5)));
+      ++i;
+    }
+    return true;
+  }
+
+  bool build(element seg, SegmentData* out) {
+    depth = Depth::SEGMENT;
+    if (seg.type() != element_type::OBJECT) return fail("is not an object");
+    Fields f(SEGMENT_KEYS, simdjson::dom::object(seg));
+    out->Reserve(5);
+    out->Append("start_time", fast_int(f.get(0)));
+    out->Append("end_time", fast_int(f.get(1)));
+    const float speed = fast_float(f.get(2));
+    out->Append("speed", speed);
+    out->Append("offset_time", fast_int(f.get(3)));
+    out->Append("segment_name", f.get(4) ? to_json(*f.get(4)) : json());
+    const element* rows = f.get(5);
+    if (!rows || rows->type() != element_type::ARRAY) return fail("has no \"notes\" array");
+    simdjson::dom::array rowList(*rows);
+    out->notes.reserve(rowList.size());
+    row = 0;
+    for (element r : rowList) {
+      depth = Depth::ROW;
+      if (r.type() != element_type::ARRAY) return fail("is not an array of sections");
+      simdjson::dom::array sections(r);
+      SectionRow built;
+      built.reserve(sections.size());
+      section = 0;
+      for (element sec : sections) {
+        depth = Depth::SECTION;
+        if (sec.type() != element_type::OBJECT) return fail("is not an object");
+        Fields s(SECTION_KEYS, simdjson::dom::object(sec));
+        NoteList own, extraNotes;
+        if (!notes(s.get(0), "notes", false, &own)) return false;
+        if (!notes(s.get(1), "extra_notes", true, &extraNotes)) return false;
+        SectionData& d = built.emplace_back();
+        d.Reserve(9);
+        d.Append("num", fast_int(s.get(2)));
+        d.Append("note_id", fast_int(s.get(3)));
+        d.Append("playerSection", fast_bool(s.get(4)));
+        d.Append("length", fast_float(s.get(5)));
+        d.Append("size_y", fast_float(s.get(6)));
+        d.Append("start_time", fast_float(s.get(7)));
+        d.Append("speed", speed);
+        d.Append("notes", std::move(own));
+        d.Append("extra_notes", std::move(extraNotes));
+        ++section;
+      }
+      out->notes.push_back(std::move(built));
+      ++row;
+    }
+    return true;
+  }
+};
+
 int star_notes(float ratio, int numNote) {
   // Single precision on purpose: the thresholds are defined as float products.
   const float product = ratio * static_cast<float>(numNote);
@@ -337,21 +547,8 @@ std::shared_ptr<LevelData> failed(std::string_view source, const std::string& wh
   return nullptr;
 }
 
-}  // namespace
-
-std::string LevelData::ExpandShortKeys(std::string_view text) { return expand(text, nullptr); }
-
-std::shared_ptr<LevelData> LevelData::Parse(std::string_view text, const std::string& songId, std::string_view source,
-                                            std::string* error) {
-  if (text.size() > MAX_TEXT_BYTES)
-    return failed(source, "text of " + std::to_string(text.size()) + " bytes is over the limit of " +
-                              std::to_string(MAX_TEXT_BYTES),
-                  error);
-  int depth = 0;
-  const std::string expanded = expand(text, &depth);
-  if (depth > MAX_DEPTH)
-    return failed(source, "nested deeper than " + std::to_string(MAX_DEPTH) + " levels", error);
-
+std::shared_ptr<LevelData> parse_tree(const std::string& expanded, const std::string& songId, std::string_view source,
+                                      std::string* error) {
   json root;
   try {
     root = json::parse(expanded);
@@ -394,6 +591,81 @@ std::shared_ptr<LevelData> LevelData::Parse(std::string_view text, const std::st
     if (!builder.build((*track)[builder.segment], &segment)) return failed(source, what, error);
   }
   return level;
+}
+
+std::shared_ptr<LevelData> parse_fast(const std::string& expanded, const std::string& songId) {
+  // One parser per thread keeps its buffers between loads; one grown by a very large file is let go.
+  thread_local simdjson::dom::parser parser;
+  thread_local const bool ready = parser.allocate(1u << 16, LevelData::MAX_DEPTH) == simdjson::SUCCESS;
+  if (!ready) return nullptr;
+  element root;
+  const bool bad = parser.parse(expanded).get(root) != simdjson::SUCCESS;
+  struct Shrink {
+    simdjson::dom::parser& p;
+    ~Shrink() {
+      if (p.capacity() > (8u << 20)) {
+        p = simdjson::dom::parser();
+        if (p.allocate(1u << 16, LevelData::MAX_DEPTH) != simdjson::SUCCESS) p = simdjson::dom::parser();
+      }
+    }
+  } shrink{parser};
+  if (bad || root.type() != element_type::OBJECT) return nullptr;
+  Fields f(ROOT_KEYS, simdjson::dom::object(root));
+  auto level = std::make_shared<LevelData>();
+  level->minLength = fast_int(f.get(0));
+  level->maxLength = fast_int(f.get(1));
+  level->songId = songId;
+  level->songName = fast_text(f.get(2));
+  level->singer = fast_text(f.get(3));
+  level->numNote = fast_int(f.get(4));
+  level->bpm = fast_int(f.get(5));
+  level->speedOffset = fast_float(f.get(6));
+  if (!f.has[7]) {
+    level->scoreStar1 = GameConstants::DEFAULT_SCORE_STAR_1;
+    level->scoreStar2 = GameConstants::DEFAULT_SCORE_STAR_2;
+    level->scoreStar3 = GameConstants::DEFAULT_SCORE_STAR_3;
+  } else {
+    level->scoreStar1 = fast_int(f.get(7));
+    level->scoreStar2 = fast_int(f.get(8));
+    level->scoreStar3 = fast_int(f.get(9));
+  }
+  level->starNotes1 = star_notes(GameConstants::STAR_NOTES_RATIO_1, level->numNote);
+  level->starNotes2 = star_notes(GameConstants::STAR_NOTES_RATIO_2, level->numNote);
+  level->starNotes3 = star_notes(GameConstants::STAR_NOTES_RATIO_3, level->numNote);
+  const element* track = f.get(10);
+  if (!track || track->type() != element_type::ARRAY) return nullptr;
+  std::string what;
+  FastBuilder builder{{&what}};
+  simdjson::dom::array segments(*track);
+  level->segments.reserve(segments.size());
+  builder.segment = 0;
+  for (element seg : segments) {
+    SegmentData& segment = level->segments.emplace_back();
+    if (!builder.build(seg, &segment)) return nullptr;
+    ++builder.segment;
+  }
+  return level;
+}
+
+}  // namespace
+
+std::string LevelData::ExpandShortKeys(std::string_view text) { return expand_keys(text); }
+
+std::shared_ptr<LevelData> LevelData::Parse(std::string_view text, const std::string& songId, std::string_view source,
+                                            std::string* error) {
+  if (text.size() > MAX_TEXT_BYTES)
+    return failed(source, "text of " + std::to_string(text.size()) + " bytes is over the limit of " +
+                              std::to_string(MAX_TEXT_BYTES),
+                  error);
+  if (auto level = parse_fast(expand_keys(text), songId)) return level;
+  // Anything the fast path does not take (a syntax error, a shape error, a number simdjson
+  // does not hold, a byte-order mark, nesting past the limit) goes through the full tree, which
+  // gives today's errors and readings exactly.
+  int depth = 0;
+  const std::string expanded = expand(text, &depth);
+  if (depth > MAX_DEPTH)
+    return failed(source, "nested deeper than " + std::to_string(MAX_DEPTH) + " levels", error);
+  return parse_tree(expanded, songId, source, error);
 }
 
 std::shared_ptr<LevelData> LevelData::Load(const std::string& songId, const std::string& fileName, std::string* error) {

@@ -55,6 +55,8 @@ class ChartTable {
  public:
   // Adds the value, or replaces the value already under key.
   void Set(std::string_view key, ChartValue value);
+  // Adds a key the table does not hold yet, without looking (a loader filling a fresh table).
+  void Append(std::string_view key, ChartValue value) { entries_.emplace_back(std::string(key), std::move(value)); }
   bool Has(std::string_view key) const { return Find(key) != nullptr; }
   // The value under key, or nullptr. Valid while the table lives and the key is not replaced.
   const ChartValue* Find(std::string_view key) const;

@@ -22,7 +22,7 @@ FLAGS=(-std=c++20 -g -O1 -fno-omit-frame-pointer -fsanitize=address,undefined -f
   "$root/remote/ImageDownloader.cpp" \
   "$root/engine/fs/files.cpp" "$root/engine/fs/append_file.cpp" "$root/engine/core/app_description.cpp" \
   "$root/engine/log/log.cpp" \
-  -o "$out/level_data_fuzz"
+  -lsimdjson -o "$out/level_data_fuzz"
 echo "built $out/level_data_fuzz"
 
 DATA_FILE_SOURCES=("$root/catalogue/DataFileCodec.cpp" "$root/catalogue/DataFileCodecRead.cpp"
