@@ -26,6 +26,7 @@
 #include "engine/platform/app_services.h"
 #include "engine/platform/frame_loop.h"
 #include "engine/platform/presenter.h"
+#include "engine/platform/screen_capture.h"
 #include "engine/scene/node.h"
 #include "engine/scene/scene_registry.h"
 #include "engine/ui/event_system.h"
@@ -41,6 +42,8 @@
 #include "remote/RemoteConfig.h"
 #include "remote/RemoteSettings.h"
 #include "services/AdsManager.h"
+#include "services/AdsModule.h"
+#include "services/ShareScript.h"
 #include "services/SimulatedAdNetwork.h"
 #include "ui/BackKeyRouter.h"
 #include "ui/LoadingScreen.h"
@@ -181,6 +184,28 @@ int run(const tapfall_app::AppOptions& options) {
         }
         print_line("stored " + key + " " + value);
       }));
+
+  // A shared screenshot is this frame, saved the way the screenshot command saves it.
+  engine::set_frame_saver([&presenter](const std::string& path) { return presenter.save_screenshot(path); });
+  engine.console().add_command_words(
+      "share", "captures the screen into Tapfall.png in the data folder and shares it with the share message",
+      [](const std::vector<std::string>& words) {
+        if (!words.empty()) return false;
+        ShareScript* sharer = engine::scene_tree().find_component<ShareScript>();
+        if (!sharer) {
+          engine::Node* holder = engine::create_node("Share");
+          holder->keep_across_loads();
+          sharer = holder->add_component<ShareScript>();
+        }
+        sharer->Share();
+        return true;
+      });
+  engine.console().add_command_words(
+      "house-ad", "opens the house-ad panel on its next offer", [](const std::vector<std::string>& words) {
+        if (!words.empty()) return false;
+        AdsModule::Open();
+        return true;
+      });
 
   // The advert networks: none by default; simulated ones scripted by --ads local:... and the
   // console's "ads" command, which changes the script of the run under way.

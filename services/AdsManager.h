@@ -62,6 +62,7 @@ class AdsManager : public engine::Component {
   engine::AdNetwork& network(int index) { return *networks_[index]; }
   // Where ad and design events go (not owned; nullptr: "analytics.jsonl" in the data folder).
   void SetAnalytics(engine::Analytics* analytics) { analyticsOverride_ = analytics; }
+  engine::Analytics& analytics();
 
   /* STATE */
   bool isShowBanner = false;  ///< a banner is wanted on screen
@@ -118,7 +119,6 @@ class AdsManager : public engine::Component {
   };
 
   float Now() const;
-  engine::Analytics& analytics();
   void BindEvents(int index);
   void StartNetworks();
   void RequestInterstitial();

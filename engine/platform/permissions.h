@@ -24,4 +24,16 @@ class LocalPermissions : public Permissions {
   }
 };
 
+// The permissions the game asks: the desktop stand-in unless a test or the app installs others
+// (not owned; nullptr puts the stand-in back).
+inline Permissions*& installed_permissions() {
+  static Permissions* p = nullptr;
+  return p;
+}
+inline Permissions& permissions() {
+  static LocalPermissions stand_in;
+  return installed_permissions() ? *installed_permissions() : stand_in;
+}
+inline void set_permissions(Permissions* p) { installed_permissions() = p; }
+
 }  // namespace engine

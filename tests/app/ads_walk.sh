@@ -6,7 +6,8 @@
 #   2. A scripted to fail to show with no event (by the console's "ads" command): the revival
 #      offer's advert never ends by itself, the manager ends it after its watchdog time and the
 #      results open
-#   3. no adverts: a locked song's unlock shows the no-advert toast and counts nothing
+#   3. no adverts: a locked song's unlock shows the no-advert toast and counts nothing; then the
+#      console's "share" writes Tapfall.png in the data folder and the share is logged
 set -eu
 tapfall="$1"
 here="$2"
@@ -43,4 +44,6 @@ printf 'wait-scene Main 10\nwait 1\npress Enter\nwait-scene Game 10\n' | "$tapfa
 run none "$dir/none"
 grep -q "Toast: No ads! Please try again later!" "$dir/none.err" || fail none "no toast"
 grep -qx "stored ads_song_sunrise_drive (none)" "$dir/none.out" || fail none "a video was counted"
+[ -s "$dir/none/Tapfall.png" ] || fail none "no screenshot was written for the share"
+grep -q "share: \"Come play this piano game : Perfect\" with $dir/none/Tapfall.png" "$dir/none.err" || fail none "the share was not handed over"
 echo "ads walk: all steps passed"

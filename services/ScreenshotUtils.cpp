@@ -1,0 +1,31 @@
+#include "services/ScreenshotUtils.h"
+
+#include "engine/fs/files.h"
+#include "engine/log/log.h"
+#include "engine/platform/share.h"
+
+namespace {
+constexpr const char* TAG = "ScreenshotUtils";
+}
+
+std::string ScreenshotUtils::GetSaveFolder() { return engine::files().data_dir(); }
+
+bool ScreenshotUtils::CaptureRegionToFile(std::optional<engine::PixelRegion> rect, const std::string& fileName) {
+  return engine::capture_screen_to_data_file(fileName.empty() ? "image" : fileName, rect);
+}
+
+void ScreenshotUtils::ShareImage(const std::string& text, const std::string& imagePath) {
+  if (!engine::share_service().share(text, imagePath)) engine::log_error(TAG, "the device could not start sharing");
+}
+
+engine::Routine ScreenshotUtils::CaptureAndShare(std::string text, std::optional<engine::PixelRegion> rect) {
+  // Everything of this frame is drawn by the time the next one starts.
+  co_await engine::end_of_frame();
+  const bool written = CaptureRegionToFile(rect, FILE_NAME);
+  co_await engine::end_of_frame();
+  if (!written) {
+    engine::log_error(TAG, "the screenshot was not written; nothing is shared");
+    co_return;
+  }
+  ShareImage(text, GetSaveFolder() + "/" + FILE_NAME);
+}

@@ -1,0 +1,26 @@
+#pragma once
+// ScreenshotUtils: captures the screen (or a region of it) into "Tapfall.png" in the data folder
+// and hands the file and a message to the device's share function. On the desktop the share is
+// logged and recorded by the platform's stand-in.
+//
+// A capture that failed shares nothing: the old file is removed before each capture, so only a
+// picture written by this run is ever offered. A region is clipped to the screen.
+#include <optional>
+#include <string>
+
+#include "engine/platform/screen_capture.h"
+#include "engine/routine/routine.h"
+
+class ScreenshotUtils {
+ public:
+  static constexpr const char* FILE_NAME = "Tapfall.png";
+
+  // Waits for the end of the frame, captures, waits one more frame, then shares (see above).
+  static engine::Routine CaptureAndShare(std::string text, std::optional<engine::PixelRegion> rect = std::nullopt);
+  // The data folder.
+  static std::string GetSaveFolder();
+  // Captures `rect` (the whole screen when absent) into `fileName`; false when nothing was written.
+  static bool CaptureRegionToFile(std::optional<engine::PixelRegion> rect, const std::string& fileName);
+  // Hands `text` and the picture to the share function.
+  static void ShareImage(const std::string& text, const std::string& imagePath);
+};
