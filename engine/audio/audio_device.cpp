@@ -22,6 +22,7 @@ namespace engine {
 namespace {
 
 constexpr const char* TAG = "audio";
+constexpr int DECODER_ONLY_BUFFER_FRAMES = 128;
 
 AudioDevice* g_device = nullptr;
 std::weak_ptr<audio_detail::Mixer> g_mixer;
@@ -32,13 +33,13 @@ void SDLCALL post_mix(void* udata, Uint8* stream, int len) {
 }
 
 // Opens SDL_mixer in our format on the audio subsystem already started; false (logged) on failure.
-bool open_mixer(bool* mp3_ready) {
+bool open_mixer(bool* mp3_ready, int buffer_frames) {
   const int flags = Mix_Init(MIX_INIT_MP3);
   *mp3_ready = (flags & MIX_INIT_MP3) != 0;
   if (!*mp3_ready) log_warning(TAG, std::string("MP3 decoding is not available: ") + SDL_GetError());
   // No format changes allowed: SDL converts to whatever the hardware wants, so the callback
   // always sees float stereo at our rate and decoded chunks come out in the same format.
-  if (Mix_OpenAudioDevice(AUDIO_SAMPLE_RATE, AUDIO_F32SYS, AUDIO_CHANNELS, AUDIO_BUFFER_FRAMES, nullptr, 0) != 0) {
+  if (Mix_OpenAudioDevice(AUDIO_SAMPLE_RATE, AUDIO_F32SYS, AUDIO_CHANNELS, buffer_frames, nullptr, 0) != 0) {
     log_error(TAG, std::string("cannot open the audio mixer: ") + SDL_GetError());
     Mix_Quit();
     return false;
@@ -116,7 +117,7 @@ bool AudioDevice::open_sdl_output() {
   }
   sdl_audio_started_ = true;
   bool mp3 = false;
-  if (!open_mixer(&mp3)) {
+  if (!open_mixer(&mp3, AUDIO_BUFFER_FRAMES)) {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     sdl_audio_started_ = false;
     return false;
@@ -140,7 +141,9 @@ bool AudioDevice::open_decoder_only() {
   }
   sdl_audio_started_ = true;
   bool mp3 = false;
-  if (!open_mixer(&mp3)) {
+  // The dummy driver's thread sleeps two buffers at a time and closing waits for it: small
+  // buffers keep quitting quick (nothing is mixed there, so the wake-ups cost nothing).
+  if (!open_mixer(&mp3, DECODER_ONLY_BUFFER_FRAMES)) {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     sdl_audio_started_ = false;
     log_error(TAG, "clips cannot be decoded: every load will fail");
