@@ -184,6 +184,29 @@ TEST_F(AdsManagerTest, ALoadFailureAfterASuccessRunsNoStaleFailure) {
   EXPECT_EQ(endings, std::vector<std::string>{"success"});
 }
 
+TEST_F(AdsManagerTest, ANetworkThatSaysReadyButRefusesToShowHandsTheRequestToTheNext) {
+  auto first = std::make_unique<ScriptedAdNetwork>();
+  auto second = std::make_unique<ScriptedAdNetwork>();
+  ScriptedAdNetwork* a = first.get();
+  ScriptedAdNetwork* b = second.get();
+  a->refuseShow = true;
+  a->interstitialReady = b->interstitialReady = true;
+  AdsManager* m = AdsManager::Instance();
+  m->SetNetworks(std::move(first), std::move(second));
+  eng.step_frames(2, FRAME);
+  m->ShowRewardedAd(record("success"), record("failure"), record("skip"));
+  ASSERT_TRUE(b->rewardedOnScreen);
+  b->EndRewarded(engine::RewardedResult::SKIPPED);
+  std::vector<bool> decisions;
+  m->ShowAdsAndLoading(true, [&](bool s) { decisions.push_back(s); }, record("closed"));
+  ASSERT_TRUE(b->interstitialOnScreen);
+  b->CloseInterstitial();
+  Run(0.5f);
+  EXPECT_EQ(decisions, std::vector<bool>{true});
+  EXPECT_EQ(endings, (std::vector<std::string>{"skip", "closed"}));
+  EXPECT_EQ(AlphaLoading::Current(), nullptr);
+}
+
 TEST_F(AdsManagerTest, ARequestWhileAnAdvertIsUpIsRefusedAndTheFirstStillEndsOnce) {
   AdsManager* m = Simulated("A=finished,B=finished");
   m->ShowRewardedAd(record("success 1"), record("failure 1"), record("skip 1"));

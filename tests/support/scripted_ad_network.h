@@ -11,6 +11,7 @@ class ScriptedAdNetwork : public engine::AdNetwork {
   bool interstitialReady = false;
   int rewardedShown = 0;
   int interstitialShown = 0;
+  bool refuseShow = false;  ///< says ready, then refuses to show
   bool rewardedOnScreen = false;
   bool interstitialOnScreen = false;
   engine::AdNetworkEvents events;
@@ -27,7 +28,7 @@ class ScriptedAdNetwork : public engine::AdNetwork {
   void load_interstitial(std::string_view) override {}
   bool is_interstitial_ready() const override { return interstitialReady; }
   bool show_interstitial() override {
-    if (!interstitialReady) return false;
+    if (!interstitialReady || refuseShow) return false;
     ++interstitialShown;
     interstitialOnScreen = true;
     return true;
@@ -35,7 +36,7 @@ class ScriptedAdNetwork : public engine::AdNetwork {
   void load_rewarded(std::string_view) override {}
   bool is_rewarded_ready() const override { return rewardedReady; }
   bool show_rewarded() override {
-    if (!rewardedReady) return false;
+    if (!rewardedReady || refuseShow) return false;
     ++rewardedShown;
     rewardedOnScreen = true;
     return true;
