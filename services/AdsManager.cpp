@@ -75,7 +75,12 @@ void AdsManager::SetNetworks(std::unique_ptr<engine::AdNetwork> first, std::uniq
   BindEvents(SECOND);
   if (initialized_) {
     StartNetworks();
-    if (!adsRemoved && isShowBanner) showBannerView();
+    if (adsRemoved) {
+      RequestRewardBasedVideo();
+    } else {
+      if (isShowBanner) showBannerView();
+      requestAdmob();
+    }
   }
 }
 
@@ -115,11 +120,6 @@ void AdsManager::StartNetworks() {
   if (!networks_[FIRST]->is_initialized()) networks_[FIRST]->initialize("", GameConstants::IS_TEST_MODE);
   if (!networks_[SECOND]->is_initialized())
     networks_[SECOND]->initialize(SECOND_NETWORK_GAME_ID, GameConstants::IS_TEST_MODE);
-  if (adsRemoved) {
-    RequestRewardBasedVideo();
-    return;
-  }
-  requestAdmob();
 }
 
 /* START-UP */
@@ -129,13 +129,14 @@ void AdsManager::Init(bool /*unused*/) {
   initialized_ = true;
   BindEvents(FIRST);
   BindEvents(SECOND);
+  StartNetworks();
   adsRemoved = GameStatic::isRemoveAds();
   if (adsRemoved) {
-    StartNetworks();
+    RequestRewardBasedVideo();
     return;
   }
   showBannerView();
-  StartNetworks();
+  requestAdmob();
 }
 
 void AdsManager::requestAdmob() {
@@ -226,6 +227,7 @@ bool AdsManager::PutOnScreen(Showing kind, int network) {
 }
 
 void AdsManager::ShowAdsAndLoading(bool isMainPoint, std::function<void(bool)> cb, std::function<void()> onClosed) {
+  Init();  // a request in the manager's first frame finds its networks started
   auto wrapper = [cb = std::move(cb)](bool shown) {
     if (shown)
       if (AlphaLoading* overlay = AlphaLoading::Instance()) overlay->StartLoading();
@@ -281,6 +283,7 @@ void AdsManager::OnFullScreenAdClosed() {
 
 void AdsManager::ShowRewardedAd(std::function<void()> onSuccess, std::function<void()> onFailed,
                                 std::function<void()> onSkipped) {
+  Init();
   if (IsShowingFullScreen()) {
     // The advert on screen keeps its own actions; this request has nothing to show.
     engine::log_info(TAG, "No video available");
