@@ -22,6 +22,9 @@ class DebugList : public Singleton<DebugList> {
   // never stored on the device, so it holds before any round exists; the round controller's
   // GameController::notDie is this same flag under its own name.
   static inline bool notDie = false;
+  // The development keys (the round's and the character test driver's) act only while this is
+  // on; GameController::developmentKeys is this same flag.
+  static inline bool developmentKeys = false;
 
   /* COMMANDS */
 

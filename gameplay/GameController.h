@@ -79,7 +79,8 @@ class GameController : public engine::Component, public IGameController, public 
   // command sets it, before or during a round); this is the same flag, not a copy.
   static inline bool& notDie = DebugList::notDie;
   // Development keys N, arrows, R, S and E act only while this is on (the P key always acts).
-  static inline bool developmentKeys = false;
+  // The debug list keeps the switch; the character test driver reads it too.
+  static inline bool& developmentKeys = DebugList::developmentKeys;
 
   /* SCENE FIELDS (set by the scene; read, never written, by the round) */
   engine::Handle<engine::Node> boxsContainer;  ///< weak: holds every box and moves down
