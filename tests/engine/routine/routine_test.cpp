@@ -262,8 +262,10 @@ TEST_F(RoutineTest, StoppingOneOwnerLeavesEveryOtherOwnersRoutinesRunning) {
 // that same frame does not resume.
 TEST_F(RoutineTest, DestroyingTheOwnerMidFrameStopsItsEndOfFrameWait) {
   struct Killer : engine::Component {
-    Node* victim = nullptr;
-    void on_update() override { engine::destroy(victim); }
+    engine::Handle<Node> victim;  ///< weak: the victim is freed at the end of the frame that destroys it
+    void on_update() override {
+      if (Node* v = victim.get()) engine::destroy(v);
+    }
   };
   bool resumed = false;
   Node* victim = engine::create_node("victim");
@@ -274,9 +276,9 @@ TEST_F(RoutineTest, DestroyingTheOwnerMidFrameStopsItsEndOfFrameWait) {
     *flag = true;
   };
   h->start_routine(wait_then_mark(&resumed));
-  node->add_component<Killer>()->victim = victim;
-  eng.frame(0.016f);  // Killer starts
-  eng.frame(0.016f);  // Killer destroys the victim in its update
+  node->add_component<Killer>()->victim = engine::Handle<Node>(victim);
+  eng.frame(0.016f);  // Killer starts and, in its first update, destroys the victim
+  eng.frame(0.016f);
   EXPECT_FALSE(resumed);
   EXPECT_EQ(eng.routines().running_count(), 0u);
 }
