@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "audio/BPMTick.h"
 #include "audio/GameSounds.h"
 #include "catalogue/menus/HomeController.h"
 #include "catalogue/menus/ListSongController.h"
@@ -16,6 +17,8 @@
 #include "catalogue/menus/SwapCharacterSelect.h"
 #include "catalogue/menus/Tutorial.h"
 #include "catalogue/menus/WeekSelect.h"
+#include "characters/Motions.h"
+#include "characters/ShowAnimation.h"
 #include "core/GameStatic.h"
 #include "engine/audio/audio.h"
 #include "engine/scene/scene_registry.h"
@@ -40,6 +43,8 @@ const Color INK = Color::rgba8(28, 22, 44);
 const Color SOFT = Color::rgba8(190, 196, 230);
 const Color GOLD = Color::rgba8(255, 210, 80);
 const Color SHADE = Color::rgba8(0, 0, 0, 170);
+// The menu theme's tempo, for the title's pulse.
+constexpr int MENU_BEAT_BPM = 100;
 
 std::string Pic(const std::string& name) { return "Pictures/menus/" + name + ".png"; }
 
@@ -77,6 +82,13 @@ engine::Button* PictureButton(engine::Node* parent, const std::string& name, con
   return button;
 }
 
+// Panels come in with an entrance each time they are shown.
+void Entrance(engine::Node* node, ShowAnimType type, float seconds) {
+  auto* show = node->add_component<ShowAnimation>();
+  show->showAnimType = type;
+  show->timeAnim = seconds;
+}
+
 template <class T, class F>
 void Bind(engine::Button* button, T* target, F action) {
   const engine::Handle<T> self(target);
@@ -106,11 +118,23 @@ void BuildHome() {
   auto* home = canvas->add_component<HomeController>();
   engine::Node* badge = Child(canvas, "TitleBadge", CENTRE, {0, 250}, {520, 220});
   Picture(badge, Pic("panel"), Color::rgba8(255, 255, 255, 230));
-  Text(badge, "Title", {0, 30}, {500, 120}, "Tapfall", 104, GOLD, true);
-  Text(badge, "Subtitle", {0, -60}, {500, 50}, "Tap on the beat", 34, SOFT);
-  Bind(PictureButton(canvas, HomeController::ENTER_BUTTON, "button", {0, -300}, {380, 130}, "Play", 54,
-                     Color::rgba8(255, 200, 60)),
-       home, &HomeController::EnterGame);
+  engine::Text* title = Text(badge, "Title", {0, 30}, {500, 120}, "Tapfall", 104, GOLD, true);
+  engine::Text* subtitle = Text(badge, "Subtitle", {0, -60}, {500, 50}, "Tap on the beat", 34, SOFT);
+  engine::Button* enter = PictureButton(canvas, HomeController::ENTER_BUTTON, "button", {0, -300}, {380, 130}, "Play",
+                                        54, Color::rgba8(255, 200, 60));
+  Bind(enter, home, &HomeController::EnterGame);
+  // The title pulses on the menu theme's beat, the subtitle drifts, the Play button breathes.
+  auto* pulse = title->node()->add_component<ImageScaleTick>();
+  pulse->scale = {1.06f, 1.06f};
+  pulse->time = 0.12f;
+  canvas->add_component<BPMTick>(MENU_BEAT_BPM, std::vector<engine::Handle<engine::Node>>{title->node()});
+  auto* drift = subtitle->node()->add_component<MovingLopUI>();
+  drift->range = 14;
+  drift->speed = 0.7f;
+  auto* breathe = enter->node()->add_component<ScaleInOut>();
+  breathe->scale = 1.05f;
+  breathe->time = 0.8f;
+  breathe->delayTime = 0.6f;
 }
 
 /* MODE SELECTION */
@@ -137,6 +161,7 @@ engine::Node* BuildWeekPanel(engine::Node* canvas, ModeSelectController* control
   ui_build::Fill(screen, SHADE);
   engine::Node* panel = Child(screen, "Panel", CENTRE, {0, 40}, {560, 720});
   Picture(panel, Pic("panel"));
+  Entrance(panel, ShowAnimType::ZOOM_OUT, 0.35f);
   auto* weeks = panel->add_component<WeekSelect>();
   Text(panel, "Heading", {0, 300}, {500, 50}, "Story mode", 34, SOFT);
   weeks->currentWeek = engine::Handle<engine::Text>(Text(panel, "WeekTitle", {0, 240}, {420, 70}, "", 46, GOLD, true));
@@ -278,7 +303,10 @@ engine::Node* BuildNewSongPopup(engine::Node* canvas, MainUI* menu) {
   engine::Node* screen = Stretched(canvas, "NewSongPopup");
   ui_build::Fill(screen, SHADE);
   engine::Node* panel = Child(screen, "Panel", CENTRE, {0, 40}, {540, 640});
-  Picture(Child(panel, "Rays", CENTRE, {0, 110}, {560, 560}), Pic("rays"));
+  Entrance(panel, ShowAnimType::MOVE_FROM_BOTTOM, 0.45f);
+  engine::Node* rays = Child(panel, "Rays", CENTRE, {0, 110}, {560, 560});
+  Picture(rays, Pic("rays"));
+  rays->add_component<RotationLoop>()->timePerLoop = 12;
   Picture(Child(panel, "Face", CENTRE, {0, -30}, {520, 560}), Pic("panel"));
   Text(panel, "Heading", {0, 215}, {520, 60}, "New song unlocked!", 38, GOLD, true);
   auto* card = panel->add_component<SongUI>();
