@@ -4,7 +4,7 @@
 
 #include <cerrno>
 #include <cmath>
-#include <climits>
+#include <cstdint>
 #include <cstdlib>
 
 namespace tapfall_app {
@@ -18,6 +18,17 @@ bool parse_int(const std::string& text, long long min, long long max, long long&
   long long v = std::strtoll(text.c_str(), &end, 10);
   if (errno != 0 || *end != '\0' || v < min || v > max) return false;
   out = v;
+  return true;
+}
+
+// Any 64-bit seed, so every seed the app logs can be given back (strtoull alone would take "-3").
+bool parse_seed(const std::string& text, uint64_t& out) {
+  if (text.empty() || text[0] < '0' || text[0] > '9') return false;
+  char* end = nullptr;
+  errno = 0;
+  const unsigned long long v = std::strtoull(text.c_str(), &end, 10);
+  if (errno != 0 || *end != '\0') return false;
+  out = static_cast<uint64_t>(v);
   return true;
 }
 
@@ -100,12 +111,12 @@ std::optional<AppOptions> parse_app_options(const std::vector<std::string>& args
       }
     } else if (a == "--seed") {
       if (!value(v)) return std::nullopt;
-      long long seed = 0;
-      if (!parse_int(v, 0, LLONG_MAX, seed)) {
-        error = "--seed needs a whole number from 0 up (e.g. 7), not \"" + v + "\"";
+      uint64_t seed = 0;
+      if (!parse_seed(v, seed)) {
+        error = "--seed needs a whole number from 0 to 18446744073709551615 (e.g. 7), not \"" + v + "\"";
         return std::nullopt;
       }
-      o.seed = static_cast<uint64_t>(seed);
+      o.seed = seed;
     } else if (a == "--remote-config-url" || a == "--backend-url") {
       std::string& out = a == "--backend-url" ? o.backend_url : o.remote_config_url;
       if (!value(out)) return std::nullopt;
