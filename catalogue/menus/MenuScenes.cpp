@@ -17,6 +17,7 @@
 #include "catalogue/menus/SwapCharacterSelect.h"
 #include "catalogue/menus/Tutorial.h"
 #include "catalogue/menus/WeekSelect.h"
+#include "characters/ColorConfig.h"
 #include "characters/Motions.h"
 #include "characters/ShowAnimation.h"
 #include "core/GameStatic.h"
@@ -62,6 +63,8 @@ engine::Text* Text(engine::Node* parent, const std::string& name, Vec2 pos, Vec2
   engine::Text* label = Label(Child(parent, name, CENTRE, pos, size), text, fontSize, align);
   label->color = color;
   label->bold = bold;
+  // The quiet texts take the theme's main colour (the remote configuration may change it).
+  if (color == SOFT) label->node()->add_component<ColorConfig>();
   return label;
 }
 
@@ -73,6 +76,12 @@ engine::Button* PictureButton(engine::Node* parent, const std::string& name, con
   auto* face = node->add_component<engine::Image>();
   face->sprite.path = Pic(picture);
   face->color = tint;
+  // A plain button face takes the theme's button colour; a tinted one keeps the tint it means.
+  if (picture == "button" && tint == Color::white()) {
+    auto* theme = node->add_component<ColorConfig>();
+    theme->isMain = false;
+    theme->isButtonUI = true;
+  }
   auto* button = node->add_component<engine::Button>();
   if (!label.empty()) {
     engine::Text* text = Label(Stretched(node, "Label"), label, fontSize);
