@@ -120,7 +120,17 @@ void Input::feed_key_touch(Key key, bool down) {
 
 void Input::feed_text(std::string_view utf8) { pending_text_ += utf8; }
 
+void Input::feed_wheel(float turns, Vec2 position) {
+  pending_wheel_ += turns;
+  pending_pointer_ = position;
+}
+
+void Input::feed_pointer(Vec2 position) { pending_pointer_ = position; }
+
 void Input::begin_frame() {
+  wheel_ = pending_wheel_;
+  pending_wheel_ = 0;
+  if (pending_pointer_) pointer_ = pending_pointer_;
   // Last frame's ended touches are gone; the rest hold still unless an event moves them.
   std::erase_if(touches_, [](const Touch& t) { return t.phase == TouchPhase::ENDED || t.phase == TouchPhase::CANCELLED; });
   for (Touch& t : touches_) {
@@ -202,6 +212,7 @@ void Input::begin_frame() {
 
 void Input::clear() {
   touches_.clear();
+  wheel_ = pending_wheel_ = 0;
   queue_.clear();
   text_.clear();
   pending_text_.clear();

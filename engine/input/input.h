@@ -23,6 +23,7 @@
 // event system ignores them.
 #include <array>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -87,6 +88,12 @@ class Input {
   void consume_back_key();
   const std::string& text_typed() const { return text_; }
 
+  /* WHEEL AND POINTER (desktop mice) */
+  // Wheel turns this frame: positive away from the player (towards the top of a list).
+  float wheel_delta() const { return wheel_; }
+  // Where the mouse pointer is, pressed or not (screen pixels); nothing until it has moved.
+  std::optional<Vec2> pointer_position() const { return pointer_; }
+
   /* KEY TOUCHES */
   // Where a key's finger lands, in screen pixels; asked when the key goes down and when it comes up.
   using TouchPlace = std::function<Vec2()>;
@@ -105,6 +112,8 @@ class Input {
   void feed_touch(int id, TouchPhase phase, Vec2 position);
   void feed_key(Key key, bool down);
   void feed_text(std::string_view utf8);
+  void feed_wheel(float turns, Vec2 position);
+  void feed_pointer(Vec2 position);
 
   // Applies what was fed since the last call: the frame's input step.
   void begin_frame();
@@ -133,6 +142,8 @@ class Input {
   std::vector<Event> queue_;
   std::string text_;
   std::string pending_text_;
+  float wheel_ = 0, pending_wheel_ = 0;
+  std::optional<Vec2> pointer_, pending_pointer_;
   static constexpr size_t KEY_COUNT = static_cast<size_t>(Key::COUNT);
   std::array<bool, KEY_COUNT> held_{};
   std::array<bool, KEY_COUNT> down_{};

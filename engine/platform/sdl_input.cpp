@@ -53,8 +53,16 @@ bool SdlInput::handle_event(const SDL_Event& e, Input& input, Vec2 screen_size) 
     case SDL_MOUSEMOTION:
       if (e.motion.which == SDL_TOUCH_MOUSEID) return true;
       mouse_position_ = {static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)};
+      input.feed_pointer(mouse_position_);
       if (mouse_down_) input.feed_touch(0, TouchPhase::MOVED, mouse_position_);
       return true;
+    case SDL_MOUSEWHEEL: {
+      if (e.wheel.which == SDL_TOUCH_MOUSEID) return true;
+      float turns = static_cast<float>(e.wheel.y);
+      if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) turns = -turns;
+      if (turns != 0) input.feed_wheel(turns, mouse_position_);
+      return true;
+    }
     case SDL_MOUSEBUTTONUP:
       if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) return true;
       if (!mouse_down_) return true;

@@ -137,6 +137,10 @@ void EventSystem::process(const Input& input) {
     return hit(*targets, p);
   };
 
+  // The wheel goes to the drag target under the pointer (a scroll view), like a drag would.
+  if (enabled_ && input.wheel_delta() != 0 && input.pointer_position())
+    if (PointerTarget* t = drag_handler_of(hit_at(*input.pointer_position()))) t->on_scroll(input.wheel_delta());
+
   for (const Touch& touch : input.touches()) {
     if (touch.from_keys) continue;
     const bool ending = touch.phase == TouchPhase::ENDED || touch.phase == TouchPhase::CANCELLED;

@@ -43,6 +43,9 @@ class PointerTarget : public Component {
   virtual void on_begin_drag(const PointerEvent& /*event*/) {}
   virtual void on_drag(const PointerEvent& /*event*/) {}
   virtual void on_end_drag(const PointerEvent& /*event*/) {}
+  // The mouse wheel turned over this target (sent to drag targets, as drags are): turns as
+  // Input::wheel_delta() gives them.
+  virtual void on_scroll(float /*turns*/) {}
   // The event system's focus moved away from this target (a press elsewhere, or it was switched off).
   virtual void on_focus_lost() {}
 };

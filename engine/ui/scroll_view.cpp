@@ -69,6 +69,12 @@ void ScrollView::on_drag(const PointerEvent& event) {
 
 void ScrollView::on_end_drag(const PointerEvent& /*event*/) { dragging_ = false; }
 
+void ScrollView::on_scroll(float turns) {
+  if (dragging_ || !std::isfinite(turns)) return;
+  velocity_ = 0;
+  move_content(-turns * wheel_step);
+}
+
 void ScrollView::on_late_update() {
   const float dt = game_clock().unscaled_delta_time();
   if (dragging_) {

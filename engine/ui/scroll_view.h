@@ -5,7 +5,8 @@
 // Put a RectMask on the ScrollView's node (or its viewport) to clip the content. The position is
 // kept inside the content's range: the content's top never goes below the viewport's top, its
 // bottom never above the viewport's bottom (content shorter than the viewport stays at the top).
-// vertical_normalized_position: 1 at the top, 0 at the bottom.
+// vertical_normalized_position: 1 at the top, 0 at the bottom. On the desktop the mouse wheel
+// over the view scrolls it by wheel_step a turn (a turn away from the player shows what is above).
 #include "engine/core/object.h"
 #include "engine/ui/listeners.h"
 #include "engine/ui/pointer_target.h"
@@ -21,6 +22,7 @@ class ScrollView : public PointerTarget {
   Handle<Node> viewport;       ///< weak: the visible window; none: this node
   bool inertia = true;
   float deceleration_rate = 0.135f;  ///< velocity kept after one second of gliding
+  float wheel_step = 60;             ///< content units one wheel turn moves
   Listeners<float> on_value_changed;  ///< the new vertical_normalized_position
 
   // 1 = top, 0 = bottom; 1 while the content fits in the viewport.
@@ -35,6 +37,7 @@ class ScrollView : public PointerTarget {
   void on_begin_drag(const PointerEvent& event) override;
   void on_drag(const PointerEvent& event) override;
   void on_end_drag(const PointerEvent& event) override;
+  void on_scroll(float turns) override;
 
  private:
   // Moves the content by `dy` of its parent's units (y up), clamped; returns the distance moved.

@@ -173,3 +173,26 @@ TEST_F(SdlInputTest, LosingTheFocusCancelsTouchesAndReleasesKeys) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SdlInputTest, TheWheelTurnsAtThePointerAndFlippedWheelsAreTurnedBack) {
+  feed(mouse_motion(30, 40));
+  SDL_Event wheel{};
+  wheel.type = SDL_MOUSEWHEEL;
+  wheel.wheel.y = -2;
+  wheel.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
+  feed(wheel);
+  wheel.wheel.y = 1;
+  wheel.wheel.direction = SDL_MOUSEWHEEL_FLIPPED;
+  feed(wheel);
+  input_.begin_frame();
+  EXPECT_FLOAT_EQ(input_.wheel_delta(), -3);
+  ASSERT_TRUE(input_.pointer_position());
+  EXPECT_FLOAT_EQ(input_.pointer_position()->x, 30);
+  EXPECT_EQ(input_.touch_count(), 0) << "the wheel makes no touch";
+  input_.begin_frame();
+  EXPECT_FLOAT_EQ(input_.wheel_delta(), 0);
+}
+
+}  // namespace
