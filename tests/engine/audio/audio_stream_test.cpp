@@ -3,12 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "engine/audio/audio.h"
 #include "engine/core/engine.h"
+#include "engine/log/log.h"
 
 namespace {
 
@@ -67,6 +70,22 @@ TEST(AudioStream, ASongIsStreamedAndASeekReadsWhatTheContinuousDecodeReadsThere)
   // The decoder primes a few frames before the seek point, so values may differ in the last bits;
   // one sample off would differ by far more than this.
   for (size_t i = 0; i < continuous.size(); ++i) ASSERT_NEAR(seeked[i], continuous[i], 1e-5) << "sample " << i;
+}
+
+// A file too large to decode whole is refused before any decoding, with the reason logged.
+TEST(AudioStream, AWholeDecodePastTheSizeCapIsRefusedWithoutReadingIt) {
+  engine::Engine eng;
+  engine::AudioDevice device(engine::AudioBackend::NULL_DEVICE, &eng);
+  const auto path = std::filesystem::temp_directory_path() / "tapfall-huge-clip.wav";
+  {
+    std::ofstream out(path, std::ios::binary);
+    out << "RIFF";
+  }
+  std::filesystem::resize_file(path, static_cast<uintmax_t>(engine::MAX_WHOLE_DECODE_BYTES) + 1);  // sparse
+  engine::LogCapture log;
+  EXPECT_EQ(engine::load_clip(path.string()), nullptr);
+  EXPECT_TRUE(log.has(engine::LogLevel::ERROR, "decoded whole"));
+  std::filesystem::remove(path);
 }
 
 }  // namespace
