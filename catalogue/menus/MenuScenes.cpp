@@ -29,6 +29,8 @@
 #include "gameplay/GameHub.h"
 #include "gameplay/HighScore.h"
 #include "gameplay/LevelController.h"
+#include "ui/SceneControllerBase.h"
+#include "ui/ToastHolder.h"
 #include "ui/UiBuild.h"
 
 namespace {
@@ -110,8 +112,12 @@ engine::Node* Screen(const std::string& backdrop) {
   ui_build::Camera();
   engine::Node* canvas = ui_build::Canvas("Canvas");
   Picture(Stretched(canvas, "Backdrop"), Pic(backdrop));
+  canvas->add_component<SceneControllerBase>();
   return canvas;
 }
+
+// The screen's toasts rise above everything else on it: made last.
+void AddToastHolder(engine::Node* canvas) { Stretched(canvas, "Toasts")->add_component<ToastHolder>(); }
 
 // The hub (kept across loads) puts the screens on the menu side; the level flow comes with it.
 void EnsureMenuServices() {
@@ -144,6 +150,7 @@ void BuildHome() {
   breathe->scale = 1.05f;
   breathe->time = 0.8f;
   breathe->delayTime = 0.6f;
+  AddToastHolder(canvas);
 }
 
 /* MODE SELECTION */
@@ -218,6 +225,12 @@ void BuildModeSelect() {
   Text(canvas, "DifficultyLabel", {0, -160}, {400, 50}, "Difficulty", 32, SOFT);
   controller->selectMode = engine::Handle<SelectMode>(BuildDifficultyPicker(canvas, {0, -240}, 460, 46));
   controller->weekSelect = engine::Handle<engine::Node>(BuildWeekPanel(canvas, controller));
+  // The back key leaves mode selection for the home screen.
+  const engine::Handle<ModeSelectController> self(controller);
+  canvas->get_component<SceneControllerBase>()->sceneBackAction = [self] {
+    if (ModeSelectController* c = self.get()) c->OnBack();
+  };
+  AddToastHolder(canvas);
 }
 
 /* CATALOGUE ROWS */
@@ -481,6 +494,7 @@ void BuildLevelSelect() {
   menu->unlockSongScreen = engine::Handle<engine::Node>(BuildNewSongPopup(canvas, menu));
   Tutorial* help = BuildTutorialPanel(canvas);
   if (GameStatic* hub = GameStatic::ins.get()) hub->tutorial = engine::Handle<Tutorial>(help);
+  AddToastHolder(canvas);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "catalogue/menus/MenuToast.h"
 
 #include "engine/log/log.h"
+#include "ui/ToastManager.h"
 
 namespace {
 
@@ -19,6 +20,7 @@ void ShowMenuToast(const std::string& text) {
   std::vector<std::string>& texts = shown();
   if (texts.size() >= KEEP) texts.erase(texts.begin());
   texts.push_back(text);
+  if (ToastManager* toasts = ToastManager::Instance()) toasts->showToast(text, false, nullptr);
 }
 
 const std::vector<std::string>& MenuToasts() { return shown(); }

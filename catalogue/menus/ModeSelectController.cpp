@@ -42,6 +42,13 @@ void ModeSelectController::OnClickStartStoryMode() {
   start_routine(storyModeRoutine());
 }
 
+void ModeSelectController::OnBack() {
+  if (isLoading) return;
+  isLoading = true;
+  menu_flow::StartOverlay();
+  menu_flow::LoadScene(HOME_SCENE);
+}
+
 void ModeSelectController::loadLevelSelect() { menu_flow::LoadScene(LEVEL_SELECT_SCENE); }
 
 void ModeSelectController::loadGameScene() { menu_flow::LoadScene(ROUND_SCENE); }

@@ -24,6 +24,8 @@ class ModeSelectController : public engine::Component {
   void OnClickFreePlay();
   void OnClickStoryMode();
   void OnClickStartStoryMode();
+  // The back key: home, once, unless a start is already on its way.
+  void OnBack();
   void loadLevelSelect();
   void loadGameScene();
 

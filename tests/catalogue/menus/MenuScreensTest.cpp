@@ -18,6 +18,7 @@
 #include "core/GamePrefs.h"
 #include "core/LaunchCount.h"
 #include "engine/core/engine.h"
+#include "engine/input/input.h"
 #include "engine/scene/scene_tree.h"
 #include "gameplay/GameScene.h"
 #include "gameplay/LevelController.h"
@@ -26,6 +27,9 @@
 #include "engine/ui/slider.h"
 #include "core/GameConstants.h"
 #include "services/AdsManager.h"
+#include "ui/BackKeyRouter.h"
+#include "ui/Toast.h"
+#include "ui/ToastHolder.h"
 #include "support/scripted_ad_network.h"
 
 using menutest::MenuWorld;
@@ -286,6 +290,28 @@ TEST_F(ScreensTest, TheScrollBarAndTheListFollowEachOtherWithoutEchoes) {
   EXPECT_EQ(slides, 1);
   EXPECT_NEAR(list->scrollRect->vertical_normalized_position(), 1.0f, 1e-4f);
   EXPECT_NEAR(rows->Scrolled(), 0.0f, 1e-3f);
+}
+
+TEST_F(ScreensTest, TheOnlineTabsNoticeShowsAsAToastOnTheCatalogue) {
+  load(LEVEL_SELECT_SCENE);
+  MainUI::ins->selectListSong(ListSongController::YOUTUBE_SONGS);
+  world.frames(2);
+  ToastHolder* holder = ToastHolder::Instance();
+  ASSERT_NE(holder, nullptr);
+  Toast* toast = holder->node()->get_component_in_children<Toast>();
+  ASSERT_NE(toast, nullptr);
+  ASSERT_TRUE(toast->label);
+  EXPECT_EQ(toast->label->text, ListSongController::TOAST_ONLINE);
+}
+
+TEST_F(ScreensTest, TheBackKeyOnModeSelectionGoesHome) {
+  InstallBackKeyRouter(world.engine);
+  load(MODE_SELECT_SCENE);
+  engine::Input::current()->feed_key(engine::Key::ESCAPE, true);
+  world.frames(1);
+  engine::Input::current()->feed_key(engine::Key::ESCAPE, false);
+  world.frames(3);
+  EXPECT_EQ(scene(), HOME_SCENE);
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "engine/fs/files.h"
 #include "engine/scene/node.h"
 #include "engine/ui/event_system.h"
+#include "ui/ToastManager.h"
 
 namespace menutest {
 
@@ -35,6 +36,7 @@ class MenuWorld {
     GamePrefs().open_memory();
     LaunchCount::ForgetThisLaunch();
     ClearMenuToasts();
+    ToastManager::ResetForTests();  // an earlier test's engine took the last one with it
     engine::install_ui(engine);
   }
   ~MenuWorld() {
