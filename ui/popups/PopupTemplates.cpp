@@ -1,5 +1,6 @@
 #include "ui/popups/PopupTemplates.h"
 
+#include "characters/ShowAnimation.h"
 #include "engine/scene/scene_registry.h"
 #include "ui/UiBuild.h"
 #include "ui/popups/CommonPopupWindow.h"
@@ -110,7 +111,10 @@ void RegisterPopupTemplates() {
     auto* raw = picture->add_component<engine::RawImage>();
     raw->raycast_target = false;
     w->rawImage = raw;
+    // The picture grows in as the window opens; the "NEW" badge gives a shake.
+    picture->add_component<ShowAnimation>()->timeAnim = 0.4f;
     engine::Node* badge = ui_build::Child(s.panel, "NewIcon", {0, 1}, {70, -40}, {90, 44});
+    badge->add_component<ShowAnimation>()->showAnimType = ShowAnimType::SHAKE;
     ui_build::Fill(badge, engine::Color::rgba8(230, 60, 90));
     ui_build::Label(ui_build::Stretched(badge, "Label"), "NEW", 24)->bold = true;
     w->newIcon = badge;
