@@ -23,6 +23,7 @@
 #include "engine/scene/node.h"
 #include "engine/scene/scene_registry.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/text.h"
 #include "services/AdsManager.h"
 #include "services/BannerArea.h"
 #include "services/SimulatedAdNetwork.h"
@@ -165,6 +166,20 @@ TEST_F(AdsManagerTest, ARewardComesATenthOfASecondAfterTheVideoNotAtOnce) {
   EXPECT_TRUE(endings.empty());
   Run(0.1f);
   EXPECT_EQ(endings, std::vector<std::string>{"success"});
+}
+
+TEST_F(AdsManagerTest, ASimulatedAdvertCoversTheScreenLabelledAsSuchAndOutlivesASceneChange) {
+  engine::register_scene("AdsManagerPanelTest", [] { engine::create_node("Thing"); });
+  AdsManager* m = Simulated("B=finished");
+  m->ShowRewardedAd(record("success"), record("failure"), record("skip"));
+  engine::Node* panel = eng.tree().find_root(SimulatedAdNetwork::PANEL_NAME);
+  ASSERT_NE(panel, nullptr);
+  EXPECT_TRUE(panel->find("Background")->rect_transform() != nullptr);
+  EXPECT_EQ(panel->find("Caption")->get_component<engine::Text>()->text, "Simulated rewarded video, network B (finished)");
+  ASSERT_TRUE(eng.tree().load_scene_now("AdsManagerPanelTest"));
+  Run(SHOW + 0.5f);
+  EXPECT_EQ(endings, std::vector<std::string>{"success"});
+  EXPECT_EQ(eng.tree().find_root(SimulatedAdNetwork::PANEL_NAME), nullptr);
 }
 
 TEST_F(AdsManagerTest, ALoadFailureAfterASuccessRunsNoStaleFailure) {
