@@ -10,7 +10,10 @@
 namespace {
 constexpr const char* TAG = "ShareScript";
 
-enum class Answer { WAITING, ALLOWED, DENIED };
+// The player's answer to the permission question.
+constexpr int WAITING = 0;
+constexpr int ALLOWED = 1;
+constexpr int DENIED = 2;
 }  // namespace
 
 void ShareScript::Share() {
@@ -19,21 +22,22 @@ void ShareScript::Share() {
     return;
   }
   sharing_ = true;
-  start_routine(ShareScreen());
-}
-
-engine::Routine ShareScript::ShareScreen() {
+  // The question is put here, outside the routine: the routine only waits for its answer.
   engine::Permissions& permissions = engine::permissions();
-  auto answer = std::make_shared<Answer>(Answer::WAITING);
+  auto answer = std::make_shared<int>(WAITING);
   if (permissions.is_granted(engine::Permission::WRITE_EXTERNAL_STORAGE)) {
-    *answer = Answer::ALLOWED;
+    *answer = ALLOWED;
   } else {
     permissions.request(
-        engine::Permission::WRITE_EXTERNAL_STORAGE, [answer] { *answer = Answer::ALLOWED; },
-        [answer] { *answer = Answer::DENIED; });
-    co_await engine::wait_while([answer] { return *answer == Answer::WAITING; });
+        engine::Permission::WRITE_EXTERNAL_STORAGE, [answer] { *answer = ALLOWED; }, [answer] { *answer = DENIED; });
   }
-  if (*answer == Answer::DENIED) {
+  start_routine(ShareScreen(answer));
+}
+
+engine::Routine ShareScript::ShareScreen(std::shared_ptr<int> answer) {
+  const int* given = answer.get();  // kept alive by the parameter
+  if (*given == WAITING) co_await engine::wait_while([given] { return *given == WAITING; });
+  if (*given == DENIED) {
     engine::log_error(TAG, DENIED_LINE);
     sharing_ = false;
     co_return;

@@ -6,6 +6,8 @@
 // It goes on from the player's answer itself, however late it comes; a denied request logs
 // "Error permision write extenal" and shares nothing. Taps while a share is under way are
 // ignored, so two quick taps share once. Main thread only.
+#include <memory>
+
 #include "engine/routine/routine.h"
 #include "engine/scene/component.h"
 
@@ -21,6 +23,6 @@ class ShareScript : public engine::Component {
   void on_disable() override { sharing_ = false; }  // its routine stops with it
 
  private:
-  engine::Routine ShareScreen();
+  engine::Routine ShareScreen(std::shared_ptr<int> answer);
   bool sharing_ = false;
 };
