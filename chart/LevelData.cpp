@@ -1,5 +1,7 @@
 #include "chart/LevelData.h"
 
+#include <algorithm>
+
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -11,7 +13,6 @@
 #include "core/GameConstants.h"
 #include "engine/fs/files.h"
 #include "engine/log/log.h"
-#include "remote/ImageDownloader.h"
 
 using nlohmann::json;
 
@@ -647,6 +648,76 @@ std::shared_ptr<LevelData> parse_fast(const std::string& expanded, const std::st
   return level;
 }
 
+// Objects in the text ("{" outside strings); short keys hold no braces or quotes, so the count
+// is that of the expanded text.
+size_t count_objects(std::string_view text) {
+  size_t objects = 0;
+  bool in_string = false, escaped = false;
+  for (const char c : text) {
+    if (in_string) {
+      if (escaped)
+        escaped = false;
+      else if (c == '\\')
+        escaped = true;
+      else if (c == '"')
+        in_string = false;
+    } else if (c == '"') {
+      in_string = true;
+    } else if (c == '{') {
+      ++objects;
+    }
+  }
+  return objects;
+}
+
+// What both parsers built, held to the chart's limits: too many notes is refused (false, the
+// reason in *why); numbers out of their ranges would drive the field's speed, a hold's points or
+// the beat past all reason, so each is brought into its range and the file named once.
+bool check_ranges(LevelData& level, std::string_view source, std::string* why) {
+  if (level.numNote > LevelData::MAX_NOTES) {
+    *why = "\"num_note\" " + std::to_string(level.numNote) + " is over the limit of " +
+           std::to_string(LevelData::MAX_NOTES) + " notes";
+    return false;
+  }
+  if (const size_t sections = level.SectionCount(); sections > static_cast<size_t>(LevelData::MAX_NOTES)) {
+    *why = "its " + std::to_string(sections) + " sections are over the limit of " +
+           std::to_string(LevelData::MAX_NOTES) + " notes";
+    return false;
+  }
+  std::string outOfRange;
+  auto clampInto = [&outOfRange](auto& value, auto lo, auto hi, const char* name) {
+    if (value >= lo && value <= hi) return;
+    outOfRange += std::string(outOfRange.empty() ? "" : ", ") + "\"" + name + "\"";
+    value = std::clamp(value, lo, hi);
+  };
+  clampInto(level.speedOffset, -LevelData::MAX_SPEED, LevelData::MAX_SPEED, "speed_offset");
+  clampInto(level.minLength, 0, LevelData::MAX_LENGTH, "min_length");
+  clampInto(level.maxLength, 0, LevelData::MAX_LENGTH, "max_length");
+  clampInto(level.bpm, 0, LevelData::MAX_BPM, "bpm");
+  int clamped = 0;
+  auto clampKey = [&clamped](ChartTable& table, const char* key, float lo, float hi) {
+    ChartValue* v = table.Find(key);
+    float* f = v ? std::get_if<float>(v) : nullptr;
+    if (!f || (*f >= lo && *f <= hi)) return;
+    *f = std::clamp(*f, lo, hi);
+    ++clamped;
+  };
+  const auto maxLength = static_cast<float>(LevelData::MAX_LENGTH);
+  for (SegmentData& segment : level.segments) {
+    clampKey(segment, "speed", -LevelData::MAX_SPEED, LevelData::MAX_SPEED);
+    for (SectionRow& row : segment.notes)
+      for (SectionData& section : row) {
+        clampKey(section, "speed", -LevelData::MAX_SPEED, LevelData::MAX_SPEED);
+        clampKey(section, "length", 0.0f, maxLength);
+      }
+  }
+  if (clamped > 0)
+    outOfRange += std::string(outOfRange.empty() ? "" : ", ") + std::to_string(clamped) + " speed(s) or length(s)";
+  if (!outOfRange.empty())
+    engine::log_warning(TAG, "note file " + quoted(source) + ": " + outOfRange + " out of range; clamped into it");
+  return true;
+}
+
 }  // namespace
 
 std::string LevelData::ExpandShortKeys(std::string_view text) { return expand_keys(text); }
@@ -657,15 +728,27 @@ std::shared_ptr<LevelData> LevelData::Parse(std::string_view text, const std::st
     return failed(source, "text of " + std::to_string(text.size()) + " bytes is over the limit of " +
                               std::to_string(MAX_TEXT_BYTES),
                   error);
-  if (auto level = parse_fast(expand_keys(text), songId)) return level;
-  // Anything the fast path does not take (a syntax error, a shape error, a number simdjson
-  // does not hold, a byte-order mark, nesting past the limit) goes through the full tree, which
-  // gives today's errors and readings exactly.
-  int depth = 0;
-  const std::string expanded = expand(text, &depth);
-  if (depth > MAX_DEPTH)
-    return failed(source, "nested deeper than " + std::to_string(MAX_DEPTH) + " levels", error);
-  return parse_tree(expanded, songId, source, error);
+  // Counted before either parser builds anything: a text of millions of notes fits in the text
+  // limit, and would take hundreds of megabytes and seconds to build before the count is known.
+  if (const size_t objects = count_objects(text); objects > MAX_OBJECTS)
+    return failed(source, "holds " + std::to_string(objects) + " objects, more than a chart within the limit of " +
+                              std::to_string(MAX_NOTES) + " notes can (" + std::to_string(MAX_OBJECTS) + ")",
+                  error);
+  std::shared_ptr<LevelData> level = parse_fast(expand_keys(text), songId);
+  if (!level) {
+    // Anything the fast path does not take (a syntax error, a shape error, a number simdjson
+    // does not hold, a byte-order mark, nesting past the limit) goes through the full tree, which
+    // gives today's errors and readings exactly.
+    int depth = 0;
+    const std::string expanded = expand(text, &depth);
+    if (depth > MAX_DEPTH)
+      return failed(source, "nested deeper than " + std::to_string(MAX_DEPTH) + " levels", error);
+    level = parse_tree(expanded, songId, source, error);
+    if (!level) return nullptr;
+  }
+  std::string what;
+  if (!check_ranges(*level, source, &what)) return failed(source, what, error);
+  return level;
 }
 
 std::shared_ptr<LevelData> LevelData::Load(const std::string& songId, const std::string& fileName, std::string* error) {
@@ -673,20 +756,22 @@ std::shared_ptr<LevelData> LevelData::Load(const std::string& songId, const std:
   // The name comes from the song record, which the server may have sent: it must stay a name.
   if (!engine::is_safe_id(fileName)) return failed(fileName, "not a safe note file name", error);
 
-  const std::string devicePath = "/" + fileName + ".json";
-  if (ImageDownloader::isFileExist(devicePath)) {
+  const std::string downloaded = fileName + ".json";
+  if (engine::files().exists(downloaded)) {
     // A downloaded copy wins while it loads. One that does not (cut short, or broken on the disk
     // since it was checked) is moved aside, so it is not tried again at every start, and the
-    // built-in chart serves, where there is one.
-    const std::string text = ImageDownloader::loadText(devicePath);
-    auto downloaded = Parse(text, songId, fileName + ".json in the data folder", error);
-    if (downloaded) return downloaded;
+    // built-in chart serves, where there is one. The read is capped and takes regular files
+    // only, so a huge file, a FIFO or a device in the chart's place is refused at once.
+    const std::string text = engine::files().read_text(downloaded, MAX_TEXT_BYTES).value_or("");
+    auto level = Parse(text, songId, fileName + ".json in the data folder", error);
+    if (level) return level;
     engine::log_error(TAG, "the downloaded note file " + fileName + ".json does not load; it is moved aside to " +
                                fileName + ".json.broken");
-    ImageDownloader::moveAside(devicePath);
+    // Renamed, not copied: a file too large to read, or a FIFO, goes aside as well.
+    engine::files().rename(downloaded, downloaded + ".broken");
   }
   const std::string builtIn = "Level/" + fileName + ".json";
-  const auto text = engine::files().read_asset_text(builtIn);
+  const auto text = engine::files().read_asset_text(builtIn, MAX_TEXT_BYTES);
   if (!text) return failed(fileName, "neither downloaded nor built in (looked for " + builtIn + ")", error);
   return Parse(*text, songId, builtIn, error);
 }

@@ -123,9 +123,10 @@ class LevelData {
   // Loads the note file `fileName` (no extension) for the song `songId`: the downloaded copy
   // "/" + fileName + ".json" in the data folder when there is one, else the game's own
   // "Level/" + fileName + ".json". nullptr on failure, with the reason logged and put in *error:
-  // no such file, an unsafe name, a text too long or too deep, a JSON syntax error, or a shape
-  // error (a wrong kind where the chart needs an object or an array). Scalars never fail: an
-  // absent or non-numeric value reads 0, false or "".
+  // no such file, an unsafe name, a text too long or too deep, more notes than MAX_NOTES, a JSON
+  // syntax error, or a shape error (a wrong kind where the chart needs an object or an array).
+  // Scalars never fail: an absent or non-numeric value reads 0, false or "", and one out of its
+  // range (see LIMITS) is clamped into it with a warning.
   static std::shared_ptr<LevelData> Load(const std::string& songId, const std::string& fileName,
                                          std::string* error = nullptr);
   // The steps of Load after the text is found; `source` names the text in error lines.
@@ -149,4 +150,17 @@ class LevelData {
   // Texts longer than this, or nested deeper, are refused before parsing.
   static constexpr size_t MAX_TEXT_BYTES = 16u << 20;
   static constexpr int MAX_DEPTH = 64;
+
+  /* LIMITS */
+  // A chart with more notes (boxes) than this, or a "num_note" above it, is refused: a hundred
+  // times our longest chart, and small enough that loading stays quick and the round's score
+  // cannot overflow. The error says so.
+  static constexpr int MAX_NOTES = 20000;
+  // Objects (segments, sections, sound notes) a text may hold; counted before parsing, so a
+  // text of millions of notes is refused before it is built.
+  static constexpr size_t MAX_OBJECTS = 8 * static_cast<size_t>(MAX_NOTES);
+  // Numbers outside these ranges are clamped into them, with one warning per file.
+  static constexpr float MAX_SPEED = 100;  ///< |"speed_offset"| and |a segment's "speed"|
+  static constexpr int MAX_LENGTH = 1000;  ///< "min_length", "max_length", a section's "length"
+  static constexpr int MAX_BPM = 1000;     ///< "bpm"
 };

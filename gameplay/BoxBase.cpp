@@ -272,7 +272,7 @@ void BoxBase::touchEnd() {
   IBoxRound* c = round();
   // Ended first: whatever the score update sets off cannot end (and score) this box again.
   isEnded = true;
-  if (c && !isOpponent) c->updateScore(calculateScore() + c->RoundScore());
+  if (c && !isOpponent) c->updateScore(RoundRules::AddPoints(c->RoundScore(), calculateScore()));
   if (IsLong() && c) {
     c->StopLoopTouchAnime(lane);
     if (Character* singer = c->Singer(isOpponent)) singer->SingLongEnd(animIndex);

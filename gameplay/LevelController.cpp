@@ -8,6 +8,7 @@
 #include "engine/log/log.h"
 #include "engine/scene/node.h"
 #include "gameplay/GameController.h"
+#include "gameplay/RoundRules.h"
 
 namespace {
 
@@ -141,13 +142,13 @@ std::shared_ptr<Song> LevelController::PreviousSong() {
 
 void LevelController::AddScore(int score) {
   const auto song = GetCurrentSong();
-  currentScore += score;
+  currentScore = RoundRules::AddPoints(currentScore, score);
   if (!song) {
     // The totals still count the round; there is no song, so no best score and no week to offer it to.
     return;
   }
   if (song->week == scoredWeek) {
-    weekScore += score;
+    weekScore = RoundRules::AddPoints(weekScore, score);
   } else {
     scoredWeek = song->week;
     weekScore = score;

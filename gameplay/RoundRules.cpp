@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 
 namespace RoundRules {
 
@@ -64,6 +66,11 @@ int BoxScore(bool isLong, float heldLength, float boxSize, int bonus, int diffic
     points += 1;
   }
   return points + difficulty;
+}
+
+int AddPoints(int total, int points) {
+  const std::int64_t sum = static_cast<std::int64_t>(total) + points;
+  return static_cast<int>(std::clamp<std::int64_t>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 float Accuracy(int passedBoxCount, int missCount) {

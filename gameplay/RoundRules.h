@@ -65,6 +65,9 @@ int TouchedBonus(JudgeState state, int perfectCombo);
 // The points of one box of the player: a long box one per boxSize held (rounded up), a short box
 // 1; then the judgement's bonus and the difficulty (0 easy, 1 normal, 2 hard).
 int BoxScore(bool isLong, float heldLength, float boxSize, int bonus, int difficulty);
+// total + points without overflow: the sum is taken in 64 bits and held within what an int can
+// show. With a chart's notes capped, a real round never comes near the bound.
+int AddPoints(int total, int points);
 // Per cent of passed boxes that were not missed, cut (not rounded) to two decimals; 100 before
 // any box has passed. Below 0 while misses are counted ahead of their boxes' passing.
 float Accuracy(int passedBoxCount, int missCount);

@@ -327,6 +327,17 @@ bool Files::remove(std::string_view rel) const {
   return true;
 }
 
+bool Files::rename(std::string_view from, std::string_view to) const {
+  const auto source = checked_path(data_dir_, from);
+  const auto target = checked_path(data_dir_, to);
+  if (!source || !target) return false;
+  if (::rename(source->c_str(), target->c_str()) != 0) {
+    log_error(TAG, "cannot rename " + *source + " to " + *target + ": " + errno_text(errno));
+    return false;
+  }
+  return true;
+}
+
 /* ASSETS FOLDER */
 
 std::optional<std::string> Files::asset_path(std::string_view rel) const { return checked_path(assets_dir_, rel); }

@@ -76,6 +76,8 @@ class Files {
   bool exists(std::string_view rel) const;
   // True when the file is gone afterwards (also when it was never there); false is logged.
   bool remove(std::string_view rel) const;
+  // Renames a file (of any kind, unread) within the data folder, replacing `to`; false is logged.
+  bool rename(std::string_view from, std::string_view to) const;
 
   /* ASSETS FOLDER (read only) */
   // As data_path(), read_text(), read_bytes() and exists(), under the assets folder.

@@ -11,10 +11,30 @@ namespace {
 
 constexpr const char* TAG = "images";
 
+// A picture file this large is far past anything drawn; it is refused before it is read.
+constexpr std::size_t MAX_PICTURE_FILE_BYTES = std::size_t{32} << 20;
+
 SurfacePtr load_rgba_surface(const std::string& file) {
-  SurfacePtr loaded(IMG_Load(file.c_str()));
+  // Read through the capped reader (regular files only, never waiting on a FIFO), and the
+  // size from the header checked before anything is decoded.
+  const auto bytes = read_file_bytes(file, MAX_PICTURE_FILE_BYTES);
+  if (!bytes) {
+    log_error(TAG, "cannot load picture " + file + ": it is missing or not a picture file that can be read");
+    return nullptr;
+  }
+  std::string too_big;
+  if (const auto size = picture_header_size(*bytes); size && !picture_size_allowed(size->first, size->second, &too_big)) {
+    log_error(TAG, "cannot load picture " + file + ": " + too_big);
+    return nullptr;
+  }
+  SDL_RWops* rw = SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size()));
+  SurfacePtr loaded(rw ? IMG_Load_RW(rw, 1) : nullptr);
   if (!loaded) {
     log_error(TAG, "cannot load picture " + file + ": " + IMG_GetError());
+    return nullptr;
+  }
+  if (!picture_size_allowed(loaded->w, loaded->h, &too_big)) {
+    log_error(TAG, "cannot load picture " + file + ": " + too_big);
     return nullptr;
   }
   // One byte layout for everything drawn, whatever the file held (palette, grey, 24-bit).

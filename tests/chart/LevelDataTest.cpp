@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -218,8 +219,8 @@ TEST_F(LevelDataTest, StarNoteThresholdsAreShareOfNumNote) {
 TEST_F(LevelDataTest, ValuesAreCoercedByTheirKeysType) {
   struct Case {
     const char* value;
-    int asInt;      // read as "bpm"
-    float asFloat;  // read as "speed_offset"
+    int asInt;      // read as a section's "num" (top-level numbers have ranges of their own)
+    float asFloat;  // read as a section's "size_y"
     bool asBool;    // read as a section's "playerSection"
     const char* asText;  // read as "songName"
   };
@@ -251,12 +252,11 @@ TEST_F(LevelDataTest, ValuesAreCoercedByTheirKeysType) {
   };
   for (const Case& c : cases) {
     const std::string v = c.value;
-    auto l = parse(R"({"bpm": )" + v + R"(, "speed_offset": )" + v + R"(, "songName": )" + v +
-                   R"(, "track_1": [{"notes": [[{"playerSection": )" + v +
-                   R"(, "notes": [], "extra_notes": []}]]}]})");
+    auto l = parse(R"({"songName": )" + v + R"(, "track_1": [{"notes": [[{"playerSection": )" + v +
+                   R"(, "num": )" + v + R"(, "size_y": )" + v + R"(, "notes": [], "extra_notes": []}]]}]})");
     ASSERT_TRUE(l);
-    EXPECT_EQ(l->bpm, c.asInt) << v;
-    EXPECT_FLOAT_EQ(l->speedOffset, c.asFloat) << v;
+    EXPECT_EQ(l->segments[0].notes[0][0].GetInt("num"), c.asInt) << v;
+    EXPECT_FLOAT_EQ(l->segments[0].notes[0][0].GetFloat("size_y"), c.asFloat) << v;
     EXPECT_EQ(l->segments[0].notes[0][0].GetBool("playerSection"), c.asBool) << v;
     EXPECT_EQ(l->songName, c.asText) << v;
   }
@@ -395,6 +395,98 @@ TEST_F(LevelDataTest, EveryShippedNoteFileLoadsAndCanBePlayed) {
   EXPECT_EQ(tutorial->songName, "Tap Along");
   EXPECT_EQ(tutorial->singer, "Miss Metro");
   EXPECT_EQ(tutorial->bpm, 100);
+}
+
+}  // namespace
+
+namespace {
+
+class LevelDataLimitsTest : public LevelDataTest {};
+
+// A chart of n sections of one note each, in short keys, as our tools write them.
+std::string chartOf(int sections, const std::string& top = "") {
+  std::string text = R"({"e1": )" + std::to_string(sections) + top + R"(, "g1": [{"o1": [)";
+  for (int i = 0; i < sections; ++i) {
+    if (i > 0) text += ',';
+    text += R"([{"p1": 1, "n1": 1, "o1": [{"h1": 60}], "l1": []}])";
+  }
+  return text + "]}]}";
+}
+
+TEST_F(LevelDataLimitsTest, OutOfRangeNumbersAreClampedWithOneWarning) {
+  LogCapture capture;
+  auto level = LevelData::Parse(chartOf(3, R"(, "speed_offset": 1e30, "bpm": 100000, "c1": -5, "d1": 99999)"), "song",
+                                "wild chart");
+  ASSERT_TRUE(level);
+  EXPECT_EQ(level->speedOffset, LevelData::MAX_SPEED);
+  EXPECT_EQ(level->bpm, LevelData::MAX_BPM);
+  EXPECT_EQ(level->minLength, 0);
+  EXPECT_EQ(level->maxLength, LevelData::MAX_LENGTH);
+  EXPECT_EQ(capture.count(LogLevel::WARNING, "out of range"), 1);
+  EXPECT_TRUE(capture.has(LogLevel::WARNING, "wild chart"));
+
+  auto slow = LevelData::Parse(R"({"e1": 1, "speed_offset": -1e30, "g1": [{"speed": 1e38, "o1": [[{"n1": -4, "o1": [], "l1": []}]]}]})",
+                               "song", "wild sections");
+  ASSERT_TRUE(slow);
+  EXPECT_EQ(slow->speedOffset, -LevelData::MAX_SPEED);
+  const SectionData& section = slow->segments[0].notes[0][0];
+  EXPECT_EQ(section.GetFloat("speed"), LevelData::MAX_SPEED);
+  EXPECT_EQ(section.GetFloat("length"), 0.0f);
+
+  // Our own charts are inside every range.
+  capture.clear();
+  EXPECT_TRUE(LevelData::Parse(chartOf(3, R"(, "speed_offset": 0.5, "bpm": 120)"), "song", "calm chart"));
+  EXPECT_EQ(capture.count_level(LogLevel::WARNING), 0);
+}
+
+TEST_F(LevelDataLimitsTest, AChartPastTheNoteLimitIsRefusedAndSaysSo) {
+  struct Case {
+    const char* what;
+    std::string text;
+  };
+  std::string many_objects = R"({"e1": 1, "g1": [{"o1": [[{"o1": [)";
+  for (size_t i = 0; i <= LevelData::MAX_OBJECTS; ++i) many_objects += i ? ",{}" : "{}";
+  many_objects += R"(], "l1": []}]]}]})";
+  const Case cases[] = {
+      {"a num_note near 2^31", chartOf(1).replace(7, 1, "2147483000")},
+      {"more sections than the limit", chartOf(LevelData::MAX_NOTES + 1)},
+      {"millions of note objects", many_objects},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    LogCapture capture;
+    std::string error;
+    EXPECT_FALSE(LevelData::Parse(c.text, "song", "huge chart", &error));
+    EXPECT_NE(error.find(std::to_string(LevelData::MAX_NOTES) + " notes"), std::string::npos) << error;
+    EXPECT_EQ(capture.count_level(LogLevel::ERROR), 1);
+  }
+  EXPECT_TRUE(LevelData::Parse(chartOf(LevelData::MAX_NOTES), "song", "longest chart"));
+}
+
+TEST_F(LevelDataLimitsTest, ADownloadedChartThatIsAFifoOrHugeIsRefusedWithoutReadingAndTheBuiltInServes) {
+  put("assets/Level/song.json", chartOf(2));
+  for (const char* kind : {"fifo", "sparse", "zero"}) {
+    SCOPED_TRACE(kind);
+    const std::string path = root_ + "/data/song.json";
+    std::filesystem::remove(path);
+    std::filesystem::remove(path + ".broken");
+    if (std::string(kind) == "fifo") {
+      ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0);
+    }
+    if (std::string(kind) == "zero") std::filesystem::create_symlink("/dev/zero", path);
+    if (std::string(kind) == "sparse") {
+      std::ofstream(path).close();
+      std::filesystem::resize_file(path, std::uintmax_t{3} << 30);
+    }
+    LogCapture capture;
+    auto level = LevelData::Load("song", "song");
+    ASSERT_TRUE(level);
+    EXPECT_EQ(level->numNote, 2);
+    EXPECT_TRUE(capture.has(LogLevel::ERROR, "song.json"));
+    // Moved aside unread, so the next start does not meet it again.
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(path)));
+    EXPECT_TRUE(std::filesystem::exists(std::filesystem::symlink_status(path + ".broken")));
+  }
 }
 
 }  // namespace

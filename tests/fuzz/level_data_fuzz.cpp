@@ -9,8 +9,9 @@
 #include <utility>
 #include <vector>
 
-#include "engine/log/log.h"
 #include "chart/LevelData.h"
+#include "engine/log/log.h"
+#include "gameplay/RoundRules.h"
 #include "tests/support/short_keys_reference.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -28,12 +29,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (level) {
     // Walk everything the round would read.
     size_t notes = 0;
+    // Score every box as a perfect hold as far as the chart's speed could carry it, the way the
+    // round adds it up: no value a chart gives may overflow the score.
+    int score = 0, combo = 0;
+    const float speed = 8.0f + level->speedOffset;
     for (const SegmentData& segment : level->segments)
       for (const SectionRow& row : segment.notes)
         for (const SectionData& section : row) {
           notes += section.GetNotes("notes")->size() + section.GetNotes("extra_notes")->size();
           (void)section.GetFloat("start_time");
+          const float held = (speed + section.GetFloat("speed")) * (section.GetFloat("length") + 1.0f);
+          combo = RoundRules::NextPerfectCombo(JudgeState::PERFECT, combo);
+          const int points = RoundRules::BoxScore(section.GetFloat("length") > 0, held, 1.6f,
+                                                  RoundRules::TouchedBonus(JudgeState::PERFECT, combo), 2);
+          score = RoundRules::AddPoints(score, points);
+          (void)RoundRules::HoldUnits(held, 1.6f, 3);
         }
+    if (score < 0 || level->numNote > LevelData::MAX_NOTES || level->starNotes3 < 0 && level->numNote >= 0) std::abort();
     std::string why;
     (void)level->IsPlayable(&why);
     (void)notes;

@@ -9,6 +9,8 @@
 
 #include "gameplay/RoundRules.h"
 
+#include "chart/LevelData.h"
+
 namespace {
 
 using RoundRules::HitBand;
@@ -191,6 +193,19 @@ TEST(RoundRules, SpeedBonusesCountWholeStepsAboveTheDefault) {
   EXPECT_EQ(RoundRules::ScoreBonusByGameSpeed(1.5f), 5);
   EXPECT_EQ(RoundRules::ScoreBonusByGameSpeed(1.0f), 0);
   EXPECT_EQ(RoundRules::ScoreBonusByGameSpeed(0.55f), -4);  // cut toward zero
+}
+
+}  // namespace
+
+namespace {
+
+TEST(RoundRules, TheRunningScoreNeverOverflows) {
+  EXPECT_EQ(RoundRules::AddPoints(10, 5), 15);
+  // What used to wrap to a negative score: many holds each worth the capped points.
+  int total = 0;
+  for (int i = 0; i < 5000; ++i)
+    total = RoundRules::AddPoints(total, RoundRules::BoxScore(true, 1e30f, 1.6f, 2, 2));
+  EXPECT_EQ(total, std::numeric_limits<int>::max());
 }
 
 }  // namespace
