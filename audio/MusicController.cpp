@@ -1,11 +1,14 @@
 #include "audio/MusicController.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include "core/GameConstants.h"
 #include "engine/core/engine.h"
+#include "engine/fs/files.h"
 #include "engine/log/log.h"
 #include "engine/time/random.h"
 
@@ -102,6 +105,41 @@ void MusicController::ReportLoadFailure(const std::string& reason) {
   if (IGameController* round = Round()) round->OnSongLoadFailed(reason);
 }
 
+bool MusicController::RejectShortTrack(float length) {
+  if (!levelData || !currentSong) return false;
+  // A track may end a little before its last row; one that stops this much earlier is broken.
+  constexpr float SHORTFALL_SECONDS = 2.0f;
+  float lastRow = 0;
+  for (const SegmentData& segment : levelData->segments)
+    for (const SectionRow& row : segment.notes)
+      for (const SectionData& section : row) lastRow = std::max(lastRow, section.GetFloat("start_time"));
+  const float needed = std::max(lastRow, currentSong->timeEnd);
+  if (!(length + SHORTFALL_SECONDS < needed)) return false;
+  const std::string what = "the audio of song " + currentSong->id + " lasts " + float_text(length) + " s, but its " +
+                           (lastRow >= currentSong->timeEnd ? "chart" : "catalogue entry") + " runs to " +
+                           float_text(needed) + " s: the file is cut short or damaged";
+  canStartGame = false;
+  // A downloaded copy goes aside (renamed, so the next start does not meet it again) and the
+  // built-in one serves where there is one; with none left, the round is refused.
+  std::vector<std::string> tracks{currentSong->GetInstrumentalAudioName()};
+  if (currentSong->hasVocal) tracks.push_back(currentSong->GetVocalAudioName());
+  bool moved = false;
+  for (const std::string& track : tracks) {
+    if (!engine::music_file_in_data_folder(track)) continue;
+    const std::string rel = "MusicData/" + track + ".mp3";
+    moved = engine::files().rename(rel, rel + ".broken") || moved;
+  }
+  if (moved) {
+    engine::log_error(TAG, what + "; the downloaded copy is moved aside and the game's own track is tried");
+    const Song song = *currentSong;
+    LoadMusic(song);
+    return true;
+  }
+  engine::log_error(TAG, what);
+  ReportLoadFailure(what);
+  return true;
+}
+
 void MusicController::LoadMusic(const Song& song) {
   engine::Engine* engine = engine::Engine::current();
   engine::log_info(TAG, "StartLoadMusic :: " + float_text(engine ? engine->clock().time() : 0.0f));
@@ -133,6 +171,7 @@ void MusicController::OnSongAudioLoaded() {
   const float timeEnd = currentSong ? currentSong->timeEnd : 0.0f;
   musicPlayer->ChangeTime(timeStart);
   const float length = musicPlayer->GetLength();
+  if (RejectShortTrack(length)) return;
   const float end = timeEnd > timeStart ? timeEnd : length;
   songDuration = end - timeStart;
   if (!(songDuration > 0))

@@ -118,6 +118,9 @@ class MusicController : public engine::Component {
 
  private:
   void OnSongAudioLoaded();
+  // True (and the round refused, or the built-in track loading instead) when the loaded track is
+  // much shorter than its chart or than the catalogue says: a file cut short, not a song.
+  bool RejectShortTrack(float length);
   void OnSongAudioLoadError();
   void ReportLoadFailure(const std::string& reason);
   IGameController* Round() const;

@@ -83,7 +83,11 @@ void RoundEndMenu::ShowSongEnd(GameController& round) {
     return;
   }
   const int stars = RoundStars(round);
-  RecordRoundEnd(round.songID, round.score, stars);
+  // A round whose audio failed proves nothing: its stars would follow audio that never played.
+  if (round.LoadFailed())
+    engine::log_error(TAG, "the round of song " + round.songID + " had no working audio; its result is not stored");
+  else
+    RecordRoundEnd(round.songID, round.score, stars);
   SetResultButton(After::NEXT_SONG);
   result->showGameResult(SongNameOf(round), round.score, GameStatic::getHighScore(round.songID), stars,
                          ShownSpeed(round));

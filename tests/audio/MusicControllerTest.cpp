@@ -481,3 +481,49 @@ TEST_F(MusicControllerTest, TheShippedTutorialAndAVocalSongPlayEndToEnd) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MusicControllerTest, ATrackMuchShorterThanItsChartIsBroken) {
+  // The chart runs to 20 s; the tracks are a cut-short 1.2 s copy or a whole 21 s one.
+  const std::string text = chart(120, 3, {{1, 1}, {10, 1}, {20, 1}});
+  const std::string cut = audiotest::wav_bytes(1.2), whole = audiotest::wav_bytes(21);
+
+  // A downloaded copy cut short goes aside and the game's own track plays.
+  w.put_asset("Level/dl.json", text);
+  w.put_asset("MusicData/dl.mp3", whole);
+  w.put_data("MusicData/dl.mp3", cut);
+  {
+    LogCapture log;
+    start(make_song("dl"));
+    EXPECT_NEAR(player->GetLength(), 21.0f, 0.05f);
+    EXPECT_TRUE(log.has(LogLevel::ERROR, "moved aside"));
+    EXPECT_FALSE(std::filesystem::exists(w.data + "/MusicData/dl.mp3"));
+    EXPECT_TRUE(std::filesystem::exists(w.data + "/MusicData/dl.mp3.broken"));
+  }
+
+  struct Refused {
+    const char* name;
+    double seconds;
+    float timeEnd;  // what the catalogue says, 0: nothing
+  };
+  for (const Refused& c : {Refused{"a built-in track cut short", 1.2, 0}, Refused{"shorter than the catalogue says", 21, 40}}) {
+    SCOPED_TRACE(c.name);
+    const std::string id = "r" + std::to_string(static_cast<int>(c.timeEnd));
+    put_song(id, text, c.seconds);
+    round->starts.clear();
+    round->failures.clear();
+    LogCapture log;
+    const Song song = make_song(id, true, false, 0, c.timeEnd);
+    ASSERT_TRUE(music->Init(song, round));
+    music->LoadMusic(song);
+    ASSERT_TRUE(w.wait_until([&] { return !round->failures.empty() || !round->starts.empty(); }));
+    w.step(10);
+    EXPECT_TRUE(round->starts.empty());
+    ASSERT_EQ(round->failures.size(), 1u);
+    EXPECT_NE(round->failures.front().find("cut short"), std::string::npos) << round->failures.front();
+    EXPECT_FALSE(music->CanStartGame());
+  }
+}
+
+}  // namespace
