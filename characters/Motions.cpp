@@ -12,42 +12,11 @@
 #include "engine/scene/node.h"
 #include "engine/time/random.h"
 #include "engine/tween/node_tweens.h"
+#include "engine/tween/shake_tween.h"
 
 namespace {
 constexpr const char* TAG = "Motions";
 }  // namespace
-
-namespace motions {
-
-engine::Tween ShakeRotation(engine::Node* node, float seconds, float strength, int vibrato, float randomness,
-                            bool fadeOut) {
-  if (!node || seconds <= 0) return {};
-  const float base = node->transform().local_rotation();
-  // One swing per step, alternating sides, each drawn once so the shake is the same every frame.
-  const int steps = std::max(1, static_cast<int>(std::round(static_cast<float>(vibrato) * seconds)));
-  auto swings = std::make_shared<std::vector<float>>();
-  for (int k = 0; k < steps; ++k) {
-    const float chance = engine::random().float_in_range(0, std::clamp(randomness, 0.0f, 180.0f) / 180.0f);
-    const float fade = fadeOut ? 1.0f - static_cast<float>(k) / static_cast<float>(steps) : 1.0f;
-    swings->push_back((k % 2 == 0 ? 1.0f : -1.0f) * strength * (1.0f - chance) * fade);
-  }
-  engine::Handle<engine::Node> weak(node);
-  return engine::tween_value(node, 0, 1, seconds, [weak, base, swings](float p) {
-    engine::Node* n = weak.get();
-    if (!n) return;
-    if (p >= 1.0f) {
-      n->transform().set_local_rotation(base);
-      return;
-    }
-    const float at = p * static_cast<float>(swings->size());
-    const auto k = std::min(swings->size() - 1, static_cast<std::size_t>(at));
-    // Out to the swing and back within its step.
-    const float within = at - static_cast<float>(k);
-    n->transform().set_local_rotation(base + (*swings)[k] * std::sin(within * 3.14159265f));
-  }).set_ease(engine::Ease::LINEAR);
-}
-
-}  // namespace motions
 
 /* IMAGE SCALE TICK */
 
@@ -115,7 +84,7 @@ void ShakeRandom::on_start() {
   delay = engine::random().float_in_range(minTime, maxTime);
   engine::Sequence seq = engine::make_sequence(this);
   seq.append_interval(delay);
-  seq.append(motions::ShakeRotation(node(), timeShake, strengthRotate.z, 10, 90, true));
+  seq.append(engine::tween_shake_rotation(node(), timeShake, strengthRotate.z, 10, 90, true));
   seq.tween().set_loops(1000);
 }
 

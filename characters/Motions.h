@@ -92,9 +92,3 @@ class PlayOnEnable : public engine::Component {
   void on_enable() override;
 };
 
-namespace motions {
-// A rotation shake of `node` about z: `vibrato` swings a second, each up to `strength` degrees
-// (less by up to `randomness` degrees of chance), fading out when asked; ends at the rotation
-// it started from. Its target is the node.
-engine::Tween ShakeRotation(engine::Node* node, float seconds, float strength, int vibrato, float randomness, bool fadeOut);
-}  // namespace motions

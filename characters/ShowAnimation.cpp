@@ -3,6 +3,7 @@
 #include "characters/Motions.h"
 #include "engine/scene/node.h"
 #include "engine/tween/node_tweens.h"
+#include "engine/tween/shake_tween.h"
 
 void ShowAnimationBase::on_start() {
   if (!HasTarget()) return;  // left entirely alone
@@ -43,7 +44,7 @@ void ShowAnimationBase::PlayEntrance() {
   switch (showAnimType) {
     case ShowAnimType::ZOOM_IN:
     case ShowAnimType::ZOOM_OUT: entrance_ = engine::tween_scale(node(), restScale, timeAnim); break;
-    case ShowAnimType::SHAKE: entrance_ = motions::ShakeRotation(node(), timeAnim, 10, 10, 45, true); break;
+    case ShowAnimType::SHAKE: entrance_ = engine::tween_shake_rotation(node(), timeAnim, 10, 10, 45, true); break;
     case ShowAnimType::MOVE_FROM_BOTTOM:
     case ShowAnimType::MOVE_FROM_TOP: entrance_ = TweenPosition({here.x, restPosition.y}, timeAnim); break;
     case ShowAnimType::MOVE_FROM_LEFT:
