@@ -106,7 +106,10 @@ engine::Routine ImageLoad(engine::Handle<engine::RawImage> rawImage, std::string
       loading->StartLoading();
       guard.overlay = true;
     }
-  co_await engine::wait_until([result] { return result->done; });
+  // Named, not a temporary: GCC 12 destroys a lambda temporary inside co_await twice.
+  std::function<bool()> answered = [result] { return result->done; };
+  engine::WaitAwaiter untilAnswered = engine::wait_until(answered);
+  co_await untilAnswered;
   guard.request = 0;  // answered: nothing to cancel
   guard.end();
   if (!result->ok) {

@@ -23,13 +23,14 @@ engine::Node* Camera() {
 
 engine::Node* Child(engine::Node* parent, const std::string& name, engine::Vec2 anchor, engine::Vec2 position,
                     engine::Vec2 size) {
-  engine::Node* node = parent->create_child(name);
+  // A null parent makes a root: pooled views are built detached and parented when shown.
+  engine::Node* node = engine::create_node(name, parent);
   node->make_rect_transform().place(anchor, position, size);
   return node;
 }
 
 engine::Node* Stretched(engine::Node* parent, const std::string& name) {
-  engine::Node* node = parent->create_child(name);
+  engine::Node* node = engine::create_node(name, parent);
   node->make_rect_transform().stretch();
   return node;
 }
