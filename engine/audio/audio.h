@@ -218,6 +218,8 @@ class AudioSource : public Component {
   double time_precise() const;
   // Seeks, also while stopped or paused; clamped to the clip (0 without a clip); NaN is refused.
   void set_time(double seconds);
+  // Frames of a streamed clip decoded ahead of the position, ready to mix; 0 for a decoded clip.
+  int64_t buffered_frames() const;
 
   /* SETTINGS */
   float volume() const { return volume_; }

@@ -172,6 +172,12 @@ double AudioSource::time_precise() const {
   return voice_->position / AUDIO_SAMPLE_RATE;
 }
 
+int64_t AudioSource::buffered_frames() const {
+  Guard guard = lock_of(mixer_);
+  if (!voice_->stream) return 0;
+  return voice_->stream->buffered_from(static_cast<int64_t>(voice_->position));
+}
+
 void AudioSource::set_time(double seconds) {
   if (!std::isfinite(seconds)) {
     log_warning(TAG, "set_time() on " + who(*this) + " refused a time that is not a number");

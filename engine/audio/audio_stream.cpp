@@ -37,6 +37,13 @@ bool Stream::frame_at_held(int64_t frame, float& left, float& right) {
   return true;
 }
 
+int64_t Stream::buffered_from(int64_t frame) const {
+  std::lock_guard guard(lock_);
+  const int64_t v = virtual_of(frame);
+  if (v < start_ || v > start_ + count_) return 0;
+  return start_ + count_ - v;
+}
+
 void Stream::need_from(int64_t frame) {
   std::lock_guard guard(lock_);
   const int64_t v = virtual_of(frame);

@@ -36,6 +36,8 @@ class Stream {
   // Locks the ring for a whole buffer of frame_at calls.
   std::unique_lock<std::mutex> hold() { return std::unique_lock<std::mutex>(lock_); }
   bool frame_at_held(int64_t frame, float& left, float& right);
+  // Frames decoded from track frame `frame` on, ready for the reader.
+  int64_t buffered_from(int64_t frame) const;
 
   /* WORKER */
   // Decodes one chunk when there is room; true when it did work.

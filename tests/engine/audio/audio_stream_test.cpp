@@ -17,9 +17,15 @@ namespace {
 
 const std::string SONG = std::string(TAPFALL_ASSETS_DIR) + "/MusicData/sunrise_drive_Backing.mp3";
 
-// Mixes `frames` frames of whatever plays, once the worker has had time to fill the rings.
-std::vector<float> mix_after_fill(engine::AudioDevice& device, int frames) {
-  std::this_thread::sleep_for(std::chrono::milliseconds(150));
+// Mixes `frames` frames of whatever plays, once the worker has filled both sources' rings that
+// far. The limit only keeps a broken worker from hanging the run.
+std::vector<float> mix_after_fill(engine::AudioDevice& device, int frames, const engine::AudioSource& a,
+                                  const engine::AudioSource& b) {
+  for (int waited = 0; waited < 20000; ++waited) {
+    if (a.buffered_frames() >= frames && b.buffered_frames() >= frames) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  EXPECT_GE(a.buffered_frames(), frames) << "the streaming worker never filled the ring";
   std::vector<float> out(static_cast<size_t>(frames) * engine::AUDIO_CHANNELS);
   device.mix(out.data(), frames);
   return out;
@@ -58,12 +64,12 @@ TEST(AudioStream, ASongIsStreamedAndASeekReadsWhatTheContinuousDecodeReadsThere)
 
   a->set_volume(1);
   b->set_volume(0);
-  const std::vector<float> continuous = mix_after_fill(device, 2048);
+  const std::vector<float> continuous = mix_after_fill(device, 2048, *a, *b);
   a->set_time(at);  // the mix moved both on; bring both back to `at`
   b->set_time(at);
   a->set_volume(0);
   b->set_volume(1);
-  const std::vector<float> seeked = mix_after_fill(device, 2048);
+  const std::vector<float> seeked = mix_after_fill(device, 2048, *a, *b);
   float loudest = 0;
   for (float s : continuous) loudest = std::max(loudest, std::abs(s));
   ASSERT_GT(loudest, 0.01f) << "the ring was filled and the song is not silent there";
