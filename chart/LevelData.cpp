@@ -1,3 +1,6 @@
+// The note-file reader, kept in one file on purpose: the short-key expansion, the tree and the
+// fast parser, and the range checks share the file-local readings and must agree key by key;
+// read side by side they are checked against each other more easily than across files.
 #include "chart/LevelData.h"
 
 #include <algorithm>
