@@ -14,15 +14,8 @@ here="$2"
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
 
-run() {  # run NAME DATA [flags...] < script
-  name="$1"; data="$2"; shift 2
-  status=0
-  "$tapfall" --headless --console --data-dir "$data" "$@" <"$here/ads_walk_$name.txt" >"$dir/$name.out" 2>"$dir/$name.err" || status=$?
-  if [ "$status" -ne 0 ]; then
-    echo "run $name: tapfall ended with status $status"; cat "$dir/$name.out"; tail -20 "$dir/$name.err"; exit 1
-  fi
-  if grep -q "^ERROR console" "$dir/$name.err"; then echo "run $name: a step failed"; grep "^ERROR" "$dir/$name.err"; exit 1; fi
-}
+walk=ads_walk strict=1
+. "$here/walk_run.sh"
 fail() { echo "run $1: $2"; cat "$dir/$1.out"; tail -30 "$dir/$1.err"; exit 1; }
 
 run revive "$dir/revive" --scene Game --ads local:A=finished

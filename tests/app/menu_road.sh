@@ -15,14 +15,8 @@ here="$2"
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
 
-run() {  # run NAME DATA [flags...] < script
-  name="$1"; data="$2"; shift 2
-  status=0
-  "$tapfall" --headless --console --data-dir "$data" "$@" <"$here/menu_road_$name.txt" >"$dir/$name.out" 2>"$dir/$name.err" || status=$?
-  if [ "$status" -ne 0 ]; then
-    echo "run $name: tapfall ended with status $status"; cat "$dir/$name.out"; tail -20 "$dir/$name.err"; exit 1
-  fi
-}
+walk=menu_road
+. "$here/walk_run.sh"
 expect() {  # expect NAME LINE: LINE (a grep pattern) is a whole line of NAME's output
   grep -qx -- "$2" "$dir/$1.out" || { echo "run $1: missing line: $2"; cat "$dir/$1.out"; tail -20 "$dir/$1.err"; exit 1; }
 }
