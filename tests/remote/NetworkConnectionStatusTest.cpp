@@ -112,8 +112,10 @@ TEST_F(NetworkConnectionStatusTest, AtMostOneCheckIsInFlightAndAHangingOneTimesO
   }
   EXPECT_EQ(hits_.load(), 1);
   EXPECT_TRUE(status_->pingInFlight());
-  // The time limit ends it as a failure, and the next interval may check again.
-  EXPECT_TRUE(world_->stepUntil([this] { return !status_->pingInFlight(); }, 5));
+  // The time limit ends it as a failure. The next interval may start another check in the very
+  // frame the failure arrives, so wait for the failure itself: a second one needs another whole
+  // time limit.
+  EXPECT_TRUE(world_->stepUntil([this] { return status_->numberError > 0; }, 5));
   EXPECT_EQ(status_->numberError, 1);
 }
 
