@@ -6,28 +6,18 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "gameplay/GameUI.h"
+#include "ui/UiBuild.h"
 
 namespace {
 
 const engine::Color PANEL_COLOR = engine::Color::rgba8(24, 26, 48, 235);
 const engine::Color SHADE_COLOR = engine::Color::rgba8(0, 0, 0, 170);
 const engine::Color BUTTON_COLOR = engine::Color::rgba8(8, 160, 221);
-const engine::Color TEXT_COLOR = engine::Color::white();
 
 engine::RectTransform& placeAt(engine::Node* node, engine::Vec2 anchor, engine::Vec2 position, engine::Vec2 size) {
   engine::RectTransform& rt = node->make_rect_transform();
   rt.place(anchor, position, size);
   return rt;
-}
-
-engine::Text* addText(engine::Node* node, const std::string& text, int size, engine::TextAlign align) {
-  auto* label = node->add_component<engine::Text>();
-  label->text = text;
-  label->font_size = size;
-  label->align = align;
-  label->color = TEXT_COLOR;
-  label->raycast_target = false;
-  return label;
 }
 
 // A full-screen layer that takes every tap while shown, hidden at first.
@@ -55,7 +45,7 @@ engine::Button* addButton(engine::Node* parent, const std::string& name, const s
   auto* button = node->add_component<engine::Button>();
   engine::Node* text = node->create_child("Label");
   text->make_rect_transform().stretch();
-  addText(text, label, 38, engine::TextAlign::MIDDLE_CENTER)->bold = true;
+  ui_build::Label(text, label, 38, engine::TextAlign::MIDDLE_CENTER)->bold = true;
   return button;
 }
 
@@ -69,7 +59,7 @@ GameUI* BuildGameUI(engine::Node* canvas) {
   // The information line: singer and song, then score, misses and accuracy.
   engine::Node* info = root->create_child("TextInfo");
   placeAt(info, {0.5f, 1.0f}, {-30, -62}, {540, 96});
-  engine::Text* infoText = addText(info, "", 26, engine::TextAlign::MIDDLE_CENTER);
+  engine::Text* infoText = ui_build::Label(info, "", 26, engine::TextAlign::MIDDLE_CENTER);
   infoText->wrap = false;
   ui->textInfo = engine::Handle<engine::Text>(infoText);
 
@@ -81,7 +71,7 @@ GameUI* BuildGameUI(engine::Node* canvas) {
   for (const char* step : steps) {
     engine::Node* node = countDown->create_child(std::string("Count ") + step);
     placeAt(node, {0.5f, 0.5f}, {0, 80}, {600, 220});
-    engine::Text* text = addText(node, step, 140, engine::TextAlign::MIDDLE_CENTER);
+    engine::Text* text = ui_build::Label(node, step, 140, engine::TextAlign::MIDDLE_CENTER);
     text->bold = true;
     text->wrap = false;
     node->set_active(false);
@@ -95,7 +85,7 @@ GameUI* BuildGameUI(engine::Node* canvas) {
   engine::Node* pausePanel = addPanel(pauseScreen, 420);
   engine::Node* pauseTitle = pausePanel->create_child("Title");
   placeAt(pauseTitle, {0.5f, 0.5f}, {0, 140}, {480, 80});
-  addText(pauseTitle, "Tạm dừng", 52, engine::TextAlign::MIDDLE_CENTER)->bold = true;
+  ui_build::Label(pauseTitle, "Tạm dừng", 52, engine::TextAlign::MIDDLE_CENTER)->bold = true;
   const engine::Handle<GameUI> self(ui);
   const engine::Handle<engine::Node> pauseHandle(pauseScreen);
   addButton(pausePanel, "ResumeButton", "Tiếp tục", {0, 10})->on_click.add([self, pauseHandle] {
@@ -114,17 +104,17 @@ GameUI* BuildGameUI(engine::Node* canvas) {
   });
   engine::Node* pauseIcon = pauseButton->create_child("Label");
   pauseIcon->make_rect_transform().stretch();
-  addText(pauseIcon, "II", 40, engine::TextAlign::MIDDLE_CENTER)->bold = true;
+  ui_build::Label(pauseIcon, "II", 40, engine::TextAlign::MIDDLE_CENTER)->bold = true;
 
   // Replay screen after a lost round: a revival by rewarded advert, or home.
   engine::Node* replayScreen = addScreen(root, "ReplayScreen");
   engine::Node* replayPanel = addPanel(replayScreen, 520);
   engine::Node* replayTitle = replayPanel->create_child("Title");
   placeAt(replayTitle, {0.5f, 0.5f}, {0, 190}, {480, 80});
-  addText(replayTitle, "Thua rồi!", 56, engine::TextAlign::MIDDLE_CENTER)->bold = true;
+  ui_build::Label(replayTitle, "Thua rồi!", 56, engine::TextAlign::MIDDLE_CENTER)->bold = true;
   engine::Node* replayText = replayPanel->create_child("Message");
   placeAt(replayText, {0.5f, 0.5f}, {0, 90}, {460, 110});
-  addText(replayText, "Xem quảng cáo để hồi sinh và chơi lại bài này?", 30, engine::TextAlign::MIDDLE_CENTER);
+  ui_build::Label(replayText, "Xem quảng cáo để hồi sinh và chơi lại bài này?", 30, engine::TextAlign::MIDDLE_CENTER);
   addButton(replayPanel, "RevivalButton", "Hồi sinh", {0, -40})->on_click.add([self] {
     if (GameUI* g = self.get()) g->ShowAdsRewardToRevival();
   });
