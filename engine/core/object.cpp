@@ -35,6 +35,8 @@ Object::Object() {
   } else {
     slot = static_cast<uint32_t>(t.slots.size());
     t.slots.push_back(Slot{});
+    // Freeing objects must not allocate: see the routine scheduler's slots.
+    t.free_slots.reserve(t.slots.capacity());
     object_table::detail::g_slots = t.slots.data();
     object_table::detail::g_slot_count = t.slots.size();
   }

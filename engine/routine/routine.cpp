@@ -5,10 +5,16 @@
 #include <string>
 
 #include "engine/log/log.h"
+#include "engine/routine/frame_pool.h"
 #include "engine/routine/routine_scheduler.h"
 #include "engine/time/clock.h"
 
 namespace engine {
+
+void* Routine::promise_type::operator new(std::size_t size) { return frame_pool::allocate(size); }
+void Routine::promise_type::operator delete(void* frame, std::size_t size) noexcept {
+  frame_pool::release(frame, size);
+}
 
 void Routine::promise_type::unhandled_exception() {
   // The routine ends here; the frame goes on.
@@ -48,11 +54,12 @@ TimedWait::operator WaitAwaiter() const {
   return {std::move(w)};
 }
 
-TimedWait next_frame() { return {Wait::Kind::NEXT_FRAME, 0}; }
-TimedWait end_of_frame() { return {Wait::Kind::END_OF_FRAME, 0}; }
-TimedWait next_fixed_step() { return {Wait::Kind::FIXED_STEP, 0}; }
-TimedWait wait_seconds(float s) { return {Wait::Kind::SCALED_SECONDS, std::isfinite(s) ? s : 0}; }
-TimedWait wait_real_seconds(float s) { return {Wait::Kind::REAL_SECONDS, std::isfinite(s) ? s : 0}; }
+void TimedWait::drop_extras(Routine::promise_type& p) noexcept {
+  p.extras->condition = nullptr;
+  p.extras->op = nullptr;
+  p.wait_has_extras = false;
+}
+
 WaitAwaiter wait_until(std::function<bool()> c) {
   Wait w = make_wait(Wait::Kind::CONDITION);
   w.condition = std::move(c);

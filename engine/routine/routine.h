@@ -10,9 +10,11 @@
 // a wait of 0 seconds included. A routine stops when it returns, when it is stopped by handle,
 // and when its owner is disabled or destroyed. A routine must not capture raw pointers to
 // objects that can die while it waits; hold Handles and check them after each co_await.
+#include <cmath>
 #include <coroutine>
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 #include "engine/core/async_op.h"
 
@@ -29,23 +31,35 @@ struct RoutineHandle {
 
 // What a suspended routine waits for.
 struct Wait {
-  enum class Kind { NONE, NEXT_FRAME, END_OF_FRAME, FIXED_STEP, SCALED_SECONDS, REAL_SECONDS, CONDITION, ROUTINE, ASYNC };
+  enum class Kind : uint8_t { NONE, NEXT_FRAME, END_OF_FRAME, FIXED_STEP, SCALED_SECONDS, REAL_SECONDS, CONDITION, ROUTINE, ASYNC };
   Kind kind = Kind::NONE;
-  double until = 0;          ///< clock time to reach (seconds waits)
-  int64_t after_frame = 0;   ///< resume only on a frame after this one
-  int64_t after_fixed = 0;   ///< resume only on a fixed step after this one
+  double until = 0;          ///< seconds to wait (seconds waits), counted from the frame it starts in
   std::function<bool()> condition;
   RoutineHandle other;
+  AsyncOpPtr op;
+};
+
+// The rarer parts of a wait, kept out of the routine's frame so that the frame a routine is
+// resumed through stays small.
+struct WaitExtras {
+  std::function<bool()> condition;
   AsyncOpPtr op;
 };
 
 class Routine {
  public:
   struct promise_type {
-    Wait wait;
+    // The wait now pending, read by the scheduler when the routine suspends.
+    Wait::Kind wait_kind = Wait::Kind::NONE;
+    bool wait_has_extras = false;  ///< extras holds a condition or operation
+    double wait_until = 0;
+    RoutineHandle wait_other;
     RoutineScheduler* scheduler = nullptr;
     RoutineHandle self;
+    std::unique_ptr<WaitExtras> extras;  ///< made by the first condition or operation wait
     Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
+    static void* operator new(std::size_t size);
+    static void operator delete(void* frame, std::size_t size) noexcept;
     std::suspend_always initial_suspend() noexcept { return {}; }
     std::suspend_always final_suspend() noexcept { return {}; }
     void return_void() {}
@@ -93,20 +107,36 @@ struct WaitAwaiter {
 
 // The frame and time waits carry no callable or operation: a small awaiter of their own keeps
 // the most common co_await free of std::function and shared_ptr work.
+// Inline, with the clock reading left to the scheduler when the routine is back in its hands.
 struct TimedWait {
   Wait::Kind kind = Wait::Kind::NEXT_FRAME;
   double seconds = 0;
   bool await_ready() const noexcept { return false; }
-  void await_suspend(std::coroutine_handle<Routine::promise_type> h) const noexcept;
+  void await_suspend(std::coroutine_handle<Routine::promise_type> h) const noexcept {
+    Routine::promise_type& p = h.promise();
+    p.wait_kind = kind;
+    p.wait_until = seconds;
+    if (p.wait_has_extras) drop_extras(p);
+  }
   void await_resume() const noexcept {}
   operator WaitAwaiter() const;  // for code that keeps waits of mixed kinds
+
+ private:
+  // Lets go of an earlier wait's condition or operation (and what they capture) at once.
+  static void drop_extras(Routine::promise_type& p) noexcept;
 };
 
-TimedWait next_frame();
-TimedWait end_of_frame();
-TimedWait next_fixed_step();
-TimedWait wait_seconds(float scaled_seconds);    ///< frozen while the time scale is 0
-TimedWait wait_real_seconds(float seconds);      ///< unscaled time
+inline TimedWait next_frame() { return {Wait::Kind::NEXT_FRAME, 0}; }
+inline TimedWait end_of_frame() { return {Wait::Kind::END_OF_FRAME, 0}; }
+inline TimedWait next_fixed_step() { return {Wait::Kind::FIXED_STEP, 0}; }
+// Frozen while the time scale is 0.
+inline TimedWait wait_seconds(float scaled_seconds) {
+  return {Wait::Kind::SCALED_SECONDS, std::isfinite(scaled_seconds) ? scaled_seconds : 0};
+}
+// Real (unscaled) time.
+inline TimedWait wait_real_seconds(float seconds) {
+  return {Wait::Kind::REAL_SECONDS, std::isfinite(seconds) ? seconds : 0};
+}
 WaitAwaiter wait_until(std::function<bool()> condition);  ///< checked once a frame, from the next one
 WaitAwaiter wait_while(std::function<bool()> condition);
 WaitAwaiter wait_for(RoutineHandle routine);       ///< resumes once that routine has ended or stopped

@@ -1,10 +1,8 @@
 #pragma once
 // Keeps the running routines and resumes them at the frame's routine steps.
 #include <cstdint>
-#include <unordered_map>
 #include <vector>
 
-#include "engine/core/object.h"
 #include "engine/routine/routine.h"
 
 namespace engine {
@@ -21,7 +19,7 @@ class RoutineScheduler {
   // Starts a routine owned by `owner` (nullptr: owned by nobody) and runs it up to its first wait.
   RoutineHandle start(Routine routine, Component* owner);
   void stop(RoutineHandle handle);
-  void stop_all(const Component* owner);
+  void stop_all(Component* owner);
   bool is_running(RoutineHandle handle) const;
   size_t running_count() const;
 
@@ -35,19 +33,26 @@ class RoutineScheduler {
   friend struct WaitAwaiter;
   friend struct TimedWait;
   struct Entry {
-    RoutineHandle id;
     Routine::Handle coro;
-    ObjectId owner_id;             ///< checked against the object table before every resume
-    Component* owner = nullptr;    ///< valid while owner_id resolves
+    uint32_t slot = 0;             ///< this routine's slot (its handle, its place in the owner's list)
     bool has_owner = false;
     bool running = false;
     bool finished = false;
-    // A copy of the wait's timing, taken when the routine suspends, so the frame's pass over
-    // the entries reads this array and touches a routine's frame only to resume it.
+    Component* owner = nullptr;    ///< alive while the entry is unfinished: its death stops the entry
+    // The wait's timing, stamped when the routine suspends, so the frame's pass over the entries
+    // reads this array and touches a routine's frame only to resume it.
     Wait::Kind kind = Wait::Kind::NONE;
     int64_t after_frame = 0;
     int64_t after_fixed = 0;
     double until = 0;
+  };
+  // A handle is a slot and the slot's generation: the generation moves on when the routine
+  // ends, so an old handle reads as ended and a handle is found without a search.
+  struct Slot {
+    uint32_t generation = 1;
+    uint32_t index = 0;            ///< into entries_, while live
+    uint32_t prev = 0, next = 0;   ///< the owner's other routines (0: none)
+    bool live = false;
   };
 
   RoutineHandle start_handle(Routine::Handle coro, Component* owner, bool has_owner);
@@ -55,21 +60,20 @@ class RoutineScheduler {
   const Entry* find(RoutineHandle handle) const;
   void run(size_t index);
   bool due(const Entry& e, int phase) const;
-  static void copy_wait(Entry& e);
+  void copy_wait(Entry& e) const;
   void resume_phase(int phase);
-  void stamp(Wait& wait) const;
+  // Ends the entry's handle and owner link; the frame is destroyed by the caller.
+  void release(Entry& e);
   void finish(Entry& e);
   void compact();
-  static uint64_t owner_key(ObjectId id) { return (static_cast<uint64_t>(id.slot) << 32) | id.generation; }
   void unlink_owner(const Entry& e);
 
   const Clock& clock_;
-  // Start order, which is also id order (ids only grow and compaction keeps the order), so an id
-  // is found by binary search and no map has to be rebuilt when finished entries are dropped.
+  // Start order, which is the order routines resume in; finished entries are dropped at the end of
+  // a pass and the slots told where their entries moved.
   std::vector<Entry> entries_;
-  // The live routines of each owner, so that stopping an owner costs what it owns.
-  std::unordered_map<uint64_t, std::vector<uint64_t>> by_owner_;
-  uint64_t next_id_ = 1;
+  std::vector<Slot> slots_{Slot{}};  // slot 0 stays empty, so no handle is 0
+  std::vector<uint32_t> free_slots_;
   bool dirty_ = false;
   int depth_ = 0;  ///< nesting of resumes; compaction waits until the outermost returns
 };

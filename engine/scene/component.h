@@ -12,6 +12,7 @@
 //               routines stop here
 //   on_destroy  at the end of the frame in which destruction was requested, once
 // on_app_pause / on_app_focus are forwarded from the platform to every live component.
+#include <cstdint>
 #include <string>
 
 #include "engine/core/object.h"
@@ -22,12 +23,14 @@ class Node;
 class Transform;
 class SceneTree;
 class Routine;
+class RoutineScheduler;
 struct RoutineHandle;
 
 class Component : public Object {
  public:
   Component() = default;
-  ~Component() override = default;
+  // Stops whatever routines still name this component, whichever way it was freed.
+  ~Component() override;
 
   /* OWNER */
   Node* node() const { return node_; }  ///< weak: the node owns this component
@@ -54,9 +57,11 @@ class Component : public Object {
   virtual void on_create() {}
   virtual void on_enable() {}
   virtual void on_start() {}
-  virtual void on_update() {}
-  virtual void on_late_update() {}
-  virtual void on_fixed_update() {}
+  // The three per-frame defaults take the component off their pass the first time they run, so a
+  // frame walks only the components that override them (most override one at most).
+  virtual void on_update() { skips_update_ = true; }
+  virtual void on_late_update() { skips_late_update_ = true; }
+  virtual void on_fixed_update() { skips_fixed_update_ = true; }
   virtual void on_disable() {}
   virtual void on_destroy() {}
   virtual void on_app_pause(bool /*paused*/) {}
@@ -65,6 +70,7 @@ class Component : public Object {
  private:
   friend class Node;
   friend class SceneTree;
+  friend class RoutineScheduler;
 
   // Calls on_enable / on_disable so that the callbacks match the wanted state.
   void refresh_enabled();
@@ -75,6 +81,13 @@ class Component : public Object {
   bool started_ = false;
   bool destroy_done_ = false;
   bool unregistering_ = false;  ///< set while the tree drops it from its update list
+  bool skips_update_ = false;
+  bool skips_late_update_ = false;
+  bool skips_fixed_update_ = false;
+  // The routines this component owns, as a list the scheduler keeps through its own slots, so
+  // stopping them costs what the component owns. Set by the scheduler that started the first one.
+  RoutineScheduler* routine_scheduler_ = nullptr;
+  uint32_t first_routine_ = 0;
 };
 
 }  // namespace engine

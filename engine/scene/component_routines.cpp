@@ -5,6 +5,10 @@
 
 namespace engine {
 
+Component::~Component() {
+  if (first_routine_ && routine_scheduler_) routine_scheduler_->stop_all(this);
+}
+
 RoutineHandle Component::start_routine(Routine routine) {
   Engine* e = Engine::current();
   if (!e) {
@@ -15,11 +19,16 @@ RoutineHandle Component::start_routine(Routine routine) {
 }
 
 void Component::stop_routine(RoutineHandle handle) {
-  if (Engine* e = Engine::current()) e->routines().stop(handle);
+  if (routine_scheduler_) {
+    routine_scheduler_->stop(handle);
+  } else if (Engine* e = Engine::current()) {
+    e->routines().stop(handle);
+  }
 }
 
 void Component::stop_all_routines() {
-  if (Engine* e = Engine::current()) e->routines().stop_all(this);
+  // Nothing to look up for a component that owns no routine (most of them, at every disable).
+  if (first_routine_ && routine_scheduler_) routine_scheduler_->stop_all(this);
 }
 
 }  // namespace engine

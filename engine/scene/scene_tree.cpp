@@ -8,6 +8,18 @@
 namespace engine {
 namespace {
 SceneTree* g_current = nullptr;
+
+// Walks a list of components asking for each a few places ahead: a scene's components are
+// spread among its nodes, and a teardown of thousands otherwise waits on memory at every one.
+template <class List, class Fn>
+void walk_ahead(List& list, Fn fn) {
+  constexpr size_t kAhead = 8;
+  const size_t n = list.size();
+  for (size_t i = 0; i < n; ++i) {
+    if (i + kAhead < n && list[i + kAhead]) __builtin_prefetch(list[i + kAhead]);
+    fn(list[i]);
+  }
+}
 }
 
 SceneTree::SceneTree() : previous_current_(g_current) { g_current = this; }
@@ -61,15 +73,18 @@ std::unique_ptr<Node> SceneTree::release_root(Node* node) {
 void SceneTree::unregister_components(const std::vector<Component*>& dying) {
   if (dying.empty()) return;
   // Null rather than erase: an update pass may be walking the list by index right now.
-  for (Component* c : dying) c->unregistering_ = true;
-  for (Component*& c : to_start_)
-    if (c && c->unregistering_) c = nullptr;
-  for (Component*& c : components_)
+  walk_ahead(dying, [](Component* c) { c->unregistering_ = true; });
+  for (auto* list : {&to_start_, &fixed_pass_, &update_pass_, &late_pass_})
+    walk_ahead(*list, [](Component*& c) {
+      if (c && c->unregistering_) c = nullptr;
+    });
+  walk_ahead(components_, [this](Component*& c) {
     if (c && c->unregistering_) {
       c->unregistering_ = false;
       c = nullptr;
       components_dirty_ = true;
     }
+  });
 }
 
 void SceneTree::request_destroy(Node* node) {
@@ -78,10 +93,11 @@ void SceneTree::request_destroy(Node* node) {
   node->mark_subtree_dead(comps);
   dying_nodes_.push_back(node);
   // Their routines stop now, not at the end of the frame: none resumes once destruction is asked.
-  for (Component* c : comps) {
+  dying_components_.reserve(dying_components_.size() + comps.size());
+  walk_ahead(comps, [this](Component* c) {
     c->stop_all_routines();
     dying_components_.push_back(c);
-  }
+  });
 }
 
 void SceneTree::request_destroy(Component* component) {
@@ -99,20 +115,20 @@ void SceneTree::flush_destroyed() {
     comps.swap(dying_components_);
     std::vector<Node*> nodes;
     nodes.swap(dying_nodes_);
-    for (Component* c : comps) {
+    walk_ahead(comps, [](Component* c) {
       if (c->enable_called_) {
         c->enable_called_ = false;
         c->stop_all_routines();
         c->on_disable();
       }
-    }
-    for (Component* c : comps) {
+    });
+    walk_ahead(comps, [](Component* c) {
       if (!c->destroy_done_) {
         c->destroy_done_ = true;
         c->stop_all_routines();  // a disable callback may have started one
         c->on_destroy();
       }
-    }
+    });
     unregister_components(comps);
     // Memory is freed only after the loop: a later batch may still hold pointers into this one.
     // Each list is swept once per batch, so freeing n siblings costs n, not n squared.
@@ -158,8 +174,12 @@ void SceneTree::flush_destroyed() {
   }
   graveyard_components_.clear();
   graveyard_nodes_.clear();
-  if (components_dirty_) {
+
+  // An update that loads a scene at once gets here in the middle of a pass: the lists keep their
+  // places (holes and all) until no pass is walking them.
+  if (components_dirty_ && passes_running_ == 0) {
     std::erase(components_, nullptr);
+    for (auto* list : {&fixed_pass_, &update_pass_, &late_pass_}) std::erase(*list, nullptr);
     components_dirty_ = false;
   }
 }
@@ -229,17 +249,31 @@ void SceneTree::run_scene_change() {
   }
 }
 
-void SceneTree::run_fixed_update() {
-  const size_t n = components_.size();
+template <void (Component::*Callback)(), bool Component::*Skips>
+void SceneTree::run_pass(std::vector<Component*>& pass) {
+  // Walk a snapshot: components added during the pass are not started yet anyway.
+  ++passes_running_;
+  const size_t n = pass.size();
+  bool skipped = false;
   for (size_t i = 0; i < n; ++i) {
-    Component* c = components_[i];
-    if (c && c->is_alive() && c->enable_called_ && c->started_) c->on_fixed_update();
+    Component* c = pass[i];
+    if (c && c->is_alive() && c->enable_called_ && c->started_) {
+      (c->*Callback)();
+      // Re-read: a callback that loads a scene at once frees components, this one perhaps.
+      if (pass[i] == c) skipped |= c->*Skips;
+    }
   }
+  --passes_running_;
+  if (skipped && passes_running_ == 0)
+    std::erase_if(pass, [](const Component* c) { return c && c->*Skips; });
+}
+
+void SceneTree::run_fixed_update() {
+  run_pass<&Component::on_fixed_update, &Component::skips_fixed_update_>(fixed_pass_);
 }
 
 void SceneTree::run_start_and_update() {
   // Walk a snapshot: components added during these passes start next frame.
-  const size_t n = components_.size();
   const size_t starting = to_start_.size();
   for (size_t i = 0; i < starting; ++i) {
     Component* c = to_start_[i];
@@ -250,18 +284,11 @@ void SceneTree::run_start_and_update() {
   }
   // Keep those still waiting (disabled ones, and any added by a start callback).
   std::erase_if(to_start_, [](const Component* c) { return !c || !c->is_alive() || c->started_; });
-  for (size_t i = 0; i < n; ++i) {
-    Component* c = components_[i];
-    if (c && c->is_alive() && c->enable_called_ && c->started_) c->on_update();
-  }
+  run_pass<&Component::on_update, &Component::skips_update_>(update_pass_);
 }
 
 void SceneTree::run_late_update() {
-  const size_t n = components_.size();
-  for (size_t i = 0; i < n; ++i) {
-    Component* c = components_[i];
-    if (c && c->is_alive() && c->enable_called_ && c->started_) c->on_late_update();
-  }
+  run_pass<&Component::on_late_update, &Component::skips_late_update_>(late_pass_);
 }
 
 void SceneTree::broadcast_app_pause(bool paused) {

@@ -84,7 +84,13 @@ class SceneTree {
   void register_component(Component* component) {
     components_.push_back(component);
     to_start_.push_back(component);
+    fixed_pass_.push_back(component);
+    update_pass_.push_back(component);
+    late_pass_.push_back(component);
   }
+  // One per-frame pass over a pass list; drops those whose default callback said they skip it.
+  template <void (Component::*Callback)(), bool Component::*Skips>
+  void run_pass(std::vector<Component*>& pass);
   // Drops a batch of dying components from the update list in one pass.
   void unregister_components(const std::vector<Component*>& dying);
   void take_root(std::unique_ptr<Node> node);
@@ -96,6 +102,10 @@ class SceneTree {
   bool components_dirty_ = false;
   // Registered and not yet started, in creation order: the start pass walks only these.
   std::vector<Component*> to_start_;
+  // What each per-frame pass walks: every component until its first call shows it keeps the
+  // engine's empty default, in creation order. Null where freed until compacted.
+  std::vector<Component*> fixed_pass_, update_pass_, late_pass_;
+  int passes_running_ = 0;  ///< lists are compacted only when no pass walks them
   std::vector<Node*> dying_nodes_;
   std::vector<Component*> dying_components_;
   std::vector<std::unique_ptr<Node>> graveyard_nodes_;

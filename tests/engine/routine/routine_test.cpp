@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 #include "engine/core/engine.h"
+#include "engine/routine/frame_pool.h"
 #include "engine/routine/routine.h"
 
 using engine::Engine;
@@ -313,4 +315,78 @@ TEST_F(RoutineTest, TimedWaitsConvertToTheGeneralWait) {
   EXPECT_FALSE(done);
   eng.step_frames(2, 0.02f);
   EXPECT_TRUE(done);
+}
+
+// Handles name a slot that a later routine may take over: an ended routine's handle must keep
+// reading as ended, and stopping through it must leave the newcomer alone.
+TEST_F(RoutineTest, AnEndedRoutinesHandleNeverReachesTheRoutineThatTookItsPlace) {
+  int first = 0, second = 0;
+  const engine::RoutineHandle old = host->start_routine(count_frames(&first));
+  host->stop_routine(old);
+  eng.frame(0.016f);  // the ended entry is dropped
+  const engine::RoutineHandle fresh = host->start_routine(count_frames(&second));
+  EXPECT_NE(old, fresh);
+  EXPECT_FALSE(eng.routines().is_running(old));
+  host->stop_routine(old);
+  eng.step_frames(2);
+  EXPECT_TRUE(eng.routines().is_running(fresh));
+  EXPECT_EQ(second, 3);
+  EXPECT_EQ(first, 1);
+}
+
+// Owners keep their routines in a list: stopping one routine from the middle of it, then the
+// owner's whole list, must reach each remaining one exactly once.
+TEST_F(RoutineTest, StoppingOneOfAnOwnersRoutinesKeepsTheOthersStoppableTogether) {
+  int n[4] = {0, 0, 0, 0};
+  engine::RoutineHandle h[4];
+  for (int i = 0; i < 4; ++i) h[i] = host->start_routine(count_frames(&n[i]));
+  host->stop_routine(h[1]);
+  eng.frame(0.016f);
+  EXPECT_EQ(eng.routines().running_count(), 3u);
+  host->set_enabled(false);
+  for (auto handle : h) EXPECT_FALSE(eng.routines().is_running(handle));
+  eng.step_frames(2);
+  EXPECT_EQ(n[0], 2);
+  EXPECT_EQ(n[1], 1);
+  EXPECT_EQ(n[3], 2);
+}
+
+// What a condition wait captures is let go once the routine waits for something else.
+TEST_F(RoutineTest, AConditionsCapturesAreReleasedByTheNextPlainWait) {
+  auto token = std::make_shared<int>(0);
+  auto r = [](std::shared_ptr<int> held) -> Routine {
+    {
+      // Named, not a temporary: GCC 12 destroys a lambda temporary inside co_await twice.
+      auto raised = [held] { return *held > 0; };
+      co_await engine::wait_until(raised);
+    }
+    held.reset();
+    co_await engine::next_frame();
+    co_await engine::wait_seconds(10);
+  };
+  host->start_routine(r(token));
+  EXPECT_EQ(token.use_count(), 4) << "the test, the routine's argument, the named condition and its copy";
+  *token = 1;
+  eng.step_frames(2);
+  EXPECT_EQ(token.use_count(), 1);
+}
+
+// Routine frames come from blocks given back when the last frame of their size ends; a scene's
+// worth of routines ended at once and started again must run as before.
+TEST_F(RoutineTest, RoutinesStartedAgainAfterEveryOneEndedRunAsBefore) {
+  const size_t before = engine::frame_pool::live_frames();
+  std::vector<Node*> nodes;
+  std::vector<int> ticks(3000, 0);
+  for (int round = 0; round < 2; ++round) {
+    for (size_t i = 0; i < ticks.size(); ++i) {
+      nodes.push_back(engine::create_node("r"));
+      nodes.back()->add_component<Host>()->start_routine(count_frames(&ticks[i]));
+    }
+    eng.step_frames(2);
+    for (Node* n : nodes) engine::destroy(n);
+    nodes.clear();
+    eng.frame(0.016f);
+    EXPECT_EQ(engine::frame_pool::live_frames(), before);
+  }
+  for (int t : ticks) EXPECT_EQ(t, 6);
 }

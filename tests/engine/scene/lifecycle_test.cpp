@@ -262,3 +262,60 @@ TEST(Lifecycle, DestroyingManySiblingsInOneFrameKeepsTheRestInOrder) {
   EXPECT_EQ(std::count(log.begin(), log.end(), "p2:update"), 1);
 }
 }  // namespace
+
+namespace {
+struct LateOnly : engine::Component {
+  LateOnly(Log* log, std::string tag) : log_(log), tag_(std::move(tag)) {}
+  void on_late_update() override { log_->push_back(tag_ + ":late"); }
+  Log* log_;
+  std::string tag_;
+};
+struct UpdateOnly : engine::Component {
+  UpdateOnly(Log* log, std::string tag) : log_(log), tag_(std::move(tag)) {}
+  void on_update() override { log_->push_back(tag_ + ":update"); }
+  Log* log_;
+  std::string tag_;
+};
+}  // namespace
+
+// Components that keep a default callback drop out of that pass; the others keep getting theirs,
+// in creation order, through disabling and re-enabling.
+TEST(Lifecycle, EachPassReachesExactlyTheComponentsThatOverrideIt) {
+  Log log;
+  Engine eng;
+  Node* n = engine::create_node("n");
+  n->add_component<UpdateOnly>(&log, "u1");
+  auto* late = n->add_component<LateOnly>(&log, "l1");
+  n->add_component<Probe>(&log, "p");
+  n->add_component<UpdateOnly>(&log, "u2");
+  for (int i = 0; i < 3; ++i) eng.frame(0.016f);
+  late->set_enabled(false);
+  eng.frame(0.016f);
+  late->set_enabled(true);
+  log.clear();
+  eng.frame(0.016f);
+  eng.frame(0.016f);
+  const Log frame{"u1:update", "p:update", "u2:update", "l1:late", "p:late"};
+  Log twice = frame;
+  twice.insert(twice.end(), frame.begin(), frame.end());
+  EXPECT_EQ(log, twice);
+}
+
+// An update that loads a scene at once frees the components the pass is walking.
+TEST(SceneLoad, LoadingASceneAtOnceFromAnUpdateEndsThatFramesPassCleanly) {
+  Log log;
+  Engine eng;
+  engine::register_scene("PassLoadTarget", [&log] { engine::create_node("next")->add_component<Probe>(&log, "next"); });
+  Node* n = engine::create_node("old");
+  auto* loader = n->add_component<Probe>(&log, "loader");
+  for (int i = 0; i < 5; ++i) n->add_component<Probe>(&log, "after" + std::to_string(i));
+  eng.frame(0.016f);
+  loader->update_hook = [&eng](Probe&) { eng.tree().load_scene_now("PassLoadTarget"); };
+  log.clear();
+  eng.frame(0.016f);
+  EXPECT_EQ(std::count(log.begin(), log.end(), "after0:update"), 0);
+  EXPECT_EQ(std::count(log.begin(), log.end(), "after0:destroy"), 1);
+  log.clear();
+  eng.frame(0.016f);
+  EXPECT_EQ(log, (Log{"next:start", "next:update", "next:late"}));
+}
