@@ -121,6 +121,47 @@ void BM_Teardown(benchmark::State& state) {
 }
 BENCHMARK(BM_Teardown)->Arg(1000)->Arg(10000)->Arg(100000)->UseManualTime()->Unit(benchmark::kMillisecond);
 
+// The same teardown in plain C++: n heap nodes, each with a heap transform and a heap behaviour
+// (told it is disabled, then destroyed) that owns a heap task, freed in creation order. Past the
+// size of the caches this floor stops growing linearly too: BM_Teardown is judged against it.
+struct PlainBehaviour {
+  virtual ~PlainBehaviour() = default;
+  virtual void disable() {}
+  virtual void destroy() {}
+  std::unique_ptr<int[]> task = std::make_unique<int[]>(24);
+  bool alive = true;
+};
+struct PlainNode {
+  std::unique_ptr<engine::Vec3[]> transform = std::make_unique<engine::Vec3[]>(4);
+  std::vector<std::unique_ptr<PlainBehaviour>> behaviours;
+  char name[96] = {};
+};
+
+void BM_PlainTeardown(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  for (auto _ : state) {
+    auto nodes = std::make_unique<std::vector<std::unique_ptr<PlainNode>>>();
+    for (int i = 0; i < n; ++i) {
+      nodes->push_back(std::make_unique<PlainNode>());
+      nodes->back()->behaviours.push_back(std::make_unique<PlainBehaviour>());
+    }
+    const auto t0 = std::chrono::steady_clock::now();
+    for (auto& node : *nodes)
+      for (auto& b : node->behaviours) {
+        b->alive = false;
+        b->task.reset();
+      }
+    for (auto& node : *nodes)
+      for (auto& b : node->behaviours) b->disable();
+    for (auto& node : *nodes)
+      for (auto& b : node->behaviours) b->destroy();
+    nodes.reset();
+    const auto t1 = std::chrono::steady_clock::now();
+    state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
+  }
+}
+BENCHMARK(BM_PlainTeardown)->Arg(1000)->Arg(10000)->Arg(100000)->UseManualTime()->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();

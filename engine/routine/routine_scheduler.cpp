@@ -146,10 +146,19 @@ void RoutineScheduler::run(size_t index) {
   }
 }
 
-void RoutineScheduler::copy_wait(Entry& e) const {
+void RoutineScheduler::count_wait(Wait::Kind kind, int change) {
+  if (kind == Wait::Kind::FIXED_STEP) waiting_fixed_ += static_cast<size_t>(change);
+  if (kind == Wait::Kind::END_OF_FRAME) waiting_end_ += static_cast<size_t>(change);
+}
+
+void RoutineScheduler::copy_wait(Entry& e) {
   // Every suspension happens inside run(), so the clock read here is the one of the frame the
   // routine waited in: the wait measures from this frame.
   const Routine::promise_type& p = e.coro.promise();
+  if (e.kind != p.wait_kind) {
+    count_wait(e.kind, -1);
+    count_wait(p.wait_kind, +1);
+  }
   e.kind = p.wait_kind;
   e.after_frame = clock_.frame_count();
   e.after_fixed = clock_.fixed_step_count();
@@ -160,6 +169,7 @@ void RoutineScheduler::copy_wait(Entry& e) const {
 
 void RoutineScheduler::release(Entry& e) {
   unlink_owner(e);
+  count_wait(e.kind, -1);
   e.finished = true;
   dirty_ = true;
   Slot& s = slots_[e.slot];
@@ -262,9 +272,13 @@ void RoutineScheduler::resume_phase(int phase) {
   if (depth_ == 0 && dirty_) compact();
 }
 
-void RoutineScheduler::resume_fixed_step() { resume_phase(FIXED); }
+void RoutineScheduler::resume_fixed_step() {
+  if (waiting_fixed_) resume_phase(FIXED);
+}
 void RoutineScheduler::resume_update() { resume_phase(UPDATE); }
-void RoutineScheduler::resume_end_of_frame() { resume_phase(END_OF_FRAME); }
+void RoutineScheduler::resume_end_of_frame() {
+  if (waiting_end_) resume_phase(END_OF_FRAME);
+}
 
 void RoutineScheduler::compact() {
   size_t out = 0;

@@ -60,7 +60,8 @@ class RoutineScheduler {
   const Entry* find(RoutineHandle handle) const;
   void run(size_t index);
   bool due(const Entry& e, int phase) const;
-  void copy_wait(Entry& e) const;
+  void copy_wait(Entry& e);
+  void count_wait(Wait::Kind kind, int change);
   void resume_phase(int phase);
   // Ends the entry's handle and owner link; the frame is destroyed by the caller.
   void release(Entry& e);
@@ -74,6 +75,9 @@ class RoutineScheduler {
   std::vector<Entry> entries_;
   std::vector<Slot> slots_{Slot{}};  // slot 0 stays empty, so no handle is 0
   std::vector<uint32_t> free_slots_;
+  // How many entries wait for a fixed step or for the end of the frame: those passes are skipped
+  // while nothing waits for them, which is most frames.
+  size_t waiting_fixed_ = 0, waiting_end_ = 0;
   bool dirty_ = false;
   int depth_ = 0;  ///< nesting of resumes; compaction waits until the outermost returns
 };
