@@ -263,8 +263,10 @@ inline bool RoutineScheduler::due(const Entry& w, int phase) const {
 void RoutineScheduler::resume_phase(int phase) {
   // An owner that is disabled, deactivated or destroyed stops its routines at that moment, so
   // the pass looks at nothing but the entries themselves.
+  constexpr size_t kAhead = 8;  // frames are asked for a few entries ahead of their resume
   const size_t n = entries_.size();
   for (size_t i = 0; i < n; ++i) {
+    if (i + kAhead < n && entries_[i + kAhead].coro) __builtin_prefetch(entries_[i + kAhead].coro.address());
     Entry& e = entries_[i];
     if (e.finished || e.running) continue;
     if (due(e, phase)) run(i);

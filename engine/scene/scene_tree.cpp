@@ -255,7 +255,9 @@ void SceneTree::run_pass(std::vector<Component*>& pass) {
   ++passes_running_;
   const size_t n = pass.size();
   bool skipped = false;
+  constexpr size_t kAhead = 8;
   for (size_t i = 0; i < n; ++i) {
+    if (i + kAhead < n && pass[i + kAhead]) __builtin_prefetch(pass[i + kAhead]);
     Component* c = pass[i];
     if (c && c->is_alive() && c->enable_called_ && c->started_) {
       (c->*Callback)();
