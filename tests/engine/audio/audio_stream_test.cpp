@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -12,10 +13,12 @@
 #include "engine/audio/audio.h"
 #include "engine/core/engine.h"
 #include "engine/log/log.h"
+#include "support/repeated_mp3.h"
 
 namespace {
 
-const std::string SONG = std::string(TAPFALL_ASSETS_DIR) + "/MusicData/sunrise_drive_Backing.mp3";
+const std::string ASSETS = TAPFALL_ASSETS_DIR;
+const std::string SONG = ASSETS + "/MusicData/sunrise_drive_Backing.mp3";
 
 // Mixes `frames` frames of whatever plays, once the worker has filled both sources' rings that
 // far. The limit only keeps a broken worker from hanging the run.
@@ -92,6 +95,49 @@ TEST(AudioStream, AWholeDecodePastTheSizeCapIsRefusedWithoutReadingIt) {
   EXPECT_EQ(engine::load_clip(path.string()), nullptr);
   EXPECT_TRUE(log.has(engine::LogLevel::ERROR, "decoded whole"));
   std::filesystem::remove(path);
+}
+
+// The length cap is judged from the open-time scan alone, so a file past it is refused before a
+// sample is decoded, and one just under it is a streamed track like any song. The files are made
+// of lame's smallest frames (8 kb/s at 8 kHz: 72 bytes for each 72 ms), so three hours are 11 MB.
+TEST(AudioStream, ATrackIsRefusedFromItsScanOnlyWhenItLastsLongerThanTheCap) {
+  if (!repeated_mp3::have_tool("lame")) GTEST_SKIP() << "lame is needed to make the three-hour tracks";
+  char pattern[] = "/tmp/tapfall-long-track-XXXXXX";
+  ASSERT_NE(mkdtemp(pattern), nullptr);
+  const std::string dir = pattern, piece = dir + "/piece.mp3", track = dir + "/track.mp3";
+  struct RemovedAtEnd {
+    std::string dir;
+    ~RemovedAtEnd() { std::filesystem::remove_all(dir); }
+  } removed{dir};
+  const std::string encode =
+      "lame --quiet -b 8 --resample 8 -m m '" + ASSETS + "/Audio/count1.wav' '" + piece + "'";
+  ASSERT_EQ(std::system(encode.c_str()), 0) << encode;
+  const repeated_mp3::Frames frames = repeated_mp3::audio_frames(piece);
+  ASSERT_GT(frames.count, 0) << "lame wrote no frames we can repeat";
+
+  engine::Engine eng;
+  engine::AudioDevice device(engine::AudioBackend::NULL_DEVICE, &eng);
+  struct Case {
+    double seconds;  // at least this long
+    bool refused;
+  };
+  for (const Case c : {Case{engine::MAX_TRACK_SECONDS - 60, false}, Case{engine::MAX_TRACK_SECONDS + 60, true}}) {
+    SCOPED_TRACE(c.seconds);
+    ASSERT_GT(repeated_mp3::write_repeated(frames, track, c.seconds), 0);
+    engine::LogCapture log;
+    const engine::AudioClipPtr clip = engine::load_clip(track);
+    if (c.refused) {
+      EXPECT_EQ(clip, nullptr);
+      EXPECT_TRUE(log.has(engine::LogLevel::ERROR, "cannot load clip [" + track +
+                                                       "]: it lasts 181.0 min, longer than the 180.0 min a "
+                                                       "track may last"));
+    } else {
+      ASSERT_NE(clip, nullptr);
+      EXPECT_TRUE(clip->is_streamed());
+      EXPECT_NEAR(clip->length_precise(), c.seconds, 0.1);
+      EXPECT_EQ(log.count_level(engine::LogLevel::ERROR), 0);
+    }
+  }
 }
 
 }  // namespace
