@@ -4,15 +4,18 @@
 // AUDIO_SAMPLE_RATE); gapless decoding trims the encoder's padding so a file's length is the
 // length it was encoded with, and seeks land on the exact sample after the open-time scan.
 #include <cstdint>
+#include <memory>
 #include <string>
 
 struct mpg123_handle_struct;
 
 namespace engine::audio_detail {
 
+struct Mp3File;
+
 class Mp3Decoder {
  public:
-  Mp3Decoder() = default;
+  Mp3Decoder();
   ~Mp3Decoder();
   Mp3Decoder(const Mp3Decoder&) = delete;
   Mp3Decoder& operator=(const Mp3Decoder&) = delete;
@@ -29,7 +32,14 @@ class Mp3Decoder {
   const std::string& last_error() const { return error_; }
 
  private:
+  void release();
+  std::string failure() const;
+
   mpg123_handle_struct* handle_ = nullptr;
+  // The decoder reads through a buffered file of ours: its default reader makes two system calls
+  // per frame, which made the open-time scan of a long track cost half a second on the worker
+  // that every track shares.
+  std::unique_ptr<Mp3File> file_;
   int64_t length_ = 0;
   std::string error_;
 };
