@@ -4,6 +4,7 @@
 // (each stepped every frame). BM_PlainFloor does the same work in plain C++ (a virtual update, a
 // counter bump through a pointer, an eased yoyo between two points written to a position), the
 // floor the engine is measured against. per_item divides the frame by the 3n live items.
+// BM_TweenStep steps n tweens alone (the tween runner's share, per tween).
 // BM_Teardown destroys an engine holding n routine-owning components; it should grow linearly.
 #include <benchmark/benchmark.h>
 
@@ -53,6 +54,24 @@ void BM_EngineFrame(benchmark::State& state) {
   benchmark::DoNotOptimize(counter);
 }
 BENCHMARK(BM_EngineFrame)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+
+// The tween share of the frame alone: n looping yoyo moves of n nodes, stepped by the runner
+// directly so nothing else of the frame is timed. per_item here is per tween.
+void BM_TweenStep(benchmark::State& state) {
+  engine::set_log_min_level(engine::LogLevel::ERROR);
+  const int n = static_cast<int>(state.range(0));
+  engine::Engine eng;
+  engine::Node* root = engine::create_node("root");
+  for (int i = 0; i < n; ++i)
+    engine::tween_move_local(root->create_child("n"), engine::Vec3{100, 0, 0}, 1.0f)
+        .set_loops(-1, engine::LoopType::YOYO);
+  const float dt = 1.0f / 60.0f;
+  int64_t frame = eng.clock().frame_count();
+  for (auto _ : state) eng.tweens().step(dt, dt, ++frame);
+  state.counters["per_item"] =
+      benchmark::Counter(n, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_TweenStep)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
 // The same work without the engine.
 struct PlainItem {

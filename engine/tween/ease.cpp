@@ -17,31 +17,26 @@ float out_bounce(float t) {
 
 }  // namespace
 
-float apply_ease(Ease ease, float t) {
+namespace detail {
+float apply_ease_curve(Ease ease, float t) {
   constexpr float pi = std::numbers::pi_v<float>;
   constexpr float c1 = 1.70158f, c2 = c1 * 1.525f, c3 = c1 + 1;
-  if (t <= 0) return 0;
-  if (t >= 1) return 1;
   switch (ease) {
-    case Ease::LINEAR: return t;
     case Ease::IN_SINE: return 1 - std::cos(t * pi / 2);
     case Ease::OUT_SINE: return std::sin(t * pi / 2);
     case Ease::IN_OUT_SINE: return -(std::cos(pi * t) - 1) / 2;
-    case Ease::IN_QUAD: return t * t;
-    case Ease::OUT_QUAD: return 1 - (1 - t) * (1 - t);
     case Ease::IN_OUT_QUAD: return t < 0.5f ? 2 * t * t : 1 - std::pow(-2 * t + 2, 2.0f) / 2;
-    case Ease::IN_CUBIC: return t * t * t;
     case Ease::OUT_CUBIC: return 1 - std::pow(1 - t, 3.0f);
     case Ease::IN_OUT_CUBIC: return t < 0.5f ? 4 * t * t * t : 1 - std::pow(-2 * t + 2, 3.0f) / 2;
-    case Ease::IN_BACK: return c3 * t * t * t - c1 * t * t;
     case Ease::OUT_BACK: return 1 + c3 * std::pow(t - 1, 3.0f) + c1 * std::pow(t - 1, 2.0f);
     case Ease::IN_OUT_BACK:
       return t < 0.5f ? (std::pow(2 * t, 2.0f) * ((c2 + 1) * 2 * t - c2)) / 2
                       : (std::pow(2 * t - 2, 2.0f) * ((c2 + 1) * (t * 2 - 2) + c2) + 2) / 2;
     case Ease::OUT_BOUNCE: return out_bounce(t);
     case Ease::OUT_ELASTIC: return std::pow(2.0f, -10 * t) * std::sin((t * 10 - 0.75f) * (2 * pi / 3)) + 1;
+    default: return t;  // the inline curves never come here; an unknown value is linear
   }
-  return t;
 }
+}  // namespace detail
 
 }  // namespace engine

@@ -8,41 +8,58 @@
 namespace engine {
 namespace {
 TweenRunner* g_current = nullptr;
-}
 
-struct TweenRunner::Data {
-  // What every step reads comes first, so that a step touches one cache line of the tween.
-  uint64_t id = 0;
-  Handle<Object> target;
-  const TweenOps* ops = nullptr;  ///< plain tweens: capture and apply on the target
-  double elapsed = 0;
-  float duration = 0, delay = 0;
-  int loops = 1;
-  LoopType loop_type = LoopType::RESTART;
-  Ease ease = Ease::OUT_QUAD;
-  bool has_target = false;
-  bool unscaled = false;
-  bool started = false, finished = false;
-  bool is_sequence = false;
-  int64_t created_frame = 0;
-  TweenValue from, to;
-  Data* parent = nullptr;  ///< the sequence that owns this tween, if any
-  // Custom tweens and the rest.
+// Core::flags
+constexpr uint8_t HAS_TARGET = 1;
+constexpr uint8_t UNSCALED = 2;
+constexpr uint8_t STARTED = 4;
+constexpr uint8_t FINISHED = 8;
+constexpr uint8_t SEQUENCE = 16;
+// The entry's tween has been appended to a sequence, which holds it and its slot from then on:
+// compacting drops the entry without freeing the slot.
+constexpr uint8_t MOVED = 32;
+
+struct Place {
+  int loop = 0;
+  double frac = 1;
+  bool done = false;
+};
+
+// Where `local` seconds (past the delay, so never negative) fall in the loops of a tween.
+inline Place place_in_loops(double local, double dur, int loops) {
+  Place p;
+  if (dur <= 0) {
+    p.done = loops >= 0;
+  } else if (loops >= 0 && local >= dur * std::max(loops, 1)) {
+    p.done = true;
+    p.loop = std::max(loops, 1) - 1;
+  } else {
+    // Truncation is the floor here (local / dur is never negative) and costs no libm call; in
+    // the first loop the fraction is that same quotient (local - 0 * dur is local exactly).
+    const double q = local / dur;
+    p.loop = static_cast<int>(q);
+    p.frac = p.loop == 0 ? q : (local - p.loop * dur) / dur;
+  }
+  return p;
+}
+}  // namespace
+
+struct TweenRunner::Cold {
+  // Custom tweens.
   std::function<void()> capture;
   std::function<void(float)> apply;
   std::string tag;
   std::function<void()> on_complete;
+  uint64_t parent = 0;  ///< id of the sequence that owns this tween, 0 for a top-level one
   // Sequences only.
   struct Item {
     double start = 0;
-    std::unique_ptr<Data> tween;
+    std::unique_ptr<Rec> tween;
     std::function<void()> callback;
     bool fired = false;
   };
   std::vector<Item> items;
   int loop_seen = 0;
-
-  double total() const { return loops < 0 ? INFINITY : delay + static_cast<double>(duration) * std::max(loops, 1); }
 };
 
 TweenRunner::TweenRunner() : previous_current_(g_current) { g_current = this; }
@@ -53,10 +70,11 @@ TweenRunner* TweenRunner::current() { return g_current; }
 
 Tween TweenRunner::add(const Object* target, std::function<void()> capture, std::function<void(float)> apply,
                        float duration) {
-  auto d = std::make_unique<Data>();
-  d->capture = std::move(capture);
-  d->apply = std::move(apply);
-  return add_data(std::move(d), target, duration);
+  Rec r;
+  r.cold = std::make_unique<Cold>();
+  r.cold->capture = std::move(capture);
+  r.cold->apply = std::move(apply);
+  return add_rec(std::move(r), target, duration);
 }
 
 Tween TweenRunner::add_plain(const Object* target, const TweenOps& ops, TweenValue to, float duration) {
@@ -64,154 +82,210 @@ Tween TweenRunner::add_plain(const Object* target, const TweenOps& ops, TweenVal
     log_warning("tween", "a tween of a property needs its target; ignored");
     return {};
   }
-  auto d = std::make_unique<Data>();
-  d->ops = &ops;
-  d->to = to;
-  return add_data(std::move(d), target, duration);
+  Rec r;
+  r.core.ops = &ops;
+  r.core.to = to;
+  return add_rec(std::move(r), target, duration);
 }
 
-Tween TweenRunner::add_data(std::unique_ptr<Data> d, const Object* target, float duration) {
-  d->id = next_id_++;
-  d->target = Handle<Object>(target);
-  d->has_target = target != nullptr;
-  d->duration = std::isfinite(duration) && duration > 0 ? duration : 0;
-  d->created_frame = frame_;
-  by_id_[d->id] = d.get();
-  Tween t(this, d->id);
-  top_.push_back(std::move(d));
-  return t;
+uint32_t TweenRunner::take_slot() {
+  if (free_slot_) {
+    const uint32_t s = free_slot_;
+    free_slot_ = slots_[s].next_free;
+    return s;
+  }
+  if (slots_.empty()) slots_.emplace_back();  // slot 0 stays unused
+  slots_.emplace_back();
+  return static_cast<uint32_t>(slots_.size() - 1);
+}
+
+Tween TweenRunner::add_rec(Rec r, const Object* target, float duration) {
+  r.slot = take_slot();
+  r.core.target = Handle<Object>(target).id();
+  if (target) r.core.flags |= HAS_TARGET;
+  r.core.duration = std::isfinite(duration) && duration > 0 ? duration : 0;
+  r.core.created_frame = frame_;
+  Slot& s = slots_[r.slot];
+  s.pos = static_cast<int32_t>(top_.size());
+  const uint64_t id = static_cast<uint64_t>(s.generation) << 32 | r.slot;
+  top_.push_back(std::move(r));
+  return Tween(this, id);
 }
 
 Sequence TweenRunner::add_sequence(const Object* target) {
   Tween t = add(target, nullptr, nullptr, 0);
-  find(t.id())->is_sequence = true;
+  find(t.id())->core.flags |= SEQUENCE;
   return Sequence(t);
 }
 
-TweenRunner::Data* TweenRunner::find(uint64_t id) const {
-  auto it = by_id_.find(id);
-  return it == by_id_.end() ? nullptr : it->second;
+TweenRunner::Rec* TweenRunner::find(uint64_t id) {
+  const auto slot = static_cast<uint32_t>(id);
+  if (slot == 0 || slot >= slots_.size()) return nullptr;
+  const Slot& s = slots_[slot];
+  if (s.generation != static_cast<uint32_t>(id >> 32)) return nullptr;
+  return s.pos >= 0 ? &top_[static_cast<size_t>(s.pos)] : s.child;
 }
 
-bool TweenRunner::go_to(Data& d, double elapsed) {
-  if (elapsed < d.delay) return false;
-  // Plain tweens act on their target; the caller has checked it lives (a dead one ends the tween).
-  Object* target = d.ops ? d.target.get() : nullptr;
-  if (!d.started) {
-    d.started = true;
-    if (d.capture) d.capture();
-    if (target) d.ops->capture(target, d.from);
-  }
-  const double local = elapsed - d.delay;
-  const double dur = d.duration;
-  bool done = false;
-  int loop = 0;
-  double frac = 1;
-  if (dur <= 0) {
-    done = d.loops >= 0;
-  } else if (d.loops >= 0 && local >= dur * std::max(d.loops, 1)) {
-    done = true;
-    loop = std::max(d.loops, 1) - 1;
-  } else {
-    loop = static_cast<int>(std::floor(local / dur));
-    frac = (local - loop * dur) / dur;
-  }
-  if (d.is_sequence) {
-    if (loop != d.loop_seen) {
-      d.loop_seen = loop;
-      for (auto& item : d.items) item.fired = false;
+TweenRunner::Cold& TweenRunner::cold_of(Rec& r) {
+  if (!r.cold) r.cold = std::make_unique<Cold>();
+  return *r.cold;
+}
+
+// User callbacks may make tweens (moving top_) or append one to a sequence, so the tween is
+// looked up again by its slot after each of them.
+bool TweenRunner::go_to(uint32_t slot, double elapsed) {
+  Rec* r = &at(slot);
+  if (elapsed < r->core.delay) return false;
+  // Plain tweens act on their target; a top-level one's target was checked alive by the caller
+  // (a dead one ends the tween), a sequence's child with a dead target just moves nothing.
+  Object* target = r->core.ops ? object_table::resolve(r->core.target) : nullptr;
+  if (!(r->core.flags & STARTED)) {
+    r->core.flags |= STARTED;
+    if (r->cold && r->cold->capture) {
+      r->cold->capture();
+      r = &at(slot);
     }
-    const double t = done ? dur : frac * dur;
-    for (auto& item : d.items) {
-      if (t + 1e-9 < item.start) break;
-      if (item.tween) {
-        Data& child = *item.tween;
-        if (child.finished && !item.fired) continue;  // killed on its own
-        const bool child_done = go_to(child, t - item.start);
-        if (child_done && !item.fired) {
-          item.fired = true;
-          if (child.on_complete) child.on_complete();
+    if (target) r->core.ops->capture(target, r->core.from);
+  }
+  const double dur = r->core.duration;
+  const Place p = place_in_loops(elapsed - r->core.delay, dur, r->core.loops);
+  if (r->core.flags & SEQUENCE) {
+    Cold& seq = *r->cold;  // stays put while top_ moves; only compacting frees it
+    if (p.loop != seq.loop_seen) {
+      seq.loop_seen = p.loop;
+      for (auto& item : seq.items) item.fired = false;
+    }
+    const double t = p.done ? dur : p.frac * dur;
+    // By index: a callback may append to this very sequence.
+    for (size_t k = 0; k < seq.items.size(); ++k) {
+      if (t + 1e-9 < seq.items[k].start) break;
+      if (seq.items[k].tween) {
+        Rec& child = *seq.items[k].tween;
+        if ((child.core.flags & FINISHED) && !seq.items[k].fired) continue;  // killed on its own
+        const bool child_done = go_to(child.slot, t - seq.items[k].start);
+        if (child_done && !seq.items[k].fired) {
+          seq.items[k].fired = true;
+          if (child.cold && child.cold->on_complete) child.cold->on_complete();
         }
-      } else if (!item.fired) {
-        item.fired = true;
-        if (item.callback) item.callback();
+      } else if (!seq.items[k].fired) {
+        seq.items[k].fired = true;
+        if (seq.items[k].callback) seq.items[k].callback();
       }
     }
-    return done;
+    return p.done;
   }
-  float t = static_cast<float>(frac);
-  if (d.loop_type == LoopType::YOYO && loop % 2 == 1) t = 1 - t;
+  float t = static_cast<float>(p.frac);
+  if (r->core.loop_type == static_cast<uint8_t>(LoopType::YOYO) && p.loop % 2 == 1) t = 1 - t;
   if (target) {
-    d.ops->apply(target, d.from, d.to, apply_ease(d.ease, t));
-  } else if (d.apply) {
-    d.apply(apply_ease(d.ease, t));
+    r->core.ops->apply(target, r->core.from, r->core.to, apply_ease(static_cast<Ease>(r->core.ease), t));
+  } else if (r->cold && r->cold->apply) {
+    r->cold->apply(apply_ease(static_cast<Ease>(r->core.ease), t));
   }
-  return done;
+  return p.done;
 }
 
-void TweenRunner::finish(Data& d, bool complete) {
-  if (d.finished) return;
+void TweenRunner::finish(uint32_t slot, bool complete) {
+  Core& c = at(slot).core;
+  if (c.flags & FINISHED) return;
   if (complete) {
-    const bool target_gone = d.has_target && !d.target;
+    const bool target_gone = (c.flags & HAS_TARGET) && !object_table::resolve(c.target);
     if (!target_gone) {
-      go_to(d, std::isfinite(d.total()) ? d.total() : d.delay + d.duration);
-      d.finished = true;
+      const double total =
+          c.loops < 0 ? INFINITY : c.delay + static_cast<double>(c.duration) * std::max(c.loops, 1);
+      go_to(slot, std::isfinite(total) ? total : c.delay + c.duration);
+      Rec& r = at(slot);
+      r.core.flags |= FINISHED;
       dirty_ = true;
-      if (d.on_complete) d.on_complete();
+      if (r.cold && r.cold->on_complete) r.cold->on_complete();
       return;
     }
   }
-  d.finished = true;
+  c.flags |= FINISHED;
   dirty_ = true;
 }
 
 void TweenRunner::step(float scaled_dt, float unscaled_dt, int64_t frame) {
   frame_ = frame;
-  const size_t n = top_.size();
+  const size_t n = top_.size();  // tweens made by callbacks below wait for the next frame
   for (size_t i = 0; i < n; ++i) {
-    Data& d = *top_[i];
-    if (d.finished || d.created_frame >= frame) continue;
-    if (d.has_target && !d.target) {  // the target is gone: the tween goes with it, silently
-      d.finished = true;
-      dirty_ = true;
-      continue;
+    Rec& r = top_[i];
+    Core& c = r.core;
+    if ((c.flags & FINISHED) || c.created_frame >= frame) continue;
+    Object* target = nullptr;
+    if (c.flags & HAS_TARGET) {
+      target = object_table::resolve(c.target);
+      if (!target) {  // the target is gone: the tween goes with it, silently
+        c.flags |= FINISHED;
+        dirty_ = true;
+        continue;
+      }
     }
-    d.elapsed += d.unscaled ? unscaled_dt : scaled_dt;
-    if (go_to(d, d.elapsed)) {
-      d.finished = true;
+    c.elapsed += (c.flags & UNSCALED) ? unscaled_dt : scaled_dt;
+    bool done;
+    if (c.ops && (c.flags & STARTED) && c.elapsed >= c.delay) {
+      // A plain tween under way, the common case: what go_to does for it, calling nothing but
+      // its ops, so r stays valid.
+      const Place p = place_in_loops(c.elapsed - c.delay, c.duration, c.loops);
+      float t = static_cast<float>(p.frac);
+      if (c.loop_type == static_cast<uint8_t>(LoopType::YOYO) && p.loop % 2 == 1) t = 1 - t;
+      c.ops->apply(target, c.from, c.to, apply_ease(static_cast<Ease>(c.ease), t));
+      done = p.done;
+    } else {
+      done = go_to(r.slot, c.elapsed);
+    }
+    if (done) {
+      Rec& now = at(top_[i].slot);
+      now.core.flags |= FINISHED;
       dirty_ = true;
-      if (d.on_complete) d.on_complete();
+      if (now.cold && now.cold->on_complete) now.cold->on_complete();
     }
   }
   compact();
 }
 
-void TweenRunner::forget(Data& d) {
-  by_id_.erase(d.id);
-  for (auto& item : d.items)
-    if (item.tween) forget(*item.tween);
+void TweenRunner::forget(Rec& r) {
+  Slot& s = slots_[r.slot];
+  if (++s.generation == 0) s.generation = 1;
+  s.pos = -1;
+  s.child = nullptr;
+  s.next_free = free_slot_;
+  free_slot_ = r.slot;
+  if (r.cold)
+    for (auto& item : r.cold->items)
+      if (item.tween) forget(*item.tween);
 }
 
+// Keeps the survivors in creation order (a later tween of a property wins over an earlier one).
 void TweenRunner::compact() {
   if (!dirty_) return;
   dirty_ = false;
-  for (auto& d : top_)
-    if (d->finished) forget(*d);
-  std::erase_if(top_, [](const auto& d) { return d->finished; });
+  size_t kept = 0;
+  for (size_t i = 0; i < top_.size(); ++i) {
+    Rec& r = top_[i];
+    if (r.core.flags & FINISHED) {
+      if (!(r.core.flags & MOVED)) forget(r);
+      continue;
+    }
+    if (kept != i) top_[kept] = std::move(r);
+    slots_[top_[kept].slot].pos = static_cast<int32_t>(kept);
+    ++kept;
+  }
+  top_.erase(top_.begin() + static_cast<std::ptrdiff_t>(kept), top_.end());
 }
 
 size_t TweenRunner::active_count() const {
   size_t n = 0;
-  for (const auto& d : top_)
-    if (!d->finished) ++n;
+  for (const auto& r : top_)
+    if (!(r.core.flags & FINISHED)) ++n;
   return n;
 }
 
+// By index and looked up each time: completing runs callbacks that may make tweens.
 int TweenRunner::kill_by_id(std::string_view id, bool complete) {
   int n = 0;
   for (size_t i = 0; i < top_.size(); ++i)
-    if (!top_[i]->finished && top_[i]->tag == id) {
-      finish(*top_[i], complete);
+    if (!(top_[i].core.flags & FINISHED) && top_[i].cold && top_[i].cold->tag == id) {
+      finish(top_[i].slot, complete);
       ++n;
     }
   return n;
@@ -221,9 +295,9 @@ int TweenRunner::kill_of(const Object* target, bool complete) {
   if (!target) return 0;
   int n = 0;
   for (size_t i = 0; i < top_.size(); ++i) {
-    Data& d = *top_[i];
-    if (!d.finished && d.has_target && d.target.id() == target->id()) {
-      finish(d, complete);
+    const Core& c = top_[i].core;
+    if (!(c.flags & FINISHED) && (c.flags & HAS_TARGET) && c.target == target->id()) {
+      finish(top_[i].slot, complete);
       ++n;
     }
   }
@@ -232,66 +306,78 @@ int TweenRunner::kill_of(const Object* target, bool complete) {
 
 bool TweenRunner::any_of(const Object* target) const {
   if (!target) return false;
-  for (const auto& d : top_)
-    if (!d->finished && d->has_target && d->target.id() == target->id() && d->target) return true;
+  for (const auto& r : top_)
+    if (!(r.core.flags & FINISHED) && (r.core.flags & HAS_TARGET) && r.core.target == target->id() &&
+        object_table::resolve(r.core.target))
+      return true;
   return false;
 }
 
 bool TweenRunner::any_by_id(std::string_view id) const {
-  for (const auto& d : top_)
-    if (!d->finished && d->tag == id) return true;
+  for (const auto& r : top_)
+    if (!(r.core.flags & FINISHED) && r.cold && r.cold->tag == id) return true;
   return false;
 }
 
 /* Tween handle */
 
 Tween& Tween::set_ease(Ease ease) {
-  if (auto* d = runner_ ? runner_->find(id_) : nullptr) d->ease = ease;
+  if (auto* r = runner_ ? runner_->find(id_) : nullptr) r->core.ease = static_cast<uint8_t>(ease);
   return *this;
 }
 Tween& Tween::set_delay(float seconds) {
-  if (auto* d = runner_ ? runner_->find(id_) : nullptr) d->delay = std::isfinite(seconds) ? std::max(0.0f, seconds) : 0;
+  if (auto* r = runner_ ? runner_->find(id_) : nullptr)
+    r->core.delay = std::isfinite(seconds) ? std::max(0.0f, seconds) : 0;
   return *this;
 }
 Tween& Tween::set_loops(int count, LoopType type) {
-  if (auto* d = runner_ ? runner_->find(id_) : nullptr) {
-    d->loops = count < 0 ? -1 : std::max(count, 1);
-    d->loop_type = type;
+  if (auto* r = runner_ ? runner_->find(id_) : nullptr) {
+    r->core.loops = count < 0 ? -1 : std::max(count, 1);
+    r->core.loop_type = static_cast<uint8_t>(type);
   }
   return *this;
 }
 Tween& Tween::set_id(std::string id) {
-  if (auto* d = runner_ ? runner_->find(id_) : nullptr) d->tag = std::move(id);
+  if (auto* r = runner_ ? runner_->find(id_) : nullptr) runner_->cold_of(*r).tag = std::move(id);
   return *this;
 }
 Tween& Tween::set_unscaled(bool unscaled) {
-  if (auto* d = runner_ ? runner_->find(id_) : nullptr) d->unscaled = unscaled;
+  if (auto* r = runner_ ? runner_->find(id_) : nullptr) {
+    if (unscaled) {
+      r->core.flags |= UNSCALED;
+    } else {
+      r->core.flags &= static_cast<uint8_t>(~UNSCALED);
+    }
+  }
   return *this;
 }
 Tween& Tween::on_complete(std::function<void()> fn) {
-  if (auto* d = runner_ ? runner_->find(id_) : nullptr) d->on_complete = std::move(fn);
+  if (auto* r = runner_ ? runner_->find(id_) : nullptr) runner_->cold_of(*r).on_complete = std::move(fn);
   return *this;
 }
 bool Tween::is_active() const {
   if (TweenRunner::current() != runner_ || !runner_) return false;
-  auto* d = runner_->find(id_);
-  if (!d || d->finished) return false;
-  for (auto* p = d->parent; p; p = p->parent)
-    if (p->finished) return false;
+  auto* r = runner_->find(id_);
+  if (!r || (r->core.flags & FINISHED)) return false;
+  for (uint64_t p = r->cold ? r->cold->parent : 0; p;) {
+    auto* seq = runner_->find(p);
+    if (!seq || (seq->core.flags & FINISHED)) return false;
+    p = seq->cold ? seq->cold->parent : 0;
+  }
   return true;
 }
 void Tween::kill(bool complete) {
   if (!is_active()) return;
-  auto* d = runner_->find(id_);
-  if (d->parent) {
-    d->finished = true;  // the sequence skips it from now on
+  auto* r = runner_->find(id_);
+  if (r->cold && r->cold->parent) {
+    r->core.flags |= FINISHED;  // the sequence skips it from now on
     return;
   }
-  runner_->finish(*d, complete);  // freed at the next step: a callback may be iterating now
+  runner_->finish(r->slot, complete);  // freed at the next step: a callback may be iterating now
 }
 float Tween::duration() const {
-  auto* d = runner_ ? runner_->find(id_) : nullptr;
-  return d ? d->duration : 0;
+  auto* r = runner_ ? runner_->find(id_) : nullptr;
+  return r ? r->core.duration : 0;
 }
 
 /* Sequence */
@@ -300,36 +386,47 @@ Sequence& Sequence::append(Tween t) {
   TweenRunner* r = tween_.runner_;
   auto* seq = r ? r->find(tween_.id_) : nullptr;
   auto* child = r && t.runner_ == r ? r->find(t.id_) : nullptr;
-  if (!seq || !child || child == seq || child->parent) {
+  // A tween already inside this sequence (at any depth) would own its own owner.
+  bool inside = false;
+  for (auto* s = seq; s && s->cold && s->cold->parent; s = r->find(s->cold->parent))
+    if (s->cold->parent == t.id_) inside = true;
+  if (!seq || !child || child == seq || (child->cold && child->cold->parent) || inside ||
+      r->slots_[child->slot].pos < 0) {
     log_warning("tween", "Sequence::append: the tween is not a free tween of this runner; ignored");
     return *this;
   }
-  auto it = std::find_if(r->top_.begin(), r->top_.end(), [child](const auto& p) { return p.get() == child; });
-  if (it == r->top_.end()) return *this;
-  TweenRunner::Data::Item item;
-  item.start = seq->duration;
-  item.tween = std::move(*it);
-  r->top_.erase(it);
-  child->parent = seq;
-  const double length = child->delay + static_cast<double>(child->duration) * std::max(child->loops, 1);
-  seq->items.push_back(std::move(item));
-  seq->duration = static_cast<float>(seq->duration + length);
+  // The entry in top_ stays as a finished husk until the next compaction, so a step that is
+  // walking top_ right now (this may run in a callback) sees no entry move.
+  auto moved = std::make_unique<TweenRunner::Rec>(std::move(*child));
+  child->core.flags |= FINISHED | MOVED;
+  r->dirty_ = true;
+  TweenRunner::Slot& slot = r->slots_[moved->slot];
+  slot.pos = -1;
+  slot.child = moved.get();
+  r->cold_of(*moved).parent = tween_.id_;
+  const TweenRunner::Core& c = moved->core;
+  const double length = c.delay + static_cast<double>(c.duration) * std::max(c.loops, 1);
+  TweenRunner::Cold::Item item;
+  item.start = seq->core.duration;
+  item.tween = std::move(moved);
+  r->cold_of(*seq).items.push_back(std::move(item));
+  seq->core.duration = static_cast<float>(seq->core.duration + length);
   return *this;
 }
 
 Sequence& Sequence::append_interval(float seconds) {
   auto* seq = tween_.runner_ ? tween_.runner_->find(tween_.id_) : nullptr;
-  if (seq && std::isfinite(seconds) && seconds > 0) seq->duration += seconds;
+  if (seq && std::isfinite(seconds) && seconds > 0) seq->core.duration += seconds;
   return *this;
 }
 
 Sequence& Sequence::append_callback(std::function<void()> fn) {
   auto* seq = tween_.runner_ ? tween_.runner_->find(tween_.id_) : nullptr;
   if (seq) {
-    TweenRunner::Data::Item item;
-    item.start = seq->duration;
+    TweenRunner::Cold::Item item;
+    item.start = seq->core.duration;
     item.callback = std::move(fn);
-    seq->items.push_back(std::move(item));
+    tween_.runner_->cold_of(*seq).items.push_back(std::move(item));
   }
   return *this;
 }

@@ -4,7 +4,6 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/tween/tween.h"
@@ -17,7 +16,9 @@ struct TweenValue {
 };
 
 // A tween kind as two plain functions on its live target, for the tweens made by the thousand
-// (node placement): stepping one costs a call, with no std::function or shared state.
+// (node placement): stepping one costs a call, with no std::function or shared state. They are
+// called in the middle of a step, so they only read and write the target: they make, end or
+// query no tween.
 struct TweenOps {
   void (*capture)(Object* target, TweenValue& from);  ///< reads the start value, once
   void (*apply)(Object* target, const TweenValue& from, const TweenValue& to, float progress);
@@ -51,17 +52,48 @@ class TweenRunner {
  private:
   friend class Tween;
   friend class Sequence;
-  struct Data;
-  Data* find(uint64_t id) const;
-  Tween add_data(std::unique_ptr<Data> d, const Object* target, float duration);
-  bool go_to(Data& d, double elapsed);
-  void finish(Data& d, bool complete);
-  void forget(Data& d);
+  struct Cold;
+  // What a step reads of a tween. Top-level tweens keep it in one dense array walked in order;
+  // what only some tweens have (callbacks, tag, sequence items) is out of line in Cold.
+  struct Core {
+    ObjectId target;                ///< weak; resolved once per step
+    const TweenOps* ops = nullptr;  ///< plain tweens: capture and apply on the target
+    double elapsed = 0;
+    float duration = 0, delay = 0;
+    int32_t loops = 1;
+    uint8_t loop_type = 0;  ///< LoopType
+    uint8_t ease = static_cast<uint8_t>(Ease::OUT_QUAD);
+    uint8_t flags = 0;
+    int64_t created_frame = 0;
+    TweenValue from, to;
+  };
+  struct Rec {
+    Core core;
+    uint32_t slot = 0;           ///< this tween's entry in slots_
+    std::unique_ptr<Cold> cold;  ///< owned; nullptr for a plain tween without callbacks or tag
+  };
+  // A tween id is its slot in the low half and the slot's generation in the high half, so a
+  // handle finds its tween in two loads and never finds a later tween that reuses the slot.
+  struct Slot {
+    uint32_t generation = 1;
+    int32_t pos = -1;      ///< index in top_, or -1 when the tween is a sequence's or free
+    Rec* child = nullptr;  ///< weak: a tween owned by a sequence
+    uint32_t next_free = 0;
+  };
+
+  Rec* find(uint64_t id);
+  Rec& at(uint32_t slot) { return slots_[slot].pos >= 0 ? top_[static_cast<size_t>(slots_[slot].pos)] : *slots_[slot].child; }
+  Cold& cold_of(Rec& r);
+  Tween add_rec(Rec r, const Object* target, float duration);
+  uint32_t take_slot();
+  bool go_to(uint32_t slot, double elapsed);
+  void finish(uint32_t slot, bool complete);
+  void forget(Rec& r);
   void compact();
 
-  std::vector<std::unique_ptr<Data>> top_;
-  std::unordered_map<uint64_t, Data*> by_id_;
-  uint64_t next_id_ = 1;
+  std::vector<Rec> top_;
+  std::vector<Slot> slots_;  ///< slot 0 is never used: id 0 finds nothing
+  uint32_t free_slot_ = 0;   ///< head of the free list, 0 when empty
   int64_t frame_ = 0;
   bool dirty_ = false;
   TweenRunner* previous_current_ = nullptr;
