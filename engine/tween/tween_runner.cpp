@@ -208,39 +208,46 @@ void TweenRunner::step(float scaled_dt, float unscaled_dt, int64_t frame) {
   frame_ = frame;
   const size_t n = top_.size();  // tweens made by callbacks below wait for the next frame
   for (size_t i = 0; i < n; ++i) {
-    Rec& r = top_[i];
-    Core& c = r.core;
-    if ((c.flags & FINISHED) || c.created_frame >= frame) continue;
-    Object* target = nullptr;
-    if (c.flags & HAS_TARGET) {
-      target = object_table::resolve(c.target);
-      if (!target) {  // the target is gone: the tween goes with it, silently
-        c.flags |= FINISHED;
-        dirty_ = true;
-        continue;
+    Core& c = top_[i].core;
+    // The common case, kept short: a plain tween under way whose target lives. Its ops run no
+    // callback, so the entry stays put. Nothing changes before the last check, so any other
+    // tween takes the full path from the start.
+    if ((c.flags & (FINISHED | STARTED)) == STARTED && c.ops && c.created_frame < frame) {
+      if (Object* target = object_table::resolve(c.target)) {
+        const double elapsed = c.elapsed + ((c.flags & UNSCALED) ? unscaled_dt : scaled_dt);
+        if (elapsed >= c.delay) {
+          c.elapsed = elapsed;
+          const Place p = place_in_loops(elapsed - c.delay, c.duration, c.loops);
+          float t = static_cast<float>(p.frac);
+          if (c.loop_type == static_cast<uint8_t>(LoopType::YOYO) && p.loop % 2 == 1) t = 1 - t;
+          c.ops->apply(target, c.from, c.to, apply_ease(static_cast<Ease>(c.ease), t));
+          if (p.done) end_stepped(top_[i]);
+          continue;
+        }
       }
     }
-    c.elapsed += (c.flags & UNSCALED) ? unscaled_dt : scaled_dt;
-    bool done;
-    if (c.ops && (c.flags & STARTED) && c.elapsed >= c.delay) {
-      // A plain tween under way, the common case: what go_to does for it, calling nothing but
-      // its ops, so r stays valid.
-      const Place p = place_in_loops(c.elapsed - c.delay, c.duration, c.loops);
-      float t = static_cast<float>(p.frac);
-      if (c.loop_type == static_cast<uint8_t>(LoopType::YOYO) && p.loop % 2 == 1) t = 1 - t;
-      c.ops->apply(target, c.from, c.to, apply_ease(static_cast<Ease>(c.ease), t));
-      done = p.done;
-    } else {
-      done = go_to(r.slot, c.elapsed);
-    }
-    if (done) {
-      Rec& now = at(top_[i].slot);
-      now.core.flags |= FINISHED;
-      dirty_ = true;
-      if (now.cold && now.cold->on_complete) now.cold->on_complete();
-    }
+    step_other(i, scaled_dt, unscaled_dt, frame);
   }
   compact();
+}
+
+void TweenRunner::step_other(size_t i, float scaled_dt, float unscaled_dt, int64_t frame) {
+  Core& c = top_[i].core;
+  if ((c.flags & FINISHED) || c.created_frame >= frame) return;
+  if ((c.flags & HAS_TARGET) && !object_table::resolve(c.target)) {
+    c.flags |= FINISHED;  // the target is gone: the tween goes with it, silently
+    dirty_ = true;
+    return;
+  }
+  c.elapsed += (c.flags & UNSCALED) ? unscaled_dt : scaled_dt;
+  const uint32_t slot = top_[i].slot;
+  if (go_to(slot, c.elapsed)) end_stepped(at(slot));
+}
+
+void TweenRunner::end_stepped(Rec& r) {
+  r.core.flags |= FINISHED;
+  dirty_ = true;
+  if (r.cold && r.cold->on_complete) r.cold->on_complete();
 }
 
 void TweenRunner::forget(Rec& r) {

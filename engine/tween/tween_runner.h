@@ -86,6 +86,8 @@ class TweenRunner {
   Cold& cold_of(Rec& r);
   Tween add_rec(Rec r, const Object* target, float duration);
   uint32_t take_slot();
+  void step_other(size_t i, float scaled_dt, float unscaled_dt, int64_t frame);
+  void end_stepped(Rec& r);  ///< marks a tween that reached its end and runs its on_complete
   bool go_to(uint32_t slot, double elapsed);
   void finish(uint32_t slot, bool complete);
   void forget(Rec& r);
