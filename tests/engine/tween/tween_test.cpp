@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/engine.h"
+#include "engine/log/log.h"
 #include "engine/routine/routine.h"
 #include "engine/tween/node_tweens.h"
 
@@ -118,6 +119,74 @@ TEST_F(TweenTest, SequencePlaysInOrderWithIntervalsAndCallbacks) {
   eng.step_frames(10, kFrame);
   EXPECT_EQ(events, (std::vector<std::string>{"a", "cb", "b", "seq"}));
   EXPECT_FLOAT_EQ(node->transform().local_position().y, 2);
+}
+
+TEST_F(TweenTest, ASequenceCannotBeAppendedIntoASequenceItHolds) {
+  auto outer = engine::make_sequence();
+  auto inner = engine::make_sequence();
+  inner.append(engine::tween_move_local(node, Vec3{1, 0, 0}, 0.2f).set_ease(Ease::LINEAR));
+  outer.append(inner);
+  {
+    engine::LogCapture logs;
+    inner.append(outer);  // would make each the owner of the other
+    outer.append(outer);
+    EXPECT_EQ(logs.count(engine::LogLevel::WARNING, "Sequence::append"), 2);
+  }
+  EXPECT_TRUE(outer.tween().is_active());
+  EXPECT_TRUE(inner.tween().is_active());
+  eng.step_frames(4, kFrame);
+  EXPECT_FLOAT_EQ(node->transform().local_position().x, 1);
+  EXPECT_FALSE(outer.tween().is_active());
+  EXPECT_FALSE(inner.tween().is_active());
+}
+
+TEST_F(TweenTest, AHandleOfAnEndedTweenNeverReachesALaterOne) {
+  auto ended = engine::tween_move_local(node, Vec3{1, 0, 0}, 0.1f);
+  eng.step_frames(3, kFrame);
+  ASSERT_FALSE(ended.is_active());
+  auto later = engine::tween_move_local(node, Vec3{5, 0, 0}, 1.0f).set_ease(Ease::LINEAR);
+  EXPECT_NE(ended.id(), later.id());
+  ended.set_delay(10).set_loops(3);
+  ended.kill();
+  EXPECT_TRUE(later.is_active());
+  EXPECT_FLOAT_EQ(later.duration(), 1.0f);
+  eng.step_frames(5, kFrame);
+  EXPECT_NEAR(node->transform().local_position().x, 3, 1e-4);
+}
+
+// A callback in the middle of a step may make many tweens (the runner's storage grows), end a
+// tween not yet stepped, or hand a stepped one to a new sequence; every other tween still
+// advances exactly once that frame.
+TEST_F(TweenTest, CallbacksInTheMiddleOfAStepLeaveTheOtherTweensInStep) {
+  Node* handed = engine::create_node("handed");
+  Node* victim = engine::create_node("victim");
+  Node* bystander = engine::create_node("bystander");
+  std::vector<Node*> spawned;
+  for (int i = 0; i < 300; ++i) spawned.push_back(engine::create_node("s"));
+  auto handed_tween = engine::tween_move_local(handed, Vec3{4, 0, 0}, 1.0f).set_ease(Ease::LINEAR);
+  engine::Tween victim_tween;
+  engine::Sequence seq;
+  engine::tween_move_local(node, Vec3{1, 0, 0}, 0.1f).on_complete([&] {
+    for (Node* s : spawned) engine::tween_move_local(s, Vec3{2, 0, 0}, 1.0f).set_ease(Ease::LINEAR);
+    victim_tween.kill();
+    seq = engine::make_sequence();
+    seq.append(handed_tween);
+  });
+  engine::tween_move_local(bystander, Vec3{10, 0, 0}, 1.0f).set_ease(Ease::LINEAR);
+  victim_tween = engine::tween_move_local(victim, Vec3{3, 0, 0}, 1.0f).set_ease(Ease::LINEAR);
+  eng.frame(kFrame);
+  EXPECT_NEAR(handed->transform().local_position().x, 0.4f, 1e-4);
+  EXPECT_FLOAT_EQ(victim->transform().local_position().x, 0);
+  EXPECT_NEAR(bystander->transform().local_position().x, 1, 1e-4);
+  EXPECT_FLOAT_EQ(spawned.back()->transform().local_position().x, 0) << "made this frame: first stepped next frame";
+  eng.frame(kFrame);
+  EXPECT_NEAR(bystander->transform().local_position().x, 2, 1e-4);
+  EXPECT_NEAR(spawned.front()->transform().local_position().x, 0.2f, 1e-4);
+  EXPECT_NEAR(spawned.back()->transform().local_position().x, 0.2f, 1e-4);
+  // The handed tween's own time starts when the sequence reaches it, from where it began.
+  EXPECT_NEAR(handed->transform().local_position().x, 0.4f, 1e-4);
+  EXPECT_TRUE(handed_tween.is_active());
+  EXPECT_FALSE(victim_tween.is_active());
 }
 
 engine::Routine await_tween(engine::Tween t, bool* done) {
