@@ -4,7 +4,8 @@
 // (each stepped every frame). BM_PlainFloor does the same work in plain C++ (a virtual update, a
 // counter bump through a pointer, an eased yoyo between two points written to a position), the
 // floor the engine is measured against. per_item divides the frame by the 3n live items.
-// BM_TweenStep steps n tweens alone (the tween runner's share, per tween).
+// BM_TweenStep steps n tweens alone (the tween runner's share, per tween); BM_PlainTweenFloor is
+// its plain C++ counterpart.
 // BM_Teardown destroys an engine holding n routine-owning components; it should grow linearly.
 #include <benchmark/benchmark.h>
 
@@ -118,6 +119,28 @@ void BM_PlainFloor(benchmark::State& state) {
   benchmark::DoNotOptimize(counter);
 }
 BENCHMARK(BM_PlainFloor)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+
+// BM_TweenStep's work in plain C++: the tween loop of BM_PlainFloor alone, per tween.
+void BM_PlainTweenFloor(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  std::vector<engine::Vec3> positions(static_cast<size_t>(n));
+  std::vector<PlainTween> tweens;
+  for (int i = 0; i < n; ++i) tweens.push_back(PlainTween{&positions[static_cast<size_t>(i)], {0, 0, 0}, {100, 0, 0}});
+  const float dt = 1.0f / 60.0f;
+  for (auto _ : state) {
+    for (auto& t : tweens) {
+      t.elapsed += dt;
+      const int loop = static_cast<int>(std::floor(t.elapsed / t.duration));
+      float p = static_cast<float>((t.elapsed - loop * t.duration) / t.duration);
+      if (loop % 2 == 1) p = 1 - p;
+      *t.target = engine::lerp(t.from, t.to, engine::apply_ease(engine::Ease::OUT_QUAD, p));
+    }
+    benchmark::ClobberMemory();
+  }
+  state.counters["per_item"] =
+      benchmark::Counter(n, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_PlainTweenFloor)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
 // Destroying an engine with n routine-owning components (a scene change destroys everything).
 void BM_Teardown(benchmark::State& state) {

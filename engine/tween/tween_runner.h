@@ -16,9 +16,9 @@ struct TweenValue {
 };
 
 // A tween kind as two plain functions on its live target, for the tweens made by the thousand
-// (node placement): stepping one costs a call, with no std::function or shared state. They are
-// called in the middle of a step, so they only read and write the target: they make, end or
-// query no tween.
+// (node placement): stepping one costs a call, with no std::function or shared state. They run
+// in the middle of a step with references into the runner's storage, so they only read and
+// write the target: they make, end or query no tween.
 struct TweenOps {
   void (*capture)(Object* target, TweenValue& from);  ///< reads the start value, once
   void (*apply)(Object* target, const TweenValue& from, const TweenValue& to, float progress);
@@ -62,9 +62,9 @@ class TweenRunner {
     float duration = 0, delay = 0;
     int32_t loops = 1;
     uint8_t loop_type = 0;  ///< LoopType
-    uint8_t ease = static_cast<uint8_t>(Ease::OUT_QUAD);
-    uint8_t flags = 0;
-    int64_t created_frame = 0;
+    uint8_t ease = static_cast<uint8_t>(Ease::OUT_QUAD);  ///< Ease
+    uint8_t flags = 0;  ///< the flag constants of the .cpp
+    int64_t created_frame = 0;  ///< first stepped on a later frame
     TweenValue from, to;
   };
   struct Rec {
@@ -82,7 +82,11 @@ class TweenRunner {
   };
 
   Rec* find(uint64_t id);
-  Rec& at(uint32_t slot) { return slots_[slot].pos >= 0 ? top_[static_cast<size_t>(slots_[slot].pos)] : *slots_[slot].child; }
+  // The live tween of a slot; valid until the next tween is made (top_ may move).
+  Rec& at(uint32_t slot) {
+    const Slot& s = slots_[slot];
+    return s.pos >= 0 ? top_[static_cast<size_t>(s.pos)] : *s.child;
+  }
   Cold& cold_of(Rec& r);
   Tween add_rec(Rec r, const Object* target, float duration);
   uint32_t take_slot();
