@@ -4,7 +4,7 @@
 #include "chart/LevelData.h"
 
 #include <algorithm>
-
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -94,15 +94,19 @@ namespace {
 constexpr const char* TAG = "LevelData";
 
 struct ShortKey {
-  const char* full = nullptr;  ///< nullptr: the letter has no short key
+  char full[16] = {};  ///< padded, so that a replacement is one fixed-size copy; "" for no key
   size_t length = 0;
   int step = 0;  ///< order of the replacement; later steps see the output of earlier ones
 };
 
 constexpr ShortKey key(const char* full, int step) {
-  size_t n = 0;
-  while (full[n]) ++n;
-  return ShortKey{full, n, step};
+  ShortKey k{};
+  while (full[k.length]) {
+    k.full[k.length] = full[k.length];
+    ++k.length;
+  }
+  k.step = step;
+  return k;
 }
 
 // Indexed by the letter before the "1": a1 .. p1 (there is no j1 or m1).
@@ -116,7 +120,7 @@ constexpr ShortKey SHORT_KEYS[16] = {
 const ShortKey* short_key_for(char letter) {
   if (letter < 'a' || letter > 'p') return nullptr;
   const ShortKey& k = SHORT_KEYS[letter - 'a'];
-  return k.full ? &k : nullptr;
+  return k.length ? &k : nullptr;
 }
 
 // One pass that does what the fourteen replacements do one after the other, and measures how
@@ -172,41 +176,105 @@ std::string expand(std::string_view text, int* max_depth) {
   return out;
 }
 
+// The expanded text for the fast path, in a buffer kept between loads: a chart is hundreds of
+// kilobytes, and a fresh buffer each time costs more in page faults than the copy itself.
+// `size` bytes of text are followed by at least simdjson::SIMDJSON_PADDING zero bytes, so the
+// parser reads it in place.
+class ExpandedText {
+ public:
+  const char* data() const { return data_.get(); }
+  size_t size() const { return size_; }
+  size_t capacity() const { return capacity_; }
+
+ private:
+  friend void expand_keys(std::string_view text, ExpandedText* out);
+  // Room past the written end: the longest run one step can write (a short key with every
+  // later key it chains into, 16 bytes each) and the parser's padding.
+  static constexpr size_t SLACK = 16 * (std::size(SHORT_KEYS) + 1) + simdjson::SIMDJSON_PADDING;
+
+  // Keeps the first `used` bytes and makes room for at least `wanted` more beyond them.
+  char* grow(size_t used, size_t wanted) {
+    const size_t capacity = std::max(2 * capacity_, used + wanted + SLACK);
+    std::unique_ptr<char[]> bigger(new char[capacity]);
+    if (used) std::memcpy(bigger.get(), data_.get(), used);
+    data_ = std::move(bigger);
+    capacity_ = capacity;
+    return data_.get() + used;
+  }
+
+  std::unique_ptr<char[]> data_;
+  size_t size_ = 0, capacity_ = 0;
+};
+
+// Bytes equal to c in an 8-byte word: the top bit of each such byte set, nothing else.
+constexpr std::uint64_t bytes_equal(std::uint64_t word, char c) {
+  constexpr std::uint64_t LOW7 = 0x7f7f7f7f7f7f7f7full;
+  const std::uint64_t x = word ^ (0x0101010101010101ull * static_cast<unsigned char>(c));
+  return ~(((x & LOW7) + LOW7) | x | LOW7);
+}
+
 // The same replacement without the nesting count, for the fast path (the parser checks the
-// nesting itself): only "1"s can complete a short key, so the text is copied between them.
-std::string expand_keys(std::string_view text) {
-  std::string out;
-  // Room for the parser's padding too, so that it reads the text in place.
-  // Short keys are most of a dense chart: twice the text is room enough to grow without a copy.
-  out.reserve(2 * text.size() + simdjson::SIMDJSON_PADDING);
-  const char* data = text.data();
+// nesting itself). Only a "1" can complete a short key, and a dense chart holds one every ten
+// bytes or so: the text is copied eight bytes at a time up to the next "1", in place in the
+// output, and the short key (if the byte before the "1" makes one) is written over its letter.
+void expand_keys(std::string_view text, ExpandedText* out) {
+  const char* in = text.data();
   const size_t n = text.size();
-  size_t pos = 0;  ///< first byte not yet copied or consumed
-  while (pos < n) {
-    const void* hit = std::memchr(data + pos, '1', n - pos);
-    if (!hit) break;
-    size_t i = static_cast<size_t>(static_cast<const char*>(hit) - data);
-    const ShortKey* k = i > pos ? short_key_for(data[i - 1]) : nullptr;
+  // Short keys are most of a dense chart: one and a half times the text is usually room enough.
+  char* w = out->capacity_ >= n + n / 2 + ExpandedText::SLACK ? out->data_.get() : out->grow(0, n + n / 2);
+  char* limit = out->data_.get() + out->capacity_ - ExpandedText::SLACK;
+  // The "1" at in[i]: the short key it completes with the byte before it (already copied, as
+  // no other short key ends in a letter), then the later keys it chains into.
+  auto one = [&](size_t& i) {
+    const ShortKey* k = i > 0 ? short_key_for(in[i - 1]) : nullptr;
     if (!k) {
-      out.append(data + pos, i + 1 - pos);
-      pos = i + 1;
-      continue;
+      *w++ = '1';
+      ++i;
+      return;
     }
-    out.append(data + pos, i - 1 - pos);
-    out.append(k->full, k->length);
+    --w;
+    std::memcpy(w, k->full, sizeof k->full);
+    w += k->length;
     ++i;
-    while (i < n && data[i] == '1') {
-      const ShortKey* later = short_key_for(out.back());
+    while (i < n && in[i] == '1') {
+      const ShortKey* later = short_key_for(w[-1]);
       if (!later || later->step <= k->step) break;
-      out.pop_back();
-      out.append(later->full, later->length);
+      --w;
+      std::memcpy(w, later->full, sizeof later->full);
+      w += later->length;
       ++i;
       k = later;
     }
-    pos = i;
+  };
+  size_t i = 0;
+  while (i < n) {
+    if (w > limit) {
+      w = out->grow(static_cast<size_t>(w - out->data_.get()), n - i + 64);
+      limit = out->data_.get() + out->capacity_ - ExpandedText::SLACK;
+    }
+    if (n - i < 8) {
+      if (in[i] == '1')
+        one(i);
+      else
+        *w++ = in[i++];
+      continue;
+    }
+    std::uint64_t word;
+    std::memcpy(&word, in + i, 8);
+    std::memcpy(w, &word, 8);  // the bytes before the next "1" are then in place already
+    const std::uint64_t ones = bytes_equal(word, '1');
+    if (!ones) {
+      i += 8;
+      w += 8;
+      continue;
+    }
+    const int skip = (std::endian::native == std::endian::little ? std::countr_zero(ones) : std::countl_zero(ones)) / 8;
+    i += static_cast<size_t>(skip);
+    w += skip;
+    one(i);
   }
-  out.append(data + pos, n - pos);
-  return out;
+  out->size_ = static_cast<size_t>(w - out->data_.get());
+  std::memset(w, 0, simdjson::SIMDJSON_PADDING);
 }
 
 /* VALUE READING */
@@ -597,22 +665,27 @@ std::shared_ptr<LevelData> parse_tree(const std::string& expanded, const std::st
   return level;
 }
 
-std::shared_ptr<LevelData> parse_fast(const std::string& expanded, const std::string& songId) {
-  // One parser per thread keeps its buffers between loads; one grown by a very large file is let go.
+std::shared_ptr<LevelData> parse_fast(std::string_view text, const std::string& songId) {
+  // One parser and one expansion buffer per thread keep their memory between loads; either one
+  // grown by a very large file is let go.
   thread_local simdjson::dom::parser parser;
   thread_local const bool ready = parser.allocate(1u << 16, LevelData::MAX_DEPTH) == simdjson::SUCCESS;
+  thread_local ExpandedText expanded;
   if (!ready) return nullptr;
+  expand_keys(text, &expanded);
   element root;
-  const bool bad = parser.parse(expanded).get(root) != simdjson::SUCCESS;
+  const bool bad = parser.parse(expanded.data(), expanded.size(), false).get(root) != simdjson::SUCCESS;
   struct Shrink {
     simdjson::dom::parser& p;
+    ExpandedText& text;
     ~Shrink() {
       if (p.capacity() > (8u << 20)) {
         p = simdjson::dom::parser();
         if (p.allocate(1u << 16, LevelData::MAX_DEPTH) != simdjson::SUCCESS) p = simdjson::dom::parser();
       }
+      if (text.capacity() > (8u << 20)) text = ExpandedText();
     }
-  } shrink{parser};
+  } shrink{parser, expanded};
   if (bad || root.type() != element_type::OBJECT) return nullptr;
   Fields f(ROOT_KEYS, simdjson::dom::object(root));
   auto level = std::make_shared<LevelData>();
@@ -649,6 +722,14 @@ std::shared_ptr<LevelData> parse_fast(const std::string& expanded, const std::st
     ++builder.segment;
   }
   return level;
+}
+
+// Every "{", inside strings too: never fewer than the objects, and counted by a loop the
+// compiler vectorises, where walking the strings as below costs a good part of a parse.
+size_t count_braces(std::string_view text) {
+  size_t braces = 0;
+  for (const char c : text) braces += c == '{';
+  return braces;
 }
 
 // Objects in the text ("{" outside strings); short keys hold no braces or quotes, so the count
@@ -723,7 +804,11 @@ bool check_ranges(LevelData& level, std::string_view source, std::string* why) {
 
 }  // namespace
 
-std::string LevelData::ExpandShortKeys(std::string_view text) { return expand_keys(text); }
+std::string LevelData::ExpandShortKeys(std::string_view text) {
+  ExpandedText expanded;
+  expand_keys(text, &expanded);
+  return std::string(expanded.data(), expanded.size());
+}
 
 std::shared_ptr<LevelData> LevelData::Parse(std::string_view text, const std::string& songId, std::string_view source,
                                             std::string* error) {
@@ -733,11 +818,13 @@ std::shared_ptr<LevelData> LevelData::Parse(std::string_view text, const std::st
                   error);
   // Counted before either parser builds anything: a text of millions of notes fits in the text
   // limit, and would take hundreds of megabytes and seconds to build before the count is known.
-  if (const size_t objects = count_objects(text); objects > MAX_OBJECTS)
-    return failed(source, "holds " + std::to_string(objects) + " objects, more than a chart within the limit of " +
-                              std::to_string(MAX_NOTES) + " notes can (" + std::to_string(MAX_OBJECTS) + ")",
-                  error);
-  std::shared_ptr<LevelData> level = parse_fast(expand_keys(text), songId);
+  // Only a text with too many braces has its strings walked for the true count.
+  if (count_braces(text) > MAX_OBJECTS)
+    if (const size_t objects = count_objects(text); objects > MAX_OBJECTS)
+      return failed(source, "holds " + std::to_string(objects) + " objects, more than a chart within the limit of " +
+                                std::to_string(MAX_NOTES) + " notes can (" + std::to_string(MAX_OBJECTS) + ")",
+                    error);
+  std::shared_ptr<LevelData> level = parse_fast(text, songId);
   if (!level) {
     // Anything the fast path does not take (a syntax error, a shape error, a number simdjson
     // does not hold, a byte-order mark, nesting past the limit) goes through the full tree, which
