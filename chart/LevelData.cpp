@@ -188,9 +188,10 @@ class ExpandedText {
 
  private:
   friend void expand_keys(std::string_view text, ExpandedText* out);
-  // Room past the written end: the longest run one step can write (a short key with every
-  // later key it chains into, 16 bytes each) and the parser's padding.
-  static constexpr size_t SLACK = 16 * (std::size(SHORT_KEYS) + 1) + simdjson::SIMDJSON_PADDING;
+  // Room past the written end: what one block of eight bytes can write (up to eight keys and
+  // the fourteen a "1" can chain into, 16 bytes each, then the rest of the block) and the
+  // parser's padding.
+  static constexpr size_t SLACK = 512 + simdjson::SIMDJSON_PADDING;
 
   // Keeps the first `used` bytes and makes room for at least `wanted` more beyond them.
   char* grow(size_t used, size_t wanted) {
@@ -214,64 +215,80 @@ constexpr std::uint64_t bytes_equal(std::uint64_t word, char c) {
 }
 
 // The same replacement without the nesting count, for the fast path (the parser checks the
-// nesting itself). Only a "1" can complete a short key, and a dense chart holds one every ten
-// bytes or so: the text is copied eight bytes at a time up to the next "1", in place in the
-// output, and the short key (if the byte before the "1" makes one) is written over its letter.
+// nesting itself). Only a "1" can complete a short key, and a dense chart holds one every seven
+// bytes or so. The text goes over eight bytes at a time: each block is copied whole, and each
+// short key in it is written over its letter, followed by the rest of the block. Moving on by
+// whole blocks, not from one "1" to the next, keeps the search for the next "1" from waiting on
+// the last one.
 void expand_keys(std::string_view text, ExpandedText* out) {
   const char* in = text.data();
   const size_t n = text.size();
   // Short keys are most of a dense chart: one and a half times the text is usually room enough.
-  char* w = out->capacity_ >= n + n / 2 + ExpandedText::SLACK ? out->data_.get() : out->grow(0, n + n / 2);
-  char* limit = out->data_.get() + out->capacity_ - ExpandedText::SLACK;
-  // The "1" at in[i]: the short key it completes with the byte before it (already copied, as
-  // no other short key ends in a letter), then the later keys it chains into.
-  auto one = [&](size_t& i) {
-    const ShortKey* k = i > 0 ? short_key_for(in[i - 1]) : nullptr;
-    if (!k) {
-      *w++ = '1';
-      ++i;
-      return;
-    }
-    --w;
-    std::memcpy(w, k->full, sizeof k->full);
-    w += k->length;
-    ++i;
-    while (i < n && in[i] == '1') {
-      const ShortKey* later = short_key_for(w[-1]);
+  char* base = out->capacity_ >= n + n / 2 + ExpandedText::SLACK ? out->data_.get() : out->grow(0, n + n / 2);
+  char* limit = base + out->capacity_ - ExpandedText::SLACK;
+  char* w = base;  ///< where in[i] goes
+  size_t i = 0;    ///< the first byte not yet placed
+  // Writes the short key whose letter is at `at` and the later keys it chains into with the
+  // "1"s from in[q] on; answers the end of what it wrote, q moved past the "1"s it used.
+  auto replace = [&](const ShortKey* k, char* at, size_t& q) {
+    std::memcpy(at, k->full, sizeof k->full);
+    at += k->length;
+    while (q < n && in[q] == '1') {
+      const ShortKey* later = short_key_for(at[-1]);
       if (!later || later->step <= k->step) break;
-      --w;
-      std::memcpy(w, later->full, sizeof later->full);
-      w += later->length;
-      ++i;
+      --at;
+      std::memcpy(at, later->full, sizeof later->full);
+      at += later->length;
+      ++q;
       k = later;
     }
+    return at;
   };
-  size_t i = 0;
+  auto room = [&] {
+    if (w <= limit) return;
+    const auto used = static_cast<size_t>(w - base);
+    w = out->grow(used, n - i + 64);
+    base = w - used;
+    limit = base + out->capacity_ - ExpandedText::SLACK;
+  };
+  if constexpr (std::endian::native == std::endian::little) {
+    while (n - i >= 8) {
+      room();
+      std::uint64_t word;
+      std::memcpy(&word, in + i, 8);
+      std::memcpy(w, &word, 8);
+      size_t done = i;        ///< the first byte not consumed by a key
+      char* placed = w;       ///< where in[done] went, the bytes after it following in order
+      for (std::uint64_t ones = bytes_equal(word, '1'); ones; ones &= ones - 1) {
+        const size_t p = i + static_cast<size_t>(std::countr_zero(ones) / 8);
+        if (p < done) continue;  // a "1" a chained key took
+        // The byte before the "1" was copied as it is: no short key ends in a letter.
+        const ShortKey* k = p > 0 ? short_key_for(in[p - 1]) : nullptr;
+        if (!k) continue;
+        size_t q = p + 1;
+        char* end = replace(k, placed + (static_cast<std::ptrdiff_t>(p) - 1 - static_cast<std::ptrdiff_t>(done)), q);
+        if (q < i + 8) {
+          const std::uint64_t rest = word >> (8 * (q - i));
+          std::memcpy(end, &rest, 8);
+        }
+        done = q;
+        placed = end;
+      }
+      const size_t next = std::max(i + 8, done);
+      w = placed + (next - done);
+      i = next;
+    }
+  }
   while (i < n) {
-    if (w > limit) {
-      w = out->grow(static_cast<size_t>(w - out->data_.get()), n - i + 64);
-      limit = out->data_.get() + out->capacity_ - ExpandedText::SLACK;
-    }
-    if (n - i < 8) {
-      if (in[i] == '1')
-        one(i);
-      else
-        *w++ = in[i++];
+    room();
+    const ShortKey* k = in[i] == '1' && i > 0 ? short_key_for(in[i - 1]) : nullptr;
+    if (!k) {
+      *w++ = in[i++];
       continue;
     }
-    std::uint64_t word;
-    std::memcpy(&word, in + i, 8);
-    std::memcpy(w, &word, 8);  // the bytes before the next "1" are then in place already
-    const std::uint64_t ones = bytes_equal(word, '1');
-    if (!ones) {
-      i += 8;
-      w += 8;
-      continue;
-    }
-    const int skip = (std::endian::native == std::endian::little ? std::countr_zero(ones) : std::countl_zero(ones)) / 8;
-    i += static_cast<size_t>(skip);
-    w += skip;
-    one(i);
+    size_t q = i + 1;
+    w = replace(k, w - 1, q);
+    i = q;
   }
   out->size_ = static_cast<size_t>(w - out->data_.get());
   std::memset(w, 0, simdjson::SIMDJSON_PADDING);
