@@ -4,6 +4,7 @@
 #include "chart/LevelData.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <charconv>
 #include <cmath>
@@ -26,18 +27,18 @@ void ChartTable::Set(std::string_view key, ChartValue value) {
     *existing = std::move(value);
     return;
   }
-  entries_.emplace_back(std::string(key), std::move(value));
+  entries_.emplace_back(ChartKey(key), std::move(value));
 }
 
 const ChartValue* ChartTable::Find(std::string_view key) const {
   for (const auto& [k, v] : entries_)
-    if (k == key) return &v;
+    if (k.view() == key) return &v;
   return nullptr;
 }
 
 ChartValue* ChartTable::Find(std::string_view key) {
   for (auto& [k, v] : entries_)
-    if (k == key) return &v;
+    if (k.view() == key) return &v;
   return nullptr;
 }
 
@@ -117,6 +118,23 @@ constexpr ShortKey SHORT_KEYS[16] = {
     ShortKey{},            key("length", 12),     key("notes", 13),     key("num", 14),
 };
 
+// SHORT_KEYS after a stand-in for a byte that makes no short key: it writes that byte (put in
+// place of its first) and the "1" back as they were.
+constexpr auto KEYS_BY_BYTE = [] {
+  std::array<ShortKey, 17> keys{};
+  keys[0].full[1] = '1';
+  keys[0].length = 2;
+  for (size_t i = 0; i < 16; ++i) keys[i + 1] = SHORT_KEYS[i];
+  return keys;
+}();
+// For each byte, its short key's place in KEYS_BY_BYTE, or 0.
+constexpr auto KEY_SLOT = [] {
+  std::array<std::uint8_t, 256> slots{};
+  for (size_t i = 0; i < 16; ++i)
+    if (SHORT_KEYS[i].length) slots['a' + i] = static_cast<std::uint8_t>(i + 1);
+  return slots;
+}();
+
 const ShortKey* short_key_for(char letter) {
   if (letter < 'a' || letter > 'p') return nullptr;
   const ShortKey& k = SHORT_KEYS[letter - 'a'];
@@ -188,10 +206,9 @@ class ExpandedText {
 
  private:
   friend void expand_keys(std::string_view text, ExpandedText* out);
-  // Room past the written end: what one block of eight bytes can write (up to eight keys and
-  // the fourteen a "1" can chain into, 16 bytes each, then the rest of the block) and the
-  // parser's padding.
-  static constexpr size_t SLACK = 512 + simdjson::SIMDJSON_PADDING;
+  // Room past the written end: what one block of 64 bytes can write (its text, up to 32 keys
+  // and the fourteen a "1" can chain into, 16 bytes each) and the parser's padding.
+  static constexpr size_t SLACK = 1024 + simdjson::SIMDJSON_PADDING;
 
   // Keeps the first `used` bytes and makes room for at least `wanted` more beyond them.
   char* grow(size_t used, size_t wanted) {
@@ -207,32 +224,39 @@ class ExpandedText {
   size_t size_ = 0, capacity_ = 0;
 };
 
-// Bytes equal to c in an 8-byte word: the top bit of each such byte set, nothing else.
-constexpr std::uint64_t bytes_equal(std::uint64_t word, char c) {
+// Eight bytes of text, the first one lowest.
+inline std::uint64_t load_le64(const char* at) {
+  std::uint64_t word;
+  std::memcpy(&word, at, 8);
+  if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap64(word);
+  return word;
+}
+
+// Bytes equal to c in an 8-byte word from load_le64, as eight bits, the first byte lowest.
+inline std::uint64_t bits_equal(std::uint64_t word, char c) {
   constexpr std::uint64_t LOW7 = 0x7f7f7f7f7f7f7f7full;
   const std::uint64_t x = word ^ (0x0101010101010101ull * static_cast<unsigned char>(c));
-  return ~(((x & LOW7) + LOW7) | x | LOW7);
+  const std::uint64_t high = ~(((x & LOW7) + LOW7) | x | LOW7);  // the top bit of each such byte
+  return ((high >> 7) * 0x0102040810204080ull) >> 56;
 }
 
 // The same replacement without the nesting count, for the fast path (the parser checks the
 // nesting itself). Only a "1" can complete a short key, and a dense chart holds one every seven
-// bytes or so. The text goes over eight bytes at a time: each block is copied whole, and each
-// short key in it is written over its letter, followed by the rest of the block. Moving on by
-// whole blocks, not from one "1" to the next, keeps the search for the next "1" from waiting on
-// the last one.
+// bytes or so, with or without a short key: what the loop branches on is kept predictable. The
+// "1"s of 64 bytes at a time are found first; for each, the text up to it is copied sixteen
+// bytes at a time, then the pair it ends is written out as a fixed sixteen bytes, its short key
+// or (a pair that makes none) the same two bytes again.
 void expand_keys(std::string_view text, ExpandedText* out) {
   const char* in = text.data();
   const size_t n = text.size();
   // Short keys are most of a dense chart: one and a half times the text is usually room enough.
   char* base = out->capacity_ >= n + n / 2 + ExpandedText::SLACK ? out->data_.get() : out->grow(0, n + n / 2);
   char* limit = base + out->capacity_ - ExpandedText::SLACK;
-  char* w = base;  ///< where in[i] goes
-  size_t i = 0;    ///< the first byte not yet placed
-  // Writes the short key whose letter is at `at` and the later keys it chains into with the
-  // "1"s from in[q] on; answers the end of what it wrote, q moved past the "1"s it used.
-  auto replace = [&](const ShortKey* k, char* at, size_t& q) {
-    std::memcpy(at, k->full, sizeof k->full);
-    at += k->length;
+  char* w = base;   ///< where in[done] goes
+  size_t done = 0;  ///< the first byte not yet written out
+  // After the short key k written up to `at`: the later keys it chains into with the "1"s
+  // from in[q] on. Answers the end of what is written, q moved past the "1"s it used.
+  auto chain = [&](const ShortKey* k, char* at, size_t& q) {
     while (q < n && in[q] == '1') {
       const ShortKey* later = short_key_for(at[-1]);
       if (!later || later->step <= k->step) break;
@@ -244,51 +268,49 @@ void expand_keys(std::string_view text, ExpandedText* out) {
     }
     return at;
   };
+  // Keeps room for a block's output past w; the text from in[done] on is not written yet.
   auto room = [&] {
     if (w <= limit) return;
     const auto used = static_cast<size_t>(w - base);
-    w = out->grow(used, n - i + 64);
+    w = out->grow(used, n - done + 64);
     base = w - used;
     limit = base + out->capacity_ - ExpandedText::SLACK;
   };
-  if constexpr (std::endian::native == std::endian::little) {
-    while (n - i >= 8) {
-      room();
-      std::uint64_t word;
-      std::memcpy(&word, in + i, 8);
-      std::memcpy(w, &word, 8);
-      size_t done = i;        ///< the first byte not consumed by a key
-      char* placed = w;       ///< where in[done] went, the bytes after it following in order
-      for (std::uint64_t ones = bytes_equal(word, '1'); ones; ones &= ones - 1) {
-        const size_t p = i + static_cast<size_t>(std::countr_zero(ones) / 8);
-        if (p < done) continue;  // a "1" a chained key took
-        // The byte before the "1" was copied as it is: no short key ends in a letter.
-        const ShortKey* k = p > 0 ? short_key_for(in[p - 1]) : nullptr;
-        if (!k) continue;
-        size_t q = p + 1;
-        char* end = replace(k, placed + (static_cast<std::ptrdiff_t>(p) - 1 - static_cast<std::ptrdiff_t>(done)), q);
-        if (q < i + 8) {
-          const std::uint64_t rest = word >> (8 * (q - i));
-          std::memcpy(end, &rest, 8);
-        }
-        done = q;
-        placed = end;
-      }
-      const size_t next = std::max(i + 8, done);
-      w = placed + (next - done);
-      i = next;
+  // The copies run up to 15 bytes past what they need: blocks stop well before the text's end.
+  for (size_t i = 0; n >= 80 && i <= n - 80; i += 64) {
+    room();
+    std::uint64_t ones = 0;
+    for (int k = 0; k < 8; ++k) ones |= bits_equal(load_le64(in + i + 8 * k), '1') << (8 * k);
+    for (; ones; ones &= ones - 1) {
+      const size_t p = i + static_cast<size_t>(std::countr_zero(ones));
+      // A "1" right after a key (or a chained key's "1") stays as it is, as does a first byte.
+      if (p <= done) continue;
+      for (size_t from = done; from < p - 1; from += 16) std::memcpy(w + (from - done), in + from, 16);
+      w += p - 1 - done;
+      const char letter = in[p - 1];
+      const ShortKey& k = KEYS_BY_BYTE[KEY_SLOT[static_cast<unsigned char>(letter)]];
+      const char first = k.step ? k.full[0] : letter;
+      std::memcpy(w, k.full, sizeof k.full);
+      w[0] = first;
+      w += k.length;
+      size_t q = p + 1;
+      // Both tested, not one after the other: a key is a coin toss, a "1" after it rare.
+      if ((in[q] == '1') & (k.step != 0)) w = chain(&k, w, q);
+      done = q;
     }
   }
-  while (i < n) {
+  // The rest of the text, a byte at a time.
+  while (done < n) {
     room();
-    const ShortKey* k = in[i] == '1' && i > 0 ? short_key_for(in[i - 1]) : nullptr;
+    const ShortKey* k = in[done] == '1' && done > 0 ? short_key_for(in[done - 1]) : nullptr;
     if (!k) {
-      *w++ = in[i++];
+      *w++ = in[done++];
       continue;
     }
-    size_t q = i + 1;
-    w = replace(k, w - 1, q);
-    i = q;
+    std::memcpy(w - 1, k->full, sizeof k->full);
+    size_t q = done + 1;
+    w = chain(k, w - 1 + k->length, q);
+    done = q;
   }
   out->size_ = static_cast<size_t>(w - out->data_.get());
   std::memset(w, 0, simdjson::SIMDJSON_PADDING);

@@ -11,6 +11,7 @@
 // Ownership: a LevelData owns every segment, row, section and note list in it, and nothing in it
 // moves once it is built, so pointers to its note lists stay valid for as long as the LevelData
 // lives (it is shared, see Load). Main thread only.
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -49,6 +50,58 @@ using NoteList = std::vector<NoteData>;
 // A value in a chart table: what the note file's keys read as.
 using ChartValue = std::variant<int, float, bool, std::string, nlohmann::json, NoteList>;
 
+// A chart table's key. The names the note file and the round use point at their one static
+// copy, so that filling a table copies no text (a chart fills tens of thousands of keys); any
+// other key is copied into storage the key owns.
+class ChartKey {
+ public:
+  explicit ChartKey(std::string_view key) {
+    for (const std::string_view name : NAMES)
+      if (name == key) {
+        data_ = name.data();
+        size_ = name.size();
+        return;
+      }
+    own(key);
+  }
+  ChartKey(const ChartKey& other) : data_(other.data_), size_(other.size_) {
+    if (other.owned_) own(other.view());
+  }
+  ChartKey(ChartKey&& other) noexcept : data_(other.data_), size_(other.size_), owned_(other.owned_) {
+    other.data_ = "";
+    other.size_ = 0;
+    other.owned_ = false;
+  }
+  ChartKey& operator=(ChartKey other) noexcept {
+    std::swap(data_, other.data_);
+    std::swap(size_, other.size_);
+    std::swap(owned_, other.owned_);
+    return *this;
+  }
+  ~ChartKey() {
+    if (owned_) delete[] data_;
+  }
+
+  std::string_view view() const { return {data_, size_}; }
+  bool operator==(const ChartKey& other) const { return view() == other.view(); }
+
+ private:
+  static constexpr std::string_view NAMES[] = {"num",        "note_id", "playerSection", "length",
+                                               "size_y",     "start_time", "speed",      "notes",
+                                               "extra_notes", "end_time", "offset_time", "segment_name"};
+  void own(std::string_view key) {
+    char* copy = new char[key.size()];
+    std::copy(key.begin(), key.end(), copy);
+    data_ = copy;
+    size_ = key.size();
+    owned_ = true;
+  }
+
+  const char* data_;
+  size_t size_;
+  bool owned_ = false;
+};
+
 // A small string-keyed table. Lookups by key; the typed getters convert between int and float
 // the way the round reads them and answer the default for an absent key or another kind.
 class ChartTable {
@@ -56,7 +109,7 @@ class ChartTable {
   // Adds the value, or replaces the value already under key.
   void Set(std::string_view key, ChartValue value);
   // Adds a key the table does not hold yet, without looking (a loader filling a fresh table).
-  void Append(std::string_view key, ChartValue value) { entries_.emplace_back(std::string(key), std::move(value)); }
+  void Append(std::string_view key, ChartValue value) { entries_.emplace_back(ChartKey(key), std::move(value)); }
   bool Has(std::string_view key) const { return Find(key) != nullptr; }
   // The value under key, or nullptr. Valid while the table lives and the key is not replaced.
   const ChartValue* Find(std::string_view key) const;
@@ -80,7 +133,7 @@ class ChartTable {
   bool operator==(const ChartTable&) const = default;
 
  private:
-  std::vector<std::pair<std::string, ChartValue>> entries_;  ///< few keys: a flat list beats a map
+  std::vector<std::pair<ChartKey, ChartValue>> entries_;  ///< few keys: a flat list beats a map
 };
 
 // One box: "num", "note_id", "playerSection", "length", "size_y", "start_time", "speed" and the
