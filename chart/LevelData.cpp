@@ -503,9 +503,20 @@ json to_json(element e) {
   return json();
 }
 
-// Keys differ mostly in length or first letter: look at those before calling memcmp.
+// Keys differ mostly in length: look at that first. Our key names are at most 16 bytes, and
+// two loads that may overlap compare those whole without a call to memcmp.
 inline bool same(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && !a.empty() && a[0] == b[0] && std::memcmp(a.data(), b.data(), a.size()) == 0;
+  const size_t n = a.size();
+  if (n != b.size()) return false;
+  auto equal_at = [&](size_t at, auto word) {
+    decltype(word) x, y;
+    std::memcpy(&x, a.data() + at, sizeof x);
+    std::memcpy(&y, b.data() + at, sizeof y);
+    return x == y;
+  };
+  if (n >= 8 && n <= 16) return equal_at(0, std::uint64_t{}) && equal_at(n - 8, std::uint64_t{});
+  if (n >= 4 && n < 8) return equal_at(0, std::uint32_t{}) && equal_at(n - 4, std::uint32_t{});
+  return a == b;
 }
 
 // Finds up to N named keys of an object in one pass over its fields.
@@ -764,10 +775,15 @@ std::shared_ptr<LevelData> parse_fast(std::string_view text, const std::string& 
 }
 
 // Every "{", inside strings too: never fewer than the objects, and counted by a loop the
-// compiler vectorises, where walking the strings as below costs a good part of a parse.
+// compiler vectorises (into byte-wide counts, so in runs that a byte can count), where walking
+// the strings as below costs a good part of a parse.
 size_t count_braces(std::string_view text) {
   size_t braces = 0;
-  for (const char c : text) braces += c == '{';
+  for (size_t from = 0; from < text.size(); from += 255) {
+    unsigned char run = 0;
+    for (const char c : text.substr(from, 255)) run = static_cast<unsigned char>(run + (c == '{'));
+    braces += run;
+  }
   return braces;
 }
 
