@@ -14,6 +14,10 @@
 
 #include <simdjson.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "core/GameConstants.h"
 #include "engine/fs/files.h"
 #include "engine/log/log.h"
@@ -27,7 +31,7 @@ void ChartTable::Set(std::string_view key, ChartValue value) {
     *existing = std::move(value);
     return;
   }
-  entries_.emplace_back(ChartKey(key), std::move(value));
+  Add(ChartKey(key), std::move(value));
 }
 
 const ChartValue* ChartTable::Find(std::string_view key) const {
@@ -118,16 +122,7 @@ constexpr ShortKey SHORT_KEYS[16] = {
     ShortKey{},            key("length", 12),     key("notes", 13),     key("num", 14),
 };
 
-// SHORT_KEYS after a stand-in for a byte that makes no short key: it writes that byte (put in
-// place of its first) and the "1" back as they were.
-constexpr auto KEYS_BY_BYTE = [] {
-  std::array<ShortKey, 17> keys{};
-  keys[0].full[1] = '1';
-  keys[0].length = 2;
-  for (size_t i = 0; i < 16; ++i) keys[i + 1] = SHORT_KEYS[i];
-  return keys;
-}();
-// For each byte, its short key's place in KEYS_BY_BYTE, or 0.
+// For each byte, its short key's place in SHORT_KEYS plus one, or 0.
 constexpr auto KEY_SLOT = [] {
   std::array<std::uint8_t, 256> slots{};
   for (size_t i = 0; i < 16; ++i)
@@ -224,28 +219,34 @@ class ExpandedText {
   size_t size_ = 0, capacity_ = 0;
 };
 
-// Eight bytes of text, the first one lowest.
-inline std::uint64_t load_le64(const char* at) {
-  std::uint64_t word;
-  std::memcpy(&word, at, 8);
-  if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap64(word);
-  return word;
-}
-
-// Bytes equal to c in an 8-byte word from load_le64, as eight bits, the first byte lowest.
-inline std::uint64_t bits_equal(std::uint64_t word, char c) {
-  constexpr std::uint64_t LOW7 = 0x7f7f7f7f7f7f7f7full;
-  const std::uint64_t x = word ^ (0x0101010101010101ull * static_cast<unsigned char>(c));
-  const std::uint64_t high = ~(((x & LOW7) + LOW7) | x | LOW7);  // the top bit of each such byte
-  return ((high >> 7) * 0x0102040810204080ull) >> 56;
+// The short keys among in[0..64): bit k set when in[k] is a "1" and in[k - 1] a letter that
+// makes a short key with it (in[-1] must be readable).
+inline std::uint64_t short_keys_in_block(const char* in) {
+  std::uint64_t found = 0;
+#if defined(__SSE2__)
+  for (int part = 0; part < 4; ++part) {
+    const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + 16 * part));
+    const __m128i before = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + 16 * part - 1));
+    const __m128i one = _mm_cmpeq_epi8(here, _mm_set1_epi8('1'));
+    // 'a'..'p' but 'j' and 'm': the letter less 'a' is at most 15 (as an unsigned byte).
+    const __m128i offset = _mm_sub_epi8(before, _mm_set1_epi8('a'));
+    const __m128i letter = _mm_cmpeq_epi8(_mm_min_epu8(offset, _mm_set1_epi8(15)), offset);
+    const __m128i gap = _mm_or_si128(_mm_cmpeq_epi8(before, _mm_set1_epi8('j')), _mm_cmpeq_epi8(before, _mm_set1_epi8('m')));
+    const __m128i key = _mm_and_si128(one, _mm_andnot_si128(gap, letter));
+    found |= std::uint64_t{static_cast<std::uint16_t>(_mm_movemask_epi8(key))} << (16 * part);
+  }
+#else
+  for (int k = 0; k < 64; ++k)
+    found |= std::uint64_t{(in[k] == '1') & (KEY_SLOT[static_cast<unsigned char>(in[k - 1])] != 0)} << k;
+#endif
+  return found;
 }
 
 // The same replacement without the nesting count, for the fast path (the parser checks the
-// nesting itself). Only a "1" can complete a short key, and a dense chart holds one every seven
-// bytes or so, with or without a short key: what the loop branches on is kept predictable. The
-// "1"s of 64 bytes at a time are found first; for each, the text up to it is copied sixteen
-// bytes at a time, then the pair it ends is written out as a fixed sixteen bytes, its short key
-// or (a pair that makes none) the same two bytes again.
+// nesting itself). Only a "1" after a letter can complete a short key; a dense chart holds one
+// every ten bytes, with many other "1"s (in its numbers) about. The short keys of 64 bytes at a
+// time are found first, all at once; for each, the text up to it is copied in 16-byte moves and
+// the key written as a fixed 16 bytes over its letter.
 void expand_keys(std::string_view text, ExpandedText* out) {
   const char* in = text.data();
   const size_t n = text.size();
@@ -276,26 +277,23 @@ void expand_keys(std::string_view text, ExpandedText* out) {
     base = w - used;
     limit = base + out->capacity_ - ExpandedText::SLACK;
   };
-  // The copies run up to 15 bytes past what they need: blocks stop well before the text's end.
-  for (size_t i = 0; n >= 80 && i <= n - 80; i += 64) {
+  // A block reads the byte before it and copies run up to 32 bytes past what they need, so
+  // blocks start at the second byte and stop well before the text's end.
+  for (size_t i = 1; n >= 128 && i <= n - 128; i += 64) {
     room();
-    std::uint64_t ones = 0;
-    for (int k = 0; k < 8; ++k) ones |= bits_equal(load_le64(in + i + 8 * k), '1') << (8 * k);
-    for (; ones; ones &= ones - 1) {
-      const size_t p = i + static_cast<size_t>(std::countr_zero(ones));
-      // A "1" right after a key (or a chained key's "1") stays as it is, as does a first byte.
-      if (p <= done) continue;
-      for (size_t from = done; from < p - 1; from += 16) std::memcpy(w + (from - done), in + from, 16);
-      w += p - 1 - done;
-      const char letter = in[p - 1];
-      const ShortKey& k = KEYS_BY_BYTE[KEY_SLOT[static_cast<unsigned char>(letter)]];
-      const char first = k.step ? k.full[0] : letter;
-      std::memcpy(w, k.full, sizeof k.full);
-      w[0] = first;
-      w += k.length;
+    for (std::uint64_t keys = short_keys_in_block(in + i); keys; keys &= keys - 1) {
+      const size_t p = i + static_cast<size_t>(std::countr_zero(keys));
+      // Every short key starts after the last one: its letter cannot be a "1" a key took.
+      const size_t gap = p - 1 - done;
+      std::memcpy(w, in + done, 16);
+      std::memcpy(w + 16, in + done + 16, 16);
+      for (size_t from = 32; from < gap; from += 16) std::memcpy(w + from, in + done + from, 16);
+      w += gap;
+      const ShortKey* k = &SHORT_KEYS[in[p - 1] - 'a'];
+      std::memcpy(w, k->full, sizeof k->full);
+      w += k->length;
       size_t q = p + 1;
-      // Both tested, not one after the other: a key is a coin toss, a "1" after it rare.
-      if ((in[q] == '1') & (k.step != 0)) w = chain(&k, w, q);
+      if (in[q] == '1') w = chain(k, w, q);
       done = q;
     }
   }
@@ -588,6 +586,13 @@ constexpr std::string_view ROOT_KEYS[] = {"min_length", "max_length", "songName"
                                           "bpm",        "speed_offset", "score_star_1", "score_star_2", "score_star_3",
                                           "track_1"};
 
+// The keys the fast path fills tables with, made once.
+namespace table_key {
+const ChartKey NUM("num"), NOTE_ID("note_id"), PLAYER_SECTION("playerSection"), LENGTH("length"), SIZE_Y("size_y"),
+    START_TIME("start_time"), SPEED("speed"), NOTES("notes"), EXTRA_NOTES("extra_notes"), END_TIME("end_time"),
+    OFFSET_TIME("offset_time"), SEGMENT_NAME("segment_name");
+}  // namespace table_key
+
 struct FastBuilder : Builder {
   bool notes(const element* list, const char* name, bool extra, NoteList* out) {
     if (!list || list->type() != element_type::ARRAY) return fail(std::string("has no \"") + name + "\" array");
@@ -610,12 +615,12 @@ struct FastBuilder : Builder {
     if (seg.type() != element_type::OBJECT) return fail("is not an object");
     Fields f(SEGMENT_KEYS, simdjson::dom::object(seg));
     out->Reserve(5);
-    out->Append("start_time", fast_int(f.get(0)));
-    out->Append("end_time", fast_int(f.get(1)));
+    out->Append(table_key::START_TIME, fast_int(f.get(0)));
+    out->Append(table_key::END_TIME, fast_int(f.get(1)));
     const float speed = fast_float(f.get(2));
-    out->Append("speed", speed);
-    out->Append("offset_time", fast_int(f.get(3)));
-    out->Append("segment_name", f.get(4) ? to_json(*f.get(4)) : json());
+    out->Append(table_key::SPEED, speed);
+    out->Append(table_key::OFFSET_TIME, fast_int(f.get(3)));
+    out->Append(table_key::SEGMENT_NAME, f.get(4) ? to_json(*f.get(4)) : json());
     const element* rows = f.get(5);
     if (!rows || rows->type() != element_type::ARRAY) return fail("has no \"notes\" array");
     simdjson::dom::array rowList(*rows);
@@ -637,15 +642,15 @@ struct FastBuilder : Builder {
         if (!notes(s.get(1), "extra_notes", true, &extraNotes)) return false;
         SectionData& d = built.emplace_back();
         d.Reserve(9);
-        d.Append("num", fast_int(s.get(2)));
-        d.Append("note_id", fast_int(s.get(3)));
-        d.Append("playerSection", fast_bool(s.get(4)));
-        d.Append("length", fast_float(s.get(5)));
-        d.Append("size_y", fast_float(s.get(6)));
-        d.Append("start_time", fast_float(s.get(7)));
-        d.Append("speed", speed);
-        d.Append("notes", std::move(own));
-        d.Append("extra_notes", std::move(extraNotes));
+        d.Append(table_key::NUM, fast_int(s.get(2)));
+        d.Append(table_key::NOTE_ID, fast_int(s.get(3)));
+        d.Append(table_key::PLAYER_SECTION, fast_bool(s.get(4)));
+        d.Append(table_key::LENGTH, fast_float(s.get(5)));
+        d.Append(table_key::SIZE_Y, fast_float(s.get(6)));
+        d.Append(table_key::START_TIME, fast_float(s.get(7)));
+        d.Append(table_key::SPEED, speed);
+        d.Append(table_key::NOTES, std::move(own));
+        d.Append(table_key::EXTRA_NOTES, std::move(extraNotes));
         ++section;
       }
       out->notes.push_back(std::move(built));

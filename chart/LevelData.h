@@ -16,6 +16,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -109,7 +110,12 @@ class ChartTable {
   // Adds the value, or replaces the value already under key.
   void Set(std::string_view key, ChartValue value);
   // Adds a key the table does not hold yet, without looking (a loader filling a fresh table).
-  void Append(std::string_view key, ChartValue value) { entries_.emplace_back(ChartKey(key), std::move(value)); }
+  void Append(std::string_view key, ChartValue value) { Add(ChartKey(key), std::move(value)); }
+  // The same with a key made once and the value built in place (the loader's way).
+  template <class T>
+  void Append(const ChartKey& key, T&& value) {
+    Add(key, std::forward<T>(value));
+  }
   bool Has(std::string_view key) const { return Find(key) != nullptr; }
   // The value under key, or nullptr. Valid while the table lives and the key is not replaced.
   const ChartValue* Find(std::string_view key) const;
@@ -133,6 +139,11 @@ class ChartTable {
   bool operator==(const ChartTable&) const = default;
 
  private:
+  template <class K, class V>
+  void Add(K&& key, V&& value) {
+    entries_.emplace_back(std::piecewise_construct, std::forward_as_tuple(std::forward<K>(key)),
+                          std::forward_as_tuple(std::forward<V>(value)));
+  }
   std::vector<std::pair<ChartKey, ChartValue>> entries_;  ///< few keys: a flat list beats a map
 };
 

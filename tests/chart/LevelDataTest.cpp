@@ -177,14 +177,15 @@ TEST_F(LevelDataTest, ShortKeyExpansionMatchesTheReplacementsInOrder) {
         const std::string text = std::string(1, x) + y + tail + x + "1";
         ASSERT_EQ(LevelData::ExpandShortKeys(text), expand_in_order(text)) << text;
       }
-  // Long texts go through eight bytes at a time: short keys, chains and lone "1"s at every
-  // place against those blocks' edges, several to a block, and one long enough to regrow.
+  // Long texts go through in blocks: short keys, chains and lone "1"s at every place against
+  // the blocks' edges, several to a block, gaps long and short, and one text long enough to
+  // make the output regrow.
   const char* pieces[] = {"b11", "b111", "f11", "o11", "e11", "a1a1", "1", "11", "p1\"1\"", "x1", "g1[{h1:1}]"};
   for (const char* piece : pieces)
     for (size_t offset = 0; offset < 17; ++offset)
-      for (const char* gap : {"", "z", "zz1", "q1h"}) {
+      for (const std::string gap : {"", "z", "zz1", "q1h", "-----------------------------------------"}) {
         std::string text(offset, '.');
-        for (int i = 0; i < 6; ++i) text += std::string(piece) + gap;
+        while (text.size() < 400) text += piece + gap;
         text += "...";
         ASSERT_EQ(LevelData::ExpandShortKeys(text), expand_in_order(text)) << text;
       }
