@@ -1,11 +1,10 @@
-// The note-file reader, kept in one file on purpose: the short-key expansion, the tree and the
-// fast parser, and the range checks share the file-local readings and must agree key by key;
-// read side by side they are checked against each other more easily than across files.
+// The note-file reader, kept in one file on purpose: the tree and the fast parser, and the range
+// checks share the file-local readings and must agree key by key; read side by side they are
+// checked against each other more easily than across files. Only the work on the raw text (the
+// short-key expansion and the object count, see NoteText) stands apart, as it reads no keys.
 #include "chart/LevelData.h"
 
 #include <algorithm>
-#include <array>
-#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -14,10 +13,7 @@
 
 #include <simdjson.h>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
+#include "chart/NoteText.h"
 #include "core/GameConstants.h"
 #include "engine/fs/files.h"
 #include "engine/log/log.h"
@@ -92,227 +88,9 @@ const NoteList* ChartTable::GetNotes(std::string_view key) const {
   return v ? std::get_if<NoteList>(v) : nullptr;
 }
 
-/* SHORT KEYS */
-
 namespace {
 
 constexpr const char* TAG = "LevelData";
-
-struct ShortKey {
-  char full[16] = {};  ///< padded, so that a replacement is one fixed-size copy; "" for no key
-  size_t length = 0;
-  int step = 0;  ///< order of the replacement; later steps see the output of earlier ones
-};
-
-constexpr ShortKey key(const char* full, int step) {
-  ShortKey k{};
-  while (full[k.length]) {
-    k.full[k.length] = full[k.length];
-    ++k.length;
-  }
-  k.step = step;
-  return k;
-}
-
-// Indexed by the letter before the "1": a1 .. p1 (there is no j1 or m1).
-constexpr ShortKey SHORT_KEYS[16] = {
-    key("singer", 1),      key("start_time", 2),  key("min_length", 3), key("max_length", 4),
-    key("num_note", 5),    key("playerSection", 6), key("track_1", 7),  key("note_id", 8),
-    key("sub_size_y", 9),  ShortKey{},            key("size_y", 10),    key("extra_notes", 11),
-    ShortKey{},            key("length", 12),     key("notes", 13),     key("num", 14),
-};
-
-// For each byte, its short key's place in SHORT_KEYS plus one, or 0.
-constexpr auto KEY_SLOT = [] {
-  std::array<std::uint8_t, 256> slots{};
-  for (size_t i = 0; i < 16; ++i)
-    if (SHORT_KEYS[i].length) slots['a' + i] = static_cast<std::uint8_t>(i + 1);
-  return slots;
-}();
-
-const ShortKey* short_key_for(char letter) {
-  if (letter < 'a' || letter > 'p') return nullptr;
-  const ShortKey& k = SHORT_KEYS[letter - 'a'];
-  return k.length ? &k : nullptr;
-}
-
-// One pass that does what the fourteen replacements do one after the other, and measures how
-// deep the text nests (outside strings) on the way.
-//
-// Replacing in order is the same as replacing every short key at once, with one exception: a
-// full name that ends in a letter, written right before a "1", makes a new short key that a
-// LATER replacement would find ("b11" -> "start_time1" -> "start_timnum_note1"). The inner loop
-// below replays exactly that. No full name contains a short key, starts with "1" or contains a
-// quote or bracket, so nothing else can appear and the nesting is the same before and after.
-std::string expand(std::string_view text, int* max_depth) {
-  std::string out;
-  out.reserve(text.size() + text.size() / 2);
-  int depth = 0, deepest = 0;
-  bool in_string = false, escaped = false;
-  const size_t n = text.size();
-  size_t i = 0;
-  while (i < n) {
-    const char c = text[i];
-    if (i + 1 < n && text[i + 1] == '1') {
-      if (const ShortKey* k = short_key_for(c)) {
-        out.append(k->full, k->length);
-        i += 2;
-        while (i < n && text[i] == '1') {
-          const ShortKey* later = short_key_for(out.back());
-          if (!later || later->step <= k->step) break;
-          out.pop_back();
-          out.append(later->full, later->length);
-          ++i;
-          k = later;
-        }
-        continue;
-      }
-    }
-    if (in_string) {
-      if (escaped)
-        escaped = false;
-      else if (c == '\\')
-        escaped = true;
-      else if (c == '"')
-        in_string = false;
-    } else if (c == '"') {
-      in_string = true;
-    } else if (c == '[' || c == '{') {
-      if (++depth > deepest) deepest = depth;
-    } else if (c == ']' || c == '}') {
-      --depth;
-    }
-    out.push_back(c);
-    ++i;
-  }
-  if (max_depth) *max_depth = deepest;
-  return out;
-}
-
-// The expanded text for the fast path, in a buffer kept between loads: a chart is hundreds of
-// kilobytes, and a fresh buffer each time costs more in page faults than the copy itself.
-// `size` bytes of text are followed by at least simdjson::SIMDJSON_PADDING zero bytes, so the
-// parser reads it in place.
-class ExpandedText {
- public:
-  const char* data() const { return data_.get(); }
-  size_t size() const { return size_; }
-  size_t capacity() const { return capacity_; }
-
- private:
-  friend void expand_keys(std::string_view text, ExpandedText* out);
-  // Room past the written end: what one block of 64 bytes can write (its text, up to 32 keys
-  // and the fourteen a "1" can chain into, 16 bytes each) and the parser's padding.
-  static constexpr size_t SLACK = 1024 + simdjson::SIMDJSON_PADDING;
-
-  // Keeps the first `used` bytes and makes room for at least `wanted` more beyond them.
-  char* grow(size_t used, size_t wanted) {
-    const size_t capacity = std::max(2 * capacity_, used + wanted + SLACK);
-    std::unique_ptr<char[]> bigger(new char[capacity]);
-    if (used) std::memcpy(bigger.get(), data_.get(), used);
-    data_ = std::move(bigger);
-    capacity_ = capacity;
-    return data_.get() + used;
-  }
-
-  std::unique_ptr<char[]> data_;
-  size_t size_ = 0, capacity_ = 0;
-};
-
-// The short keys among in[0..64): bit k set when in[k] is a "1" and in[k - 1] a letter that
-// makes a short key with it (in[-1] must be readable).
-inline std::uint64_t short_keys_in_block(const char* in) {
-  std::uint64_t found = 0;
-#if defined(__SSE2__)
-  for (int part = 0; part < 4; ++part) {
-    const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + 16 * part));
-    const __m128i before = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + 16 * part - 1));
-    const __m128i one = _mm_cmpeq_epi8(here, _mm_set1_epi8('1'));
-    // 'a'..'p' but 'j' and 'm': the letter less 'a' is at most 15 (as an unsigned byte).
-    const __m128i offset = _mm_sub_epi8(before, _mm_set1_epi8('a'));
-    const __m128i letter = _mm_cmpeq_epi8(_mm_min_epu8(offset, _mm_set1_epi8(15)), offset);
-    const __m128i gap = _mm_or_si128(_mm_cmpeq_epi8(before, _mm_set1_epi8('j')), _mm_cmpeq_epi8(before, _mm_set1_epi8('m')));
-    const __m128i key = _mm_and_si128(one, _mm_andnot_si128(gap, letter));
-    found |= std::uint64_t{static_cast<std::uint16_t>(_mm_movemask_epi8(key))} << (16 * part);
-  }
-#else
-  for (int k = 0; k < 64; ++k)
-    found |= std::uint64_t{(in[k] == '1') & (KEY_SLOT[static_cast<unsigned char>(in[k - 1])] != 0)} << k;
-#endif
-  return found;
-}
-
-// The same replacement without the nesting count, for the fast path (the parser checks the
-// nesting itself). Only a "1" after a letter can complete a short key; a dense chart holds one
-// every ten bytes, with many other "1"s (in its numbers) about. The short keys of 64 bytes at a
-// time are found first, all at once; for each, the text up to it is copied in 16-byte moves and
-// the key written as a fixed 16 bytes over its letter.
-void expand_keys(std::string_view text, ExpandedText* out) {
-  const char* in = text.data();
-  const size_t n = text.size();
-  // Short keys are most of a dense chart: one and a half times the text is usually room enough.
-  char* base = out->capacity_ >= n + n / 2 + ExpandedText::SLACK ? out->data_.get() : out->grow(0, n + n / 2);
-  char* limit = base + out->capacity_ - ExpandedText::SLACK;
-  char* w = base;   ///< where in[done] goes
-  size_t done = 0;  ///< the first byte not yet written out
-  // After the short key k written up to `at`: the later keys it chains into with the "1"s
-  // from in[q] on. Answers the end of what is written, q moved past the "1"s it used.
-  auto chain = [&](const ShortKey* k, char* at, size_t& q) {
-    while (q < n && in[q] == '1') {
-      const ShortKey* later = short_key_for(at[-1]);
-      if (!later || later->step <= k->step) break;
-      --at;
-      std::memcpy(at, later->full, sizeof later->full);
-      at += later->length;
-      ++q;
-      k = later;
-    }
-    return at;
-  };
-  // Keeps room for a block's output past w; the text from in[done] on is not written yet.
-  auto room = [&] {
-    if (w <= limit) return;
-    const auto used = static_cast<size_t>(w - base);
-    w = out->grow(used, n - done + 64);
-    base = w - used;
-    limit = base + out->capacity_ - ExpandedText::SLACK;
-  };
-  // A block reads the byte before it and copies run up to 32 bytes past what they need, so
-  // blocks start at the second byte and stop well before the text's end.
-  for (size_t i = 1; n >= 128 && i <= n - 128; i += 64) {
-    room();
-    for (std::uint64_t keys = short_keys_in_block(in + i); keys; keys &= keys - 1) {
-      const size_t p = i + static_cast<size_t>(std::countr_zero(keys));
-      // Every short key starts after the last one: its letter cannot be a "1" a key took.
-      const size_t gap = p - 1 - done;
-      std::memcpy(w, in + done, 16);
-      std::memcpy(w + 16, in + done + 16, 16);
-      for (size_t from = 32; from < gap; from += 16) std::memcpy(w + from, in + done + from, 16);
-      w += gap;
-      const ShortKey* k = &SHORT_KEYS[in[p - 1] - 'a'];
-      std::memcpy(w, k->full, sizeof k->full);
-      w += k->length;
-      size_t q = p + 1;
-      if (in[q] == '1') w = chain(k, w, q);
-      done = q;
-    }
-  }
-  // The rest of the text, a byte at a time.
-  while (done < n) {
-    room();
-    const ShortKey* k = in[done] == '1' && done > 0 ? short_key_for(in[done - 1]) : nullptr;
-    if (!k) {
-      *w++ = in[done++];
-      continue;
-    }
-    std::memcpy(w - 1, k->full, sizeof k->full);
-    size_t q = done + 1;
-    w = chain(k, w - 1 + k->length, q);
-    done = q;
-  }
-  out->size_ = static_cast<size_t>(w - out->data_.get());
-  std::memset(w, 0, simdjson::SIMDJSON_PADDING);
-}
 
 /* VALUE READING */
 
@@ -720,25 +498,27 @@ std::shared_ptr<LevelData> parse_tree(const std::string& expanded, const std::st
   return level;
 }
 
+static_assert(note_text::ExpandedText::PADDING >= simdjson::SIMDJSON_PADDING);
+
 std::shared_ptr<LevelData> parse_fast(std::string_view text, const std::string& songId) {
   // One parser and one expansion buffer per thread keep their memory between loads; either one
   // grown by a very large file is let go.
   thread_local simdjson::dom::parser parser;
   thread_local const bool ready = parser.allocate(1u << 16, LevelData::MAX_DEPTH) == simdjson::SUCCESS;
-  thread_local ExpandedText expanded;
+  thread_local note_text::ExpandedText expanded;
   if (!ready) return nullptr;
-  expand_keys(text, &expanded);
+  note_text::expand(text, &expanded);
   element root;
   const bool bad = parser.parse(expanded.data(), expanded.size(), false).get(root) != simdjson::SUCCESS;
   struct Shrink {
     simdjson::dom::parser& p;
-    ExpandedText& text;
+    note_text::ExpandedText& text;
     ~Shrink() {
       if (p.capacity() > (8u << 20)) {
         p = simdjson::dom::parser();
         if (p.allocate(1u << 16, LevelData::MAX_DEPTH) != simdjson::SUCCESS) p = simdjson::dom::parser();
       }
-      if (text.capacity() > (8u << 20)) text = ExpandedText();
+      if (text.capacity() > (8u << 20)) text = note_text::ExpandedText();
     }
   } shrink{parser, expanded};
   if (bad || root.type() != element_type::OBJECT) return nullptr;
@@ -777,41 +557,6 @@ std::shared_ptr<LevelData> parse_fast(std::string_view text, const std::string& 
     ++builder.segment;
   }
   return level;
-}
-
-// Every "{", inside strings too: never fewer than the objects, and counted by a loop the
-// compiler vectorises (into byte-wide counts, so in runs that a byte can count), where walking
-// the strings as below costs a good part of a parse.
-size_t count_braces(std::string_view text) {
-  size_t braces = 0;
-  for (size_t from = 0; from < text.size(); from += 255) {
-    unsigned char run = 0;
-    for (const char c : text.substr(from, 255)) run = static_cast<unsigned char>(run + (c == '{'));
-    braces += run;
-  }
-  return braces;
-}
-
-// Objects in the text ("{" outside strings); short keys hold no braces or quotes, so the count
-// is that of the expanded text.
-size_t count_objects(std::string_view text) {
-  size_t objects = 0;
-  bool in_string = false, escaped = false;
-  for (const char c : text) {
-    if (in_string) {
-      if (escaped)
-        escaped = false;
-      else if (c == '\\')
-        escaped = true;
-      else if (c == '"')
-        in_string = false;
-    } else if (c == '"') {
-      in_string = true;
-    } else if (c == '{') {
-      ++objects;
-    }
-  }
-  return objects;
 }
 
 // What both parsers built, held to the chart's limits: too many notes is refused (false, the
@@ -865,8 +610,8 @@ bool check_ranges(LevelData& level, std::string_view source, std::string* why) {
 }  // namespace
 
 std::string LevelData::ExpandShortKeys(std::string_view text) {
-  ExpandedText expanded;
-  expand_keys(text, &expanded);
+  note_text::ExpandedText expanded;
+  note_text::expand(text, &expanded);
   return std::string(expanded.data(), expanded.size());
 }
 
@@ -879,8 +624,8 @@ std::shared_ptr<LevelData> LevelData::Parse(std::string_view text, const std::st
   // Counted before either parser builds anything: a text of millions of notes fits in the text
   // limit, and would take hundreds of megabytes and seconds to build before the count is known.
   // Only a text with too many braces has its strings walked for the true count.
-  if (count_braces(text) > MAX_OBJECTS)
-    if (const size_t objects = count_objects(text); objects > MAX_OBJECTS)
+  if (note_text::count_braces(text) > MAX_OBJECTS)
+    if (const size_t objects = note_text::count_objects(text); objects > MAX_OBJECTS)
       return failed(source, "holds " + std::to_string(objects) + " objects, more than a chart within the limit of " +
                                 std::to_string(MAX_NOTES) + " notes can (" + std::to_string(MAX_OBJECTS) + ")",
                     error);
@@ -890,7 +635,7 @@ std::shared_ptr<LevelData> LevelData::Parse(std::string_view text, const std::st
     // does not hold, a byte-order mark, nesting past the limit) goes through the full tree, which
     // gives today's errors and readings exactly.
     int depth = 0;
-    const std::string expanded = expand(text, &depth);
+    const std::string expanded = note_text::expand_measuring_depth(text, &depth);
     if (depth > MAX_DEPTH)
       return failed(source, "nested deeper than " + std::to_string(MAX_DEPTH) + " levels", error);
     level = parse_tree(expanded, songId, source, error);

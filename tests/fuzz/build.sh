@@ -18,7 +18,7 @@ FLAGS=(-std=c++20 -g -O1 -fno-omit-frame-pointer -fsanitize=address,undefined -f
 
 "$CXX" "${FLAGS[@]}" -fsanitize=fuzzer \
   "$here/level_data_fuzz.cpp" \
-  "$root/chart/LevelData.cpp" "$root/gameplay/RoundRules.cpp" \
+  "$root/chart/LevelData.cpp" "$root/chart/NoteText.cpp" "$root/gameplay/RoundRules.cpp" \
   "$root/engine/fs/files.cpp" "$root/engine/fs/append_file.cpp" "$root/engine/core/app_description.cpp" \
   "$root/engine/log/log.cpp" \
   -lsimdjson -o "$out/level_data_fuzz"
