@@ -190,6 +190,17 @@ struct Builder {
     return false;
   }
 
+  // Speeds and lengths out of their ranges are brought into them as they are read, each one
+  // counted for check_ranges' warning.
+  int clamped = 0;
+  float in_range(float value, float lo, float hi) {
+    if (value >= lo && value <= hi) return value;
+    ++clamped;
+    return std::clamp(value, lo, hi);
+  }
+  float speed_in_range(float speed) { return in_range(speed, -LevelData::MAX_SPEED, LevelData::MAX_SPEED); }
+  float length_in_range(float length) { return in_range(length, 0.0f, static_cast<float>(LevelData::MAX_LENGTH)); }
+
   bool notes(const json& sec, const char* name, bool extra, NoteList* out) {
     const json* list = child(sec, name);
     if (!list || !list->is_array()) return fail(std::string("has no \"") + name + "\" array");
@@ -211,7 +222,7 @@ struct Builder {
     out->Set("start_time", read_int(seg, "start_time"));
     out->Set("end_time", read_int(seg, "end_time"));
     const float speed = read_float(seg, "speed");
-    out->Set("speed", speed);
+    out->Set("speed", speed_in_range(speed));
     out->Set("offset_time", read_int(seg, "offset_time"));
     const json* name = child(seg, "segment_name");
     out->Set("segment_name", name ? *name : json());
@@ -236,11 +247,11 @@ struct Builder {
         s.Set("num", read_int(sec, "num"));
         s.Set("note_id", read_int(sec, "note_id"));
         s.Set("playerSection", read_bool(sec, "playerSection"));
-        s.Set("length", read_float(sec, "length"));
+        s.Set("length", length_in_range(read_float(sec, "length")));
         s.Set("size_y", read_float(sec, "size_y"));
         s.Set("start_time", read_float(sec, "start_time"));
         // Every section moves at its segment's speed, whatever the section says.
-        s.Set("speed", speed);
+        s.Set("speed", speed_in_range(speed));
         s.Set("notes", std::move(own));
         s.Set("extra_notes", std::move(extra));
       }
@@ -396,7 +407,7 @@ struct FastBuilder : Builder {
     out->Append(table_key::START_TIME, fast_int(f.get(0)));
     out->Append(table_key::END_TIME, fast_int(f.get(1)));
     const float speed = fast_float(f.get(2));
-    out->Append(table_key::SPEED, speed);
+    out->Append(table_key::SPEED, speed_in_range(speed));
     out->Append(table_key::OFFSET_TIME, fast_int(f.get(3)));
     out->Append(table_key::SEGMENT_NAME, f.get(4) ? to_json(*f.get(4)) : json());
     const element* rows = f.get(5);
@@ -423,10 +434,10 @@ struct FastBuilder : Builder {
         d.Append(table_key::NUM, fast_int(s.get(2)));
         d.Append(table_key::NOTE_ID, fast_int(s.get(3)));
         d.Append(table_key::PLAYER_SECTION, fast_bool(s.get(4)));
-        d.Append(table_key::LENGTH, fast_float(s.get(5)));
+        d.Append(table_key::LENGTH, length_in_range(fast_float(s.get(5))));
         d.Append(table_key::SIZE_Y, fast_float(s.get(6)));
         d.Append(table_key::START_TIME, fast_float(s.get(7)));
-        d.Append(table_key::SPEED, speed);
+        d.Append(table_key::SPEED, speed_in_range(speed));
         d.Append(table_key::NOTES, std::move(own));
         d.Append(table_key::EXTRA_NOTES, std::move(extraNotes));
         ++section;
@@ -453,7 +464,7 @@ std::shared_ptr<LevelData> failed(std::string_view source, const std::string& wh
 }
 
 std::shared_ptr<LevelData> parse_tree(const std::string& expanded, const std::string& songId, std::string_view source,
-                                      std::string* error) {
+                                      int* clamped, std::string* error) {
   json root;
   try {
     root = json::parse(expanded);
@@ -495,12 +506,13 @@ std::shared_ptr<LevelData> parse_tree(const std::string& expanded, const std::st
     SegmentData& segment = level->segments.emplace_back();
     if (!builder.build((*track)[builder.segment], &segment)) return failed(source, what, error);
   }
+  *clamped = builder.clamped;
   return level;
 }
 
 static_assert(note_text::ExpandedText::PADDING >= simdjson::SIMDJSON_PADDING);
 
-std::shared_ptr<LevelData> parse_fast(std::string_view text, const std::string& songId) {
+std::shared_ptr<LevelData> parse_fast(std::string_view text, const std::string& songId, int* clamped) {
   // One parser and one expansion buffer per thread keep their memory between loads; either one
   // grown by a very large file is let go.
   thread_local simdjson::dom::parser parser;
@@ -556,13 +568,16 @@ std::shared_ptr<LevelData> parse_fast(std::string_view text, const std::string& 
     if (!builder.build(seg, &segment)) return nullptr;
     ++builder.segment;
   }
+  *clamped = builder.clamped;
   return level;
 }
 
 // What both parsers built, held to the chart's limits: too many notes is refused (false, the
 // reason in *why); numbers out of their ranges would drive the field's speed, a hold's points or
-// the beat past all reason, so each is brought into its range and the file named once.
-bool check_ranges(LevelData& level, std::string_view source, std::string* why) {
+// the beat past all reason, so each is brought into its range and the file named once. The
+// segments' and sections' speeds and lengths were brought in as they were read (`clamped` of
+// them), so that the sections are not walked again.
+bool check_ranges(LevelData& level, std::string_view source, int clamped, std::string* why) {
   if (level.numNote > LevelData::MAX_NOTES) {
     *why = "\"num_note\" " + std::to_string(level.numNote) + " is over the limit of " +
            std::to_string(LevelData::MAX_NOTES) + " notes";
@@ -583,23 +598,6 @@ bool check_ranges(LevelData& level, std::string_view source, std::string* why) {
   clampInto(level.minLength, 0, LevelData::MAX_LENGTH, "min_length");
   clampInto(level.maxLength, 0, LevelData::MAX_LENGTH, "max_length");
   clampInto(level.bpm, 0, LevelData::MAX_BPM, "bpm");
-  int clamped = 0;
-  auto clampKey = [&clamped](ChartTable& table, const char* key, float lo, float hi) {
-    ChartValue* v = table.Find(key);
-    float* f = v ? std::get_if<float>(v) : nullptr;
-    if (!f || (*f >= lo && *f <= hi)) return;
-    *f = std::clamp(*f, lo, hi);
-    ++clamped;
-  };
-  const auto maxLength = static_cast<float>(LevelData::MAX_LENGTH);
-  for (SegmentData& segment : level.segments) {
-    clampKey(segment, "speed", -LevelData::MAX_SPEED, LevelData::MAX_SPEED);
-    for (SectionRow& row : segment.notes)
-      for (SectionData& section : row) {
-        clampKey(section, "speed", -LevelData::MAX_SPEED, LevelData::MAX_SPEED);
-        clampKey(section, "length", 0.0f, maxLength);
-      }
-  }
   if (clamped > 0)
     outOfRange += std::string(outOfRange.empty() ? "" : ", ") + std::to_string(clamped) + " speed(s) or length(s)";
   if (!outOfRange.empty())
@@ -629,7 +627,8 @@ std::shared_ptr<LevelData> LevelData::Parse(std::string_view text, const std::st
       return failed(source, "holds " + std::to_string(objects) + " objects, more than a chart within the limit of " +
                                 std::to_string(MAX_NOTES) + " notes can (" + std::to_string(MAX_OBJECTS) + ")",
                     error);
-  std::shared_ptr<LevelData> level = parse_fast(text, songId);
+  int clamped = 0;
+  std::shared_ptr<LevelData> level = parse_fast(text, songId, &clamped);
   if (!level) {
     // Anything the fast path does not take (a syntax error, a shape error, a number simdjson
     // does not hold, a byte-order mark, nesting past the limit) goes through the full tree, which
@@ -638,11 +637,11 @@ std::shared_ptr<LevelData> LevelData::Parse(std::string_view text, const std::st
     const std::string expanded = note_text::expand_measuring_depth(text, &depth);
     if (depth > MAX_DEPTH)
       return failed(source, "nested deeper than " + std::to_string(MAX_DEPTH) + " levels", error);
-    level = parse_tree(expanded, songId, source, error);
+    level = parse_tree(expanded, songId, source, &clamped, error);
     if (!level) return nullptr;
   }
   std::string what;
-  if (!check_ranges(*level, source, &what)) return failed(source, what, error);
+  if (!check_ranges(*level, source, clamped, &what)) return failed(source, what, error);
   return level;
 }
 

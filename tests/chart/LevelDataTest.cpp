@@ -440,13 +440,25 @@ TEST_F(LevelDataLimitsTest, OutOfRangeNumbersAreClampedWithOneWarning) {
   EXPECT_EQ(capture.count(LogLevel::WARNING, "out of range"), 1);
   EXPECT_TRUE(capture.has(LogLevel::WARNING, "wild chart"));
 
-  auto slow = LevelData::Parse(R"({"e1": 1, "speed_offset": -1e30, "g1": [{"speed": 1e38, "o1": [[{"n1": -4, "o1": [], "l1": []}]]}]})",
-                               "song", "wild sections");
-  ASSERT_TRUE(slow);
-  EXPECT_EQ(slow->speedOffset, -LevelData::MAX_SPEED);
-  const SectionData& section = slow->segments[0].notes[0][0];
-  EXPECT_EQ(section.GetFloat("speed"), LevelData::MAX_SPEED);
-  EXPECT_EQ(section.GetFloat("length"), 0.0f);
+  // The same through both parsers: a byte-order mark sends the text to the full tree.
+  for (const std::string mark : {"", "\xEF\xBB\xBF"}) {
+    SCOPED_TRACE(mark.empty() ? "fast path" : "tree");
+    capture.clear();
+    auto slow = LevelData::Parse(
+        mark + R"({"e1": 1, "speed_offset": -1e30, "g1": [{"speed": 1e38, "o1": [[{"n1": -4, "o1": [], "l1": []},)" +
+            R"({"n1": 5000, "o1": [], "l1": []}], [{"n1": 2, "o1": [], "l1": []}]]}]})",
+        "song", "wild sections");
+    ASSERT_TRUE(slow);
+    EXPECT_EQ(slow->speedOffset, -LevelData::MAX_SPEED);
+    EXPECT_EQ(slow->segments[0].GetFloat("speed"), LevelData::MAX_SPEED);
+    const SectionData& section = slow->segments[0].notes[0][0];
+    EXPECT_EQ(section.GetFloat("speed"), LevelData::MAX_SPEED);
+    EXPECT_EQ(section.GetFloat("length"), 0.0f);
+    EXPECT_EQ(slow->segments[0].notes[0][1].GetFloat("length"), static_cast<float>(LevelData::MAX_LENGTH));
+    EXPECT_EQ(slow->segments[0].notes[1][0].GetFloat("length"), 2.0f);
+    // The segment's speed, each section's copy of it and the two lengths.
+    EXPECT_EQ(capture.count(LogLevel::WARNING, "\"speed_offset\", 6 speed(s) or length(s) out of range"), 1);
+  }
 
   // Our own charts are inside every range.
   capture.clear();
