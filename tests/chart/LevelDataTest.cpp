@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -94,6 +95,39 @@ bool same_level(const LevelData& a, const LevelData& b) {
          a.scoreStar2 == b.scoreStar2 && a.scoreStar3 == b.scoreStar3 && a.starNotes1 == b.starNotes1 &&
          a.starNotes2 == b.starNotes2 && a.starNotes3 == b.starNotes3 && a.bpm == b.bpm &&
          a.songName == b.songName && a.singer == b.singer && a.songId == b.songId;
+}
+
+// A table holds the game's own key names and any other key alike: copies keep their keys when
+// the original goes, a key set again is replaced in place, and equal tables compare equal.
+TEST(ChartTableTest, AnyKeyIsKeptReplacedAndCopied) {
+  const std::string made = std::string("bonus_") + "lane";  // not one of the game's names
+  auto table = std::make_unique<ChartTable>();
+  table->Set("speed", 2.5f);
+  table->Append(made, 7);
+  table->Append(std::string(40, 'k'), std::string("long"));
+  table->Set("num", 3);
+  table->Set(made, 1.75f);  // replaced, not added
+  ASSERT_EQ(table->Size(), 4u);
+
+  ChartTable copy = *table;
+  ChartTable moved = std::move(*table);
+  table.reset();
+  for (const ChartTable* t : {&copy, &moved}) {
+    EXPECT_FLOAT_EQ(t->GetFloat("speed"), 2.5f);
+    EXPECT_EQ(t->GetInt("num"), 3);
+    EXPECT_FLOAT_EQ(t->GetFloat("bonus_lane"), 1.75f);
+    EXPECT_EQ(t->GetString(std::string(40, 'k')), "long");
+    EXPECT_FALSE(t->Has("bonus_lan"));
+    EXPECT_FALSE(t->Has(""));
+  }
+  EXPECT_EQ(copy, moved);
+  copy.Set("bonus_lane", 2.0f);
+  EXPECT_FALSE(copy == moved);
+  ChartTable assigned;
+  assigned.Set("other", true);
+  assigned = moved;
+  EXPECT_EQ(assigned, moved);
+  EXPECT_FALSE(assigned.Has("other"));
 }
 
 TEST_F(LevelDataTest, ShortAndFullKeysLoadToTheSameLevel) {
