@@ -42,13 +42,21 @@ constexpr ShortKey SHORT_KEYS[16] = {
     ShortKey{},            key("length", 12),     key("notes", 13),     key("num", 14),
 };
 
-// For each byte, its short key's place in SHORT_KEYS plus one, or 0.
-constexpr auto KEY_SLOT = [] {
-  std::array<std::uint8_t, 256> slots{};
+// The block search below tests for 'a'..'p' but 'j' and 'm' directly.
+static_assert([] {
   for (size_t i = 0; i < 16; ++i)
-    if (SHORT_KEYS[i].length) slots['a' + i] = static_cast<std::uint8_t>(i + 1);
-  return slots;
+    if ((SHORT_KEYS[i].length == 0) != (i == 'j' - 'a' || i == 'm' - 'a')) return false;
+  return true;
+}());
+
+#if !defined(__SSE2__)
+// For each byte, whether it makes a short key before a "1" (the block search without SSE2).
+constexpr auto KEY_LETTER = [] {
+  std::array<bool, 256> letters{};
+  for (size_t i = 0; i < 16; ++i) letters['a' + i] = SHORT_KEYS[i].length > 0;
+  return letters;
 }();
+#endif
 
 const ShortKey* short_key_for(char letter) {
   if (letter < 'a' || letter > 'p') return nullptr;
@@ -132,7 +140,7 @@ inline std::uint64_t short_keys_in_block(const char* in) {
   }
 #else
   for (int k = 0; k < 64; ++k)
-    found |= std::uint64_t{(in[k] == '1') & (KEY_SLOT[static_cast<unsigned char>(in[k - 1])] != 0)} << k;
+    found |= static_cast<std::uint64_t>(in[k] == '1' && KEY_LETTER[static_cast<unsigned char>(in[k - 1])]) << k;
 #endif
   return found;
 }
