@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -60,7 +61,7 @@ class ChartKey {
     for (const std::string_view name : NAMES)
       if (name == key) {
         data_ = name.data();
-        size_ = name.size();
+        size_ = static_cast<std::uint32_t>(name.size());
         return;
       }
     own(key);
@@ -91,15 +92,16 @@ class ChartKey {
                                                "size_y",     "start_time", "speed",      "notes",
                                                "extra_notes", "end_time", "offset_time", "segment_name"};
   void own(std::string_view key) {
+    if (key.size() > UINT32_MAX) throw std::length_error("chart key longer than 4 GiB");
     char* copy = new char[key.size()];
     std::copy(key.begin(), key.end(), copy);
     data_ = copy;
-    size_ = key.size();
+    size_ = static_cast<std::uint32_t>(key.size());
     owned_ = true;
   }
 
   const char* data_;
-  size_t size_;
+  std::uint32_t size_;  ///< tables hold tens of thousands of keys: kept small
   bool owned_ = false;
 };
 
