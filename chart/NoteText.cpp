@@ -49,14 +49,12 @@ static_assert([] {
   return true;
 }());
 
-#if !defined(__SSE2__)
 // For each byte, whether it makes a short key before a "1" (the block search without SSE2).
 constexpr auto KEY_LETTER = [] {
   std::array<bool, 256> letters{};
   for (size_t i = 0; i < 16; ++i) letters['a' + i] = SHORT_KEYS[i].length > 0;
   return letters;
 }();
-#endif
 
 const ShortKey* short_key_for(char letter) {
   if (letter < 'a' || letter > 'p') return nullptr;
@@ -122,11 +120,17 @@ std::string expand_measuring_depth(std::string_view text, int* max_depth) {
 
 namespace {
 
-// The short keys among in[0..64): bit k set when in[k] is a "1" and in[k - 1] a letter that
-// makes a short key with it (in[-1] must be readable).
-inline std::uint64_t short_keys_in_block(const char* in) {
+// Built on every machine, so that the tests hold the SSE2 search to it where there is SSE2.
+inline std::uint64_t keys_in_block_portable(const char* in) {
   std::uint64_t found = 0;
+  for (int k = 0; k < 64; ++k)
+    found |= static_cast<std::uint64_t>(in[k] == '1' && KEY_LETTER[static_cast<unsigned char>(in[k - 1])]) << k;
+  return found;
+}
+
+inline std::uint64_t keys_in_block(const char* in) {
 #if defined(__SSE2__)
+  std::uint64_t found = 0;
   for (int part = 0; part < 4; ++part) {
     const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + 16 * part));
     const __m128i before = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + 16 * part - 1));
@@ -138,14 +142,16 @@ inline std::uint64_t short_keys_in_block(const char* in) {
     const __m128i key = _mm_and_si128(one, _mm_andnot_si128(gap, letter));
     found |= std::uint64_t{static_cast<std::uint16_t>(_mm_movemask_epi8(key))} << (16 * part);
   }
-#else
-  for (int k = 0; k < 64; ++k)
-    found |= static_cast<std::uint64_t>(in[k] == '1' && KEY_LETTER[static_cast<unsigned char>(in[k - 1])]) << k;
-#endif
   return found;
+#else
+  return keys_in_block_portable(in);
+#endif
 }
 
 }  // namespace
+
+std::uint64_t detail::short_keys_in_block(const char* in) { return keys_in_block(in); }
+std::uint64_t detail::short_keys_in_block_portable(const char* in) { return keys_in_block_portable(in); }
 
 // The same replacement without the nesting count, for the fast path (the parser checks the
 // nesting itself). Only a "1" after a letter can complete a short key; a dense chart holds one
@@ -187,7 +193,7 @@ void expand(std::string_view text, ExpandedText* out) {
   // blocks start at the second byte and stop well before the text's end.
   for (size_t i = 1; n >= 128 && i <= n - 128; i += 64) {
     room();
-    for (std::uint64_t keys = short_keys_in_block(in + i); keys; keys &= keys - 1) {
+    for (std::uint64_t keys = keys_in_block(in + i); keys; keys &= keys - 1) {
       const size_t p = i + static_cast<size_t>(std::countr_zero(keys));
       // Every short key starts after the last one: its letter cannot be a "1" a key took.
       const size_t gap = p - 1 - done;

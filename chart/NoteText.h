@@ -2,6 +2,7 @@
 // The note file's text before it is parsed: the short keys written out in full (see
 // LevelData::ExpandShortKeys for the rule) and the objects counted. Used by LevelData only.
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -46,5 +47,13 @@ size_t count_braces(std::string_view text);
 
 // Objects in the text ("{" outside strings).
 size_t count_objects(std::string_view text);
+
+namespace detail {
+// The short keys among in[0..64): bit k set when in[k] is a "1" and in[k - 1] a letter that
+// makes a short key with it (in[-1] must be readable). The first is the one the expansion uses
+// (SSE2 where there is SSE2); the second is the plain loop every other machine runs.
+std::uint64_t short_keys_in_block(const char* in);
+std::uint64_t short_keys_in_block_portable(const char* in);
+}  // namespace detail
 
 }  // namespace note_text
