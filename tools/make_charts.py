@@ -12,6 +12,7 @@ player's. One segment per phrase. Files use the game's short keys where one exis
 
     python3 tools/make_charts.py                # every song, into assets/
     python3 tools/make_charts.py --check        # also re-read each file and check its shape
+    python3 tools/make_charts.py tutorial --length 180 --out /tmp/x   # a long take of one song
 """
 from __future__ import annotations
 
@@ -174,10 +175,21 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--out", default=os.path.join(os.path.dirname(__file__), "..", "assets"))
     parser.add_argument("--check", action="store_true", help="re-read and check every file written")
+    parser.add_argument("ids", nargs="*", help="song ids (default: all)")
+    # For measuring the game on songs longer than the catalogue's; never for the committed assets.
+    parser.add_argument("--length", type=float, help="seconds each song lasts instead of its catalogue length")
     args = parser.parse_args()
+    if args.length is not None and not 8 <= args.length <= 3600:
+        raise SystemExit("--length must be from 8 to 3600 seconds")
+    songs = [s for s in song_plan.SONGS if not args.ids or s["id"] in args.ids]
+    unknown = set(args.ids) - {s["id"] for s in songs}
+    if unknown:
+        raise SystemExit("unknown song ids: " + ", ".join(sorted(unknown)))
+    if args.length is not None:
+        songs = [dict(s, length=args.length) for s in songs]
     level_dir = os.path.join(args.out, "Level")
     os.makedirs(level_dir, exist_ok=True)
-    for song in song_plan.SONGS:
+    for song in songs:
         plan = song_plan.make_plan(song)
         for difficulty, suffix in (("normal", ""), ("easy", "-easy"), ("hard", "-hard")):
             level = build_level(plan, difficulty)

@@ -7,6 +7,7 @@ Both tracks of a song have exactly the same number of samples, so they play in l
 
     python3 tools/make_songs.py                 # every song, into assets/
     python3 tools/make_songs.py neon_tide --out /tmp/x
+    python3 tools/make_songs.py tutorial --length 180 --vocal --out /tmp/x   # a long two-track take
 """
 from __future__ import annotations
 
@@ -98,11 +99,18 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("ids", nargs="*", help="song ids (default: all)")
     parser.add_argument("--out", default=os.path.join(os.path.dirname(__file__), "..", "assets"))
+    # For measuring the game on songs longer than the catalogue's; never for the committed assets.
+    parser.add_argument("--length", type=float, help="seconds each song lasts instead of its catalogue length")
+    parser.add_argument("--vocal", action="store_true", help="backing and vocals tracks even for a song without")
     args = parser.parse_args()
+    if args.length is not None and not 8 <= args.length <= 3600:
+        raise SystemExit("--length must be from 8 to 3600 seconds")
     songs = [s for s in song_plan.SONGS if not args.ids or s["id"] in args.ids]
     unknown = set(args.ids) - {s["id"] for s in songs}
     if unknown:
         raise SystemExit("unknown song ids: " + ", ".join(sorted(unknown)))
+    overrides = {k: v for k, v in (("length", args.length), ("vocal", args.vocal or None)) if v is not None}
+    songs = [dict(s, **overrides) for s in songs]
     for song in songs:
         started = time.time()
         make_song(song, args.out)
