@@ -73,6 +73,27 @@ const ShortKey* short_key_for(char letter) {
 // below replays exactly that. No full name contains a short key, starts with "1" or contains a
 // quote or bracket, so nothing else can appear and the nesting is the same before and after.
 
+namespace {
+// Follows the text's string state over one byte: true when the byte stands outside every string
+// (and is not the quote that opens one).
+inline bool outside_strings(char c, bool& in_string, bool& escaped) {
+  if (in_string) {
+    if (escaped)
+      escaped = false;
+    else if (c == '\\')
+      escaped = true;
+    else if (c == '"')
+      in_string = false;
+    return false;
+  }
+  if (c == '"') {
+    in_string = true;
+    return false;
+  }
+  return true;
+}
+}  // namespace
+
 std::string expand_measuring_depth(std::string_view text, int* max_depth) {
   std::string out;
   out.reserve(text.size() + text.size() / 2);
@@ -97,19 +118,12 @@ std::string expand_measuring_depth(std::string_view text, int* max_depth) {
         continue;
       }
     }
-    if (in_string) {
-      if (escaped)
-        escaped = false;
-      else if (c == '\\')
-        escaped = true;
-      else if (c == '"')
-        in_string = false;
-    } else if (c == '"') {
-      in_string = true;
-    } else if (c == '[' || c == '{') {
-      if (++depth > deepest) deepest = depth;
-    } else if (c == ']' || c == '}') {
-      --depth;
+    if (outside_strings(c, in_string, escaped)) {
+      if (c == '[' || c == '{') {
+        if (++depth > deepest) deepest = depth;
+      } else if (c == ']' || c == '}') {
+        --depth;
+      }
     }
     out.push_back(c);
     ++i;
@@ -242,20 +256,8 @@ size_t count_braces(std::string_view text) {
 size_t count_objects(std::string_view text) {
   size_t objects = 0;
   bool in_string = false, escaped = false;
-  for (const char c : text) {
-    if (in_string) {
-      if (escaped)
-        escaped = false;
-      else if (c == '\\')
-        escaped = true;
-      else if (c == '"')
-        in_string = false;
-    } else if (c == '"') {
-      in_string = true;
-    } else if (c == '{') {
-      ++objects;
-    }
-  }
+  for (const char c : text)
+    if (outside_strings(c, in_string, escaped) && c == '{') ++objects;
   return objects;
 }
 
