@@ -64,10 +64,20 @@ double PlayThrough(const std::vector<std::string>& paths) {
   return drift;
 }
 
+// A fresh folder for the generated tracks, or "" when none can be made.
+std::string MakeTempDir() {
+  char pattern[] = "/tmp/tapfall-stream-bench-XXXXXX";
+  const char* made = mkdtemp(pattern);
+  return made ? made : "";
+}
+
 void BM_StreamedSongMemory(benchmark::State& state) {
   engine::set_log_min_level(engine::LogLevel::WARNING);
-  char pattern[] = "/tmp/tapfall-stream-bench-XXXXXX";
-  const std::string dir = mkdtemp(pattern);
+  const std::string dir = MakeTempDir();
+  if (dir.empty()) {
+    state.SkipWithError("cannot make a temporary folder under /tmp");
+    return;
+  }
   const std::string backing = dir + "/long_Backing.mp3", vocals = dir + "/long_Vocals.mp3";
   // Two different tones, three minutes each, at a song's usual bit rate.
   const std::string make = "sox -n -r 44100 -c 2 " + dir + "/a.wav synth 180 sine 220 sine 330 vol 0.3 && "
@@ -75,6 +85,7 @@ void BM_StreamedSongMemory(benchmark::State& state) {
                            "lame --quiet -b 128 " + dir + "/a.wav " + backing + " && "
                            "lame --quiet -b 128 " + dir + "/b.wav " + vocals + " && rm " + dir + "/a.wav " + dir + "/b.wav";
   if (std::system(make.c_str()) != 0) {
+    std::filesystem::remove_all(dir);
     state.SkipWithError("sox and lame are needed to make the 3-minute song");
     return;
   }
@@ -142,8 +153,11 @@ bool PlayFirstAndLastMinute(const std::string& path, double& load_ms) {
 
 void BM_TwoHourTrackMemory(benchmark::State& state) {
   engine::set_log_min_level(engine::LogLevel::WARNING);
-  char pattern[] = "/tmp/tapfall-stream-bench-XXXXXX";
-  const std::string dir = mkdtemp(pattern);
+  const std::string dir = MakeTempDir();
+  if (dir.empty()) {
+    state.SkipWithError("cannot make a temporary folder under /tmp");
+    return;
+  }
   const std::string piece = dir + "/piece.mp3", track = dir + "/two_hours_Backing.mp3";
   const std::string wav = dir + "/piece.wav";
   const std::string make = "sox -n -r 44100 -c 2 " + wav + " synth 10 sine 220 sine 330 vol 0.3 && "
