@@ -166,11 +166,12 @@ class WebClientTest : public ::testing::Test {
     std::filesystem::remove(secret_file_, ec);
   }
 
+  // Named after the process too: ctest runs each test in a process of its own, side by side, and
+  // one test's clean-up must not remove the file another is reading.
   static std::filesystem::path temp_path(const std::string& stem) {
     static std::atomic<int> counter{0};
     return std::filesystem::temp_directory_path() /
-           ("tapfall_net_" + stem + "_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
-            std::to_string(counter++) + ".bin");
+           ("tapfall_net_" + stem + "_" + std::to_string(::getpid()) + "_" + std::to_string(counter++) + ".bin");
   }
   static std::string file_url(const std::filesystem::path& path) {
     return "file://" + std::filesystem::absolute(path).string();
