@@ -47,7 +47,7 @@
 #include "services/SimulatedAdNetwork.h"
 #include "ui/BackKeyRouter.h"
 #include "ui/LoadingScreen.h"
-#include "catalogue/menus/MenuScenes.h"
+#include "menus/MenuScenes.h"
 #include "ui/UiDebugCommands.h"
 
 namespace {

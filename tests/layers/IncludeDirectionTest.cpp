@@ -25,7 +25,7 @@ std::vector<std::string> SplitLayers(const std::string& list) {
 
 // The index of the layer that `path` (relative to the root, with "/") lies in: the longest layer
 // folder it starts with, so that a folder inside another one that is a layer of its own
-// (catalogue/menus) counts as that layer. -1 when it lies in none.
+// counts as that layer. -1 when it lies in none.
 int LayerOf(const std::string& path, const std::vector<std::string>& layers) {
   int best = -1;
   size_t bestLength = 0;

@@ -1,4 +1,4 @@
-#include "catalogue/menus/ListSongController.h"
+#include "menus/ListSongController.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "catalogue/DataFileStore.h"
-#include "catalogue/menus/MenuWorld.h"
+#include "menus/MenuWorld.h"
 #include "core/GameConstants.h"
 #include "core/GamePrefs.h"
 #include "core/GameStatic.h"

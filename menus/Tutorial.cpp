@@ -1,4 +1,4 @@
-#include "catalogue/menus/Tutorial.h"
+#include "menus/Tutorial.h"
 
 #include "engine/scene/node.h"
 

@@ -1,4 +1,4 @@
-#include "catalogue/menus/WeekSelect.h"
+#include "menus/WeekSelect.h"
 
 #include <string>
 

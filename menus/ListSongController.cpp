@@ -1,4 +1,4 @@
-#include "catalogue/menus/ListSongController.h"
+#include "menus/ListSongController.h"
 
 #include <algorithm>
 

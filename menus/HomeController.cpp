@@ -1,7 +1,7 @@
-#include "catalogue/menus/HomeController.h"
+#include "menus/HomeController.h"
 
 #include "audio/AudioManager2.h"
-#include "catalogue/menus/MenuFlow.h"
+#include "menus/MenuFlow.h"
 #include "core/LaunchCount.h"
 #include "engine/platform/app_services.h"
 

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "catalogue/SongDataAsset.h"
-#include "catalogue/menus/MenuToast.h"
+#include "menus/MenuToast.h"
 #include "core/GamePrefs.h"
 #include "core/GameStatic.h"
 #include "core/LaunchCount.h"

@@ -1,8 +1,8 @@
-#include "catalogue/menus/ModeSelectController.h"
+#include "menus/ModeSelectController.h"
 
 #include "audio/AudioManager2.h"
-#include "catalogue/menus/MenuFlow.h"
-#include "catalogue/menus/SelectMode.h"
+#include "menus/MenuFlow.h"
+#include "menus/SelectMode.h"
 #include "core/GameStatic.h"
 #include "engine/log/log.h"
 #include "gameplay/LevelController.h"

@@ -1,4 +1,4 @@
-#include "catalogue/menus/SelectMode.h"
+#include "menus/SelectMode.h"
 
 #include "services/AdsManager.h"
 

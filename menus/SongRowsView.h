@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "catalogue/menus/ListSongController.h"
+#include "menus/ListSongController.h"
 #include "engine/core/object.h"
 #include "engine/scene/component.h"
 #include "engine/scene/node.h"

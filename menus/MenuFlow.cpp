@@ -1,4 +1,4 @@
-#include "catalogue/menus/MenuFlow.h"
+#include "menus/MenuFlow.h"
 
 #include <memory>
 

@@ -1,9 +1,9 @@
-#include "catalogue/menus/SongRowsView.h"
+#include "menus/SongRowsView.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "catalogue/menus/SongUI.h"
+#include "menus/SongUI.h"
 #include "engine/core/engine.h"
 #include "engine/log/log.h"
 #include "engine/scene/scene_registry.h"

@@ -1,9 +1,9 @@
-#include "catalogue/menus/SwapCharacterSelect.h"
+#include "menus/SwapCharacterSelect.h"
 
 #include <algorithm>
 
-#include "catalogue/menus/MenuFlow.h"
-#include "catalogue/menus/MenuToast.h"
+#include "menus/MenuFlow.h"
+#include "menus/MenuToast.h"
 #include "core/GamePrefs.h"
 #include "services/AdsManager.h"
 

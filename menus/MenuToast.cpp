@@ -1,4 +1,4 @@
-#include "catalogue/menus/MenuToast.h"
+#include "menus/MenuToast.h"
 
 #include "engine/log/log.h"
 #include "ui/ToastManager.h"

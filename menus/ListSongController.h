@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "catalogue/menus/MenuToast.h"
+#include "menus/MenuToast.h"
 #include "core/Song.h"
 #include "core/SongData.h"
 #include "engine/core/object.h"
