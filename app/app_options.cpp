@@ -1,11 +1,11 @@
 #include "app/app_options.h"
 
-#include "services/SimulatedAdNetwork.h"
-
 #include <cerrno>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+
+#include "services/SimulatedAdNetwork.h"
 
 namespace tapfall_app {
 namespace {
@@ -80,12 +80,10 @@ std::optional<AppOptions> parse_app_options(const std::vector<std::string>& args
         return std::nullopt;
       }
       o.autoplay_offset_ms = static_cast<float>(ms);
-    }
-    else if (a == "--ads") {
+    } else if (a == "--ads") {
       if (!value(o.ads)) return std::nullopt;
       if (!SimulatedAdsSetup::FromOption(o.ads, error)) return std::nullopt;
-    }
-    else if (a == "--frames") {
+    } else if (a == "--frames") {
       if (!value(v)) return std::nullopt;
       if (!parse_int(v, 0, 1LL << 40, o.frames)) {
         error = "--frames needs a whole number of frames, not \"" + v + "\"";

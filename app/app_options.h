@@ -47,7 +47,7 @@ struct AppOptions {
   bool open_urls = false;
   bool autoplay = false;
   float autoplay_offset_ms = 0;
-  std::string ads = "none";  ///< "none", "local" or "local:ITEMS"
+  std::string ads = "none";      ///< "none", "local" or "local:ITEMS"
   std::optional<uint64_t> seed;  ///< none: drawn from the entropy source at start-up
   std::string remote_config_url;
   std::string backend_url;

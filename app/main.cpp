@@ -15,11 +15,14 @@
 #include "app/console_reader.h"
 #include "app/demo_scene.h"
 #include "catalogue/DataFileStore.h"
+#include "chart/LevelDataSongCheck.h"
+#include "core/GameConstants.h"
 #include "core/GamePrefs.h"
+#include "core/SecretSettings.h"
 #include "engine/audio/audio.h"
-#include "engine/core/app_description.h"
 #include "engine/console/console_script.h"
 #include "engine/console/screen_commands.h"
+#include "engine/core/app_description.h"
 #include "engine/core/engine.h"
 #include "engine/fs/files.h"
 #include "engine/log/log.h"
@@ -34,9 +37,7 @@
 #include "gameplay/GameControllerAutoplay.h"
 #include "gameplay/GameResult.h"
 #include "gameplay/GameScene.h"
-#include "chart/LevelDataSongCheck.h"
-#include "core/GameConstants.h"
-#include "core/SecretSettings.h"
+#include "menus/MenuScenes.h"
 #include "remote/GSHelper.h"
 #include "remote/HttpRemoteConfig.h"
 #include "remote/RemoteConfig.h"
@@ -47,7 +48,6 @@
 #include "services/SimulatedAdNetwork.h"
 #include "ui/BackKeyRouter.h"
 #include "ui/LoadingScreen.h"
-#include "menus/MenuScenes.h"
 #include "ui/UiDebugCommands.h"
 
 namespace {
@@ -124,7 +124,8 @@ int run(const tapfall_app::AppOptions& options) {
   // installs itself into the stored state when first made.
   openGamePrefsInDataFolder();
   // Flags win over the environment and the secrets file; none of them is ever logged.
-  if (!options.remote_config_url.empty()) SecretSettings::set(RemoteSettings::REMOTE_CONFIG_URL, options.remote_config_url);
+  if (!options.remote_config_url.empty())
+    SecretSettings::set(RemoteSettings::REMOTE_CONFIG_URL, options.remote_config_url);
   if (!options.backend_url.empty()) SecretSettings::set(RemoteSettings::BACKEND_URL, options.backend_url);
   // Downloaded charts are judged by the loader that will read them.
   GSHelper::SetSongDataCheck(&LevelDataSongCheck::Shared());
@@ -170,20 +171,20 @@ int run(const tapfall_app::AppOptions& options) {
   engine::print_scene_changes(engine, print_line);
   RegisterUiDebugCommands(engine.console());
   engine::ConsoleScript script(engine);
-  engine::add_screen_commands(engine, script,
-                              {print_line, [&presenter](const std::string& file) { return presenter.save_screenshot(file); }});
+  engine::add_screen_commands(
+      engine, script, {print_line, [&presenter](const std::string& file) { return presenter.save_screenshot(file); }});
   // What a scripted walk checks afterwards: a stored value as the game reads it.
-  engine.console().add_command<std::string>(
-      "stored", "prints a stored value as \"stored KEY VALUE\" ((none) when absent)",
-      std::function<void(std::string)>([print_line](std::string key) {
-        const engine::Prefs& prefs = GamePrefs();
-        std::string value = "(none)";
-        if (prefs.has(key)) {
-          value = prefs.get_string(key, "");
-          if (value.empty()) value = std::to_string(prefs.get_int(key, 0));
-        }
-        print_line("stored " + key + " " + value);
-      }));
+  engine.console().add_command<std::string>("stored",
+                                            "prints a stored value as \"stored KEY VALUE\" ((none) when absent)",
+                                            std::function<void(std::string)>([print_line](std::string key) {
+                                              const engine::Prefs& prefs = GamePrefs();
+                                              std::string value = "(none)";
+                                              if (prefs.has(key)) {
+                                                value = prefs.get_string(key, "");
+                                                if (value.empty()) value = std::to_string(prefs.get_int(key, 0));
+                                              }
+                                              print_line("stored " + key + " " + value);
+                                            }));
 
   // A shared screenshot is this frame, saved the way the screenshot command saves it.
   engine::set_frame_saver([&presenter](const std::string& path) { return presenter.save_screenshot(path); });
@@ -200,12 +201,12 @@ int run(const tapfall_app::AppOptions& options) {
         sharer->Share();
         return true;
       });
-  engine.console().add_command_words(
-      "house-ad", "opens the house-ad panel on its next offer", [](const std::vector<std::string>& words) {
-        if (!words.empty()) return false;
-        AdsModule::Open();
-        return true;
-      });
+  engine.console().add_command_words("house-ad", "opens the house-ad panel on its next offer",
+                                     [](const std::vector<std::string>& words) {
+                                       if (!words.empty()) return false;
+                                       AdsModule::Open();
+                                       return true;
+                                     });
 
   // The advert networks: none by default; simulated ones scripted by --ads local:... and the
   // console's "ads" command, which changes the script of the run under way.
@@ -244,7 +245,8 @@ int run(const tapfall_app::AppOptions& options) {
       if (!*over_at) *over_at = now;
       end_screen = end_screen_line(engine);
       const bool has_end_screens = engine.tree().find_component<GameResult>() != nullptr;
-      if (autoplay->report().failed || !has_end_screens || end_screen || now - **over_at > AUTOPLAY_RESULTS_WAIT_SECONDS)
+      if (autoplay->report().failed || !has_end_screens || end_screen ||
+          now - **over_at > AUTOPLAY_RESULTS_WAIT_SECONDS)
         engine.request_quit();
     };
     engine.add_hooks(std::move(stop_when_done));
@@ -278,7 +280,8 @@ int run(const tapfall_app::AppOptions& options) {
   if (options.console) {
     // A headless run with nothing else to stop it ends with its input, once the last command
     // has finished (a wait-scene still waits); any other run goes on until its own limits.
-    if (!windowed && loop.max_frames < 0 && loop.max_seconds < 0) script.on_finished = [&engine] { engine.request_quit(); };
+    if (!windowed && loop.max_frames < 0 && loop.max_seconds < 0)
+      script.on_finished = [&engine] { engine.request_quit(); };
     console.emplace(
         engine.main_queue(), [&script](std::string line) { script.push_line(std::move(line)); },
         [&script] { script.end_input(); });

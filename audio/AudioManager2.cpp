@@ -1,6 +1,5 @@
 #include "audio/AudioManager2.h"
 
-
 #include "core/GamePrefs.h"
 #include "engine/core/engine.h"
 #include "engine/log/log.h"
@@ -59,9 +58,12 @@ void AudioManager2::on_create() {
 
 const char* AudioManager2::GetFolder(AudioType type) {
   switch (type) {
-    case AudioType::Background: return AudioKeys::BGM_FOLDER;
-    case AudioType::Voice: return AudioKeys::VOICE_FOLDER;
-    case AudioType::SFX: return AudioKeys::SFX_FOLDER;
+    case AudioType::Background:
+      return AudioKeys::BGM_FOLDER;
+    case AudioType::Voice:
+      return AudioKeys::VOICE_FOLDER;
+    case AudioType::SFX:
+      return AudioKeys::SFX_FOLDER;
   }
   return AudioKeys::SFX_FOLDER;
 }
@@ -144,7 +146,8 @@ void AudioManager2::SetBGMLoop(bool isLoop, float loopStart, float loopEnd) {
   }
   if (bgmSource && bgmSource->is_playing() && bgmSource->clip()) {
     const float length = bgmSource->clip()->length();
-    if (length < loopStart || length < loopEnd) engine::log_error(TAG, "Loop time must be bigger than audio clip length");
+    if (length < loopStart || length < loopEnd)
+      engine::log_error(TAG, "Loop time must be bigger than audio clip length");
   }
   if (loopRoutine) stop_routine(loopRoutine);
   loopRoutine = {};

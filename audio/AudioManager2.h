@@ -42,7 +42,7 @@ class AudioManager2 : public SingletonComponent<AudioManager2> {
   static constexpr float DEFAULT_MUSIC_VALUE = 0.3f;
 
   /* FIELDS */
-  engine::Handle<engine::AudioSource> bgmSource;                 ///< weak: on this object; the music channel
+  engine::Handle<engine::AudioSource> bgmSource;                        ///< weak: on this object; the music channel
   std::vector<engine::Handle<engine::AudioSource>> audioSourcesSFX;     ///< weak: the effect pool
   std::vector<engine::Handle<engine::AudioSource>> audioSourcesVoices;  ///< weak: the voice pool
   int sfxSourceMax = 6;

@@ -15,7 +15,7 @@ class BGMusic : public engine::Component {
  public:
   static constexpr const char* DATA_FILE = "bg_music_data";  ///< asset name, without extension
 
-  int noteGroupIndex = 0;  ///< index of the next group to hand out
+  int noteGroupIndex = 0;                               ///< index of the next group to hand out
   nlohmann::json noteGroups = nlohmann::json::array();  ///< the file's groups
 
   /* MELODY */

@@ -17,11 +17,11 @@ class BPMTick : public engine::Component {
   BPMTick(int bpm, std::vector<engine::Handle<engine::Node>> listTick) : bpm(bpm), listTick(std::move(listTick)) {}
 
   /* FIELDS (set in the scene) */
-  int bpm = 0;                                      ///< beats per minute; 0 or less gives no beat (warned)
+  int bpm = 0;                                         ///< beats per minute; 0 or less gives no beat (warned)
   std::vector<engine::Handle<engine::Node>> listTick;  ///< weak; driven up to the first empty entry
   int nextBeat = 0;
   float elapsedTime = 0;
-  engine::Listeners<int> onBPMTick;                 ///< raised on each beat with bpm
+  engine::Listeners<int> onBPMTick;  ///< raised on each beat with bpm
 
  protected:
   void on_start() override;

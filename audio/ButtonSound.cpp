@@ -6,9 +6,12 @@
 
 const char* ButtonSound::SoundName(ButtonType type) {
   switch (type) {
-    case ButtonType::se_bt: return "se_bt";
-    case ButtonType::se_bt_ok: return "se_bt_ok";
-    case ButtonType::se_bt_cancel: return "se_bt_cancel";
+    case ButtonType::se_bt:
+      return "se_bt";
+    case ButtonType::se_bt_ok:
+      return "se_bt_ok";
+    case ButtonType::se_bt_cancel:
+      return "se_bt_cancel";
   }
   return "se_bt";
 }

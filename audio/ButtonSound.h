@@ -15,7 +15,7 @@ class ButtonSound : public engine::Component {
   explicit ButtonSound(ButtonType type) : buttonType(type) {}
 
   ButtonType buttonType = ButtonType::se_bt;  ///< set in the scene
-  engine::Handle<engine::Button> button;     ///< weak: the button on the same object, taken at start
+  engine::Handle<engine::Button> button;      ///< weak: the button on the same object, taken at start
 
   // The effect name of a button type.
   static const char* SoundName(ButtonType type);

@@ -23,8 +23,8 @@ class GameSounds : public engine::Component {
   engine::AudioClipPtr addBallMusic;
   engine::AudioClipPtr gameOver;
   engine::AudioClipPtr newSong;
-  std::vector<engine::AudioClipPtr> starResult;    ///< one effect per star, 3
-  engine::Handle<BGMusic> bgMusic;                 ///< weak: the menu note melody
+  std::vector<engine::AudioClipPtr> starResult;  ///< one effect per star, 3
+  engine::Handle<BGMusic> bgMusic;               ///< weak: the menu note melody
 
   /* SWITCHES */
   // Volume of the music source: 1 when on, else 0.

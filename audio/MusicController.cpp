@@ -63,10 +63,8 @@ bool MusicController::BuildLevelData(const Song& song) {
   const IGameController* round = Round();
   const int difficulty = round ? round->GetDifficultMode() : NORMAL;
   std::string fileName = song.GetFileKey();
-  if (difficulty == EASY)
-    fileName += "-easy";
-  else if (difficulty == HARD)
-    fileName += "-hard";
+  if (difficulty == EASY) fileName += "-easy";
+  else if (difficulty == HARD) fileName += "-hard";
   std::string error;
   auto level = LevelData::Load(song.id, fileName, &error);
   if (!level) return false;  // Load has logged why

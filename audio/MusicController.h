@@ -20,15 +20,15 @@
 
 #include "audio/IGameController.h"
 #include "audio/MusicPlayer.h"
+#include "chart/LevelData.h"
 #include "core/Song.h"
 #include "engine/scene/component.h"
 #include "engine/ui/listeners.h"
-#include "chart/LevelData.h"
 
 class MusicController : public engine::Component {
  public:
   /* CONSTANTS */
-  static constexpr int STAR_1_PERCENT = 30;   ///< played share (percent) above which 1 star is given
+  static constexpr int STAR_1_PERCENT = 30;  ///< played share (percent) above which 1 star is given
   static constexpr int STAR_2_PERCENT = 60;
   static constexpr int STAR_3_PERCENT = 99;
   static constexpr float STAR_TIME_BONUS = 1.0f;  ///< seconds added to the played time
@@ -39,7 +39,7 @@ class MusicController : public engine::Component {
 
   /* FIELDS */
   IGameController* gameController = nullptr;  ///< weak: the round; set by Init
-  std::shared_ptr<LevelData> levelData;        ///< built by Init; rows handed out keep it alive
+  std::shared_ptr<LevelData> levelData;       ///< built by Init; rows handed out keep it alive
   int currentSegmentIndex = 0;
   int currentNoteIndex = 0;
   int currentNoteBonus = 0;
@@ -47,10 +47,10 @@ class MusicController : public engine::Component {
   bool canStartGame = false;
   bool canGenerateNextNote = false;
   float nextGenerateTime = 0;
-  float songDuration = 0;                      ///< playable length, known once the audio is ready
-  std::shared_ptr<const Song> currentSong;     ///< a copy of the round's song record
-  engine::Handle<MusicPlayer> musicPlayer;     ///< set in the scene
-  engine::Listeners<int> onBPMTick;            ///< raised on the beat with levelData->bpm
+  float songDuration = 0;                   ///< playable length, known once the audio is ready
+  std::shared_ptr<const Song> currentSong;  ///< a copy of the round's song record
+  engine::Handle<MusicPlayer> musicPlayer;  ///< set in the scene
+  engine::Listeners<int> onBPMTick;         ///< raised on the beat with levelData->bpm
   int nextBeat = 0;
   int nextBeatBeforeMusic = 0;
   int testRowIndex = 0;

@@ -3,8 +3,8 @@
 // audio manager, in list order. A list entry without a clip is logged and skipped.
 #include <vector>
 
-#include "engine/audio/audio.h"
 #include "chart/DoTrigger.h"
+#include "engine/audio/audio.h"
 
 class PlaySoundTrigger : public DoTrigger {
  public:

@@ -42,8 +42,9 @@ void BM_MixTwoTracks(benchmark::State& state) {
   }
   const double buffer_seconds = static_cast<double>(engine::AUDIO_BUFFER_FRAMES) / engine::AUDIO_SAMPLE_RATE;
   // Rate + invert gives elapsed / value, i.e. (time per buffer / buffer length) × 100.
-  state.counters["buffer_share_%"] = benchmark::Counter(static_cast<double>(state.iterations()) * buffer_seconds / 100.0,
-                                                        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["buffer_share_%"] =
+      benchmark::Counter(static_cast<double>(state.iterations()) * buffer_seconds / 100.0,
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_MixTwoTracks)->Arg(100)->Arg(125)->Unit(benchmark::kMicrosecond);
 

@@ -4,15 +4,14 @@
 // BM_ChartLoadOverParse reports load / simdjson parse (aim: at most 3) and load / nlohmann parse
 // (aim: below 1), measured in the same iterations.
 #include <benchmark/benchmark.h>
-
-#include <chrono>
-#include <string>
-
-#include <nlohmann/json.hpp>
 #include <simdjson.h>
 
-#include "engine/log/log.h"
+#include <chrono>
+#include <nlohmann/json.hpp>
+#include <string>
+
 #include "chart/LevelData.h"
+#include "engine/log/log.h"
 
 namespace {
 

@@ -33,8 +33,8 @@ engine::Routine ticker(int* counter) {
 }
 
 void per_item(benchmark::State& state, int n) {
-  state.counters["per_item"] = benchmark::Counter(3.0 * n,
-                                                     benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  state.counters["per_item"] =
+      benchmark::Counter(3.0 * n, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 void BM_EngineFrame(benchmark::State& state) {

@@ -110,8 +110,7 @@ RoundOutcome ReadRound(const ChildRun& run) {
                                   &perfect, &good, &cool, &bad, &misses) == 5;
   if (!WIFEXITED(run.status) || WEXITSTATUS(run.status) != 0)
     outcome.problem = "the game exited with status " + std::to_string(run.status);
-  else if (!parsed)
-    outcome.problem = "no round report";
+  else if (!parsed) outcome.problem = "no round report";
   else if (perfect <= 0 || good != 0 || cool != 0 || bad != 0 || misses != 0)
     outcome.problem = "not every box was PERFECT";
   else if (autoplayLine.find(" | lost") != std::string::npos ||

@@ -52,9 +52,15 @@ void BM_GameStaticReads10000(benchmark::State& state) {
     for (int i = 0; i < 10000; ++i) {
       const std::string& id = ids[static_cast<size_t>(i % 100)];
       switch (i % 3) {
-        case 0: sum += GameStatic::getHighScore(id); break;
-        case 1: sum += GameStatic::isSongUnlock(id) ? 1 : 0; break;
-        default: sum += GameStatic::getHighScoreStar(id); break;
+        case 0:
+          sum += GameStatic::getHighScore(id);
+          break;
+        case 1:
+          sum += GameStatic::isSongUnlock(id) ? 1 : 0;
+          break;
+        default:
+          sum += GameStatic::getHighScoreStar(id);
+          break;
       }
     }
     benchmark::DoNotOptimize(sum);

@@ -80,10 +80,16 @@ void BM_StreamedSongMemory(benchmark::State& state) {
   }
   const std::string backing = dir + "/long_Backing.mp3", vocals = dir + "/long_Vocals.mp3";
   // Two different tones, three minutes each, at a song's usual bit rate.
-  const std::string make = "sox -n -r 44100 -c 2 " + dir + "/a.wav synth 180 sine 220 sine 330 vol 0.3 && "
-                           "sox -n -r 44100 -c 2 " + dir + "/b.wav synth 180 sine 440 sine 550 vol 0.3 && "
-                           "lame --quiet -b 128 " + dir + "/a.wav " + backing + " && "
-                           "lame --quiet -b 128 " + dir + "/b.wav " + vocals + " && rm " + dir + "/a.wav " + dir + "/b.wav";
+  const std::string make = "sox -n -r 44100 -c 2 " + dir +
+                           "/a.wav synth 180 sine 220 sine 330 vol 0.3 && "
+                           "sox -n -r 44100 -c 2 " +
+                           dir +
+                           "/b.wav synth 180 sine 440 sine 550 vol 0.3 && "
+                           "lame --quiet -b 128 " +
+                           dir + "/a.wav " + backing +
+                           " && "
+                           "lame --quiet -b 128 " +
+                           dir + "/b.wav " + vocals + " && rm " + dir + "/a.wav " + dir + "/b.wav";
   if (std::system(make.c_str()) != 0) {
     std::filesystem::remove_all(dir);
     state.SkipWithError("sox and lame are needed to make the 3-minute song");
@@ -160,8 +166,10 @@ void BM_TwoHourTrackMemory(benchmark::State& state) {
   }
   const std::string piece = dir + "/piece.mp3", track = dir + "/two_hours_Backing.mp3";
   const std::string wav = dir + "/piece.wav";
-  const std::string make = "sox -n -r 44100 -c 2 " + wav + " synth 10 sine 220 sine 330 vol 0.3 && "
-                           "lame --quiet -b 32 --resample 44.1 " + wav + " " + piece + " && rm " + wav;
+  const std::string make = "sox -n -r 44100 -c 2 " + wav +
+                           " synth 10 sine 220 sine 330 vol 0.3 && "
+                           "lame --quiet -b 32 --resample 44.1 " +
+                           wav + " " + piece + " && rm " + wav;
   const bool made = std::system(make.c_str()) == 0;
   const std::int64_t bytes =
       made ? repeated_mp3::write_repeated(repeated_mp3::audio_frames(piece), track, 2 * 3600) : 0;

@@ -1,13 +1,12 @@
 // DataFileCodec, reading: a bounded reader of the serialiser's records that accepts exactly the
 // shapes of our two root types.
-#include "catalogue/DataFileCodec.h"
-
 #include <bit>
 #include <map>
 #include <set>
 #include <unordered_map>
 #include <variant>
 
+#include "catalogue/DataFileCodec.h"
 #include "catalogue/DataFileRecords.h"
 #include "engine/fs/files.h"
 #include "engine/log/log.h"
@@ -74,7 +73,8 @@ class Decoder {
     std::int32_t headerId = 0, major = 0, minor = 0;
     if (!u8(kind) || kind != SERIALIZED_STREAM_HEADER) return fail("not a serialised object (no stream header)");
     if (!i32(rootId_) || !i32(headerId) || !i32(major) || !i32(minor)) return false;
-    if (major != 1 || minor != 0) return fail("unknown format version " + std::to_string(major) + "." + std::to_string(minor));
+    if (major != 1 || minor != 0)
+      return fail("unknown format version " + std::to_string(major) + "." + std::to_string(minor));
     while (true) {
       if (!u8(kind)) return false;
       if (kind == MESSAGE_END) return true;
@@ -97,7 +97,8 @@ class Decoder {
     if (root == nullptr || root->kind != StoredObject::INSTANCE) return failNull("the root is not a list");
     const ClassMeta& meta = metas_.at(root->metaId);
     const std::string type = listItemType(meta.name);
-    if (type != itemType) return failNull("the file holds \"" + meta.name.substr(0, 200) + "\", not a list of " + std::string(itemType));
+    if (type != itemType)
+      return failNull("the file holds \"" + meta.name.substr(0, 200) + "\", not a list of " + std::string(itemType));
     const Value* items = member(*root, meta, "_items");
     const Value* count = member(*root, meta, "_size");
     if (items == nullptr || count == nullptr || items->kind != Value::REF || count->kind != Value::INT) {
@@ -178,7 +179,8 @@ class Decoder {
       length |= static_cast<std::uint32_t>(b & 0x7f) << (7 * group);
       if ((b & 0x80) == 0) break;
     }
-    if (length > limit) return fail("a text of " + std::to_string(length) + " bytes is over the limit of " + std::to_string(limit));
+    if (length > limit)
+      return fail("a text of " + std::to_string(length) + " bytes is over the limit of " + std::to_string(limit));
     if (!need(length)) return false;
     out.assign(reinterpret_cast<const char*>(bytes_.data() + pos_), length);
     pos_ += length;
@@ -187,7 +189,8 @@ class Decoder {
   bool count(std::int32_t& n, std::size_t limit, const char* what) {
     if (!i32(n)) return false;
     if (n < 0 || static_cast<std::size_t>(n) > limit) {
-      return fail(std::string(what) + " of " + std::to_string(n) + " is out of range (limit " + std::to_string(limit) + ")");
+      return fail(std::string(what) + " of " + std::to_string(n) + " is out of range (limit " + std::to_string(limit) +
+                  ")");
     }
     return true;
   }
@@ -242,7 +245,8 @@ class Decoder {
           break;
         case BT_CLASS:
           if (!text(ignoredName, MAX_NAME_BYTES) || !i32(library)) return false;
-          if (!libraries_.contains(library)) return fail("a member names an unknown library " + std::to_string(library));
+          if (!libraries_.contains(library))
+            return fail("a member names an unknown library " + std::to_string(library));
           break;
         default:
           break;
@@ -395,7 +399,8 @@ class Decoder {
         if (!i32(id) || !i32(metaId)) return false;
         const auto it = metas_.find(metaId);
         // Only song records repeat; a second list in one file is not one of our shapes.
-        if (it == metas_.end() || it->second.name != SONG_TYPE) return fail("a record reuses an unknown class " + std::to_string(metaId));
+        if (it == metas_.end() || it->second.name != SONG_TYPE)
+          return fail("a record reuses an unknown class " + std::to_string(metaId));
         object.kind = StoredObject::INSTANCE;
         object.metaId = metaId;
         if (!instanceValues(object, it->second)) return false;
@@ -534,22 +539,21 @@ std::optional<DataFileCodec::StringList> DataFileCodec::decodeStringList(std::sp
 
 std::optional<DataFileCodec::SongRecords> DataFileCodec::decodeSongList(std::span<const std::uint8_t> bytes,
                                                                         std::string_view source) {
-  return decodeItems<Song>(bytes, source, SONG_TYPE,
-                           [source](Decoder& decoder, const Value& item, Song& song, std::string& why) {
-                             const StoredObject* instance = item.kind == Value::REF ? decoder.find(item.i) : nullptr;
-                             if (instance == nullptr || instance->kind != StoredObject::INSTANCE ||
-                                 decoder.meta(*instance).name != SONG_TYPE) {
-                               why = "an item of the song list is not a song record";
-                               return ItemResult::FAIL;
-                             }
-                             if (!readSong(decoder, *instance, song)) return ItemResult::FAIL;
-                             // The id and file id name files (charts, audio) later on.
-                             if (!engine::is_safe_id(song.id) || (!song.fileId.empty() && !engine::is_safe_id(song.fileId))) {
-                               engine::log_error(TAG, std::string(source) +
-                                                          ": left out a song whose id or file id is not a safe name (\"" +
-                                                          song.id.substr(0, 64) + "\")");
-                               return ItemResult::SKIP;
-                             }
-                             return ItemResult::KEEP;
-                           });
+  return decodeItems<Song>(
+      bytes, source, SONG_TYPE, [source](Decoder& decoder, const Value& item, Song& song, std::string& why) {
+        const StoredObject* instance = item.kind == Value::REF ? decoder.find(item.i) : nullptr;
+        if (instance == nullptr || instance->kind != StoredObject::INSTANCE ||
+            decoder.meta(*instance).name != SONG_TYPE) {
+          why = "an item of the song list is not a song record";
+          return ItemResult::FAIL;
+        }
+        if (!readSong(decoder, *instance, song)) return ItemResult::FAIL;
+        // The id and file id name files (charts, audio) later on.
+        if (!engine::is_safe_id(song.id) || (!song.fileId.empty() && !engine::is_safe_id(song.fileId))) {
+          engine::log_error(TAG, std::string(source) + ": left out a song whose id or file id is not a safe name (\"" +
+                                     song.id.substr(0, 64) + "\")");
+          return ItemResult::SKIP;
+        }
+        return ItemResult::KEEP;
+      });
 }

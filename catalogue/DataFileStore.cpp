@@ -1,6 +1,5 @@
 #include "catalogue/DataFileStore.h"
 
-
 #include "engine/fs/files.h"
 #include "engine/log/log.h"
 
@@ -33,8 +32,8 @@ std::string DataFileStore::fileName(std::string_view name) {
 /* FILES */
 
 bool DataFileStore::refuseTooLong(std::size_t size, std::string_view name) {
-  engine::log_error(TAG, "not saving " + fileName(name) + ": " + std::to_string(size) + " entries is over the limit of " +
-                             std::to_string(MAX_ITEMS));
+  engine::log_error(TAG, "not saving " + fileName(name) + ": " + std::to_string(size) +
+                             " entries is over the limit of " + std::to_string(MAX_ITEMS));
   return false;
 }
 

@@ -32,7 +32,8 @@ void readInteger(const nlohmann::json& object, const char* key, int& field) {
   const auto it = object.find(key);
   if (it == object.end() || !it->is_number_integer()) return;
   const auto value = it->get<std::int64_t>();
-  if (value >= std::numeric_limits<int>::min() && value <= std::numeric_limits<int>::max()) field = static_cast<int>(value);
+  if (value >= std::numeric_limits<int>::min() && value <= std::numeric_limits<int>::max())
+    field = static_cast<int>(value);
 }
 // A picture reference is an asset path; anything that could leave the assets folder is dropped.
 void readPicture(const nlohmann::json& object, const char* key, std::string& field, std::string_view source) {
@@ -41,7 +42,8 @@ void readPicture(const nlohmann::json& object, const char* key, std::string& fie
   if (path.empty() || engine::is_safe_relative_path(path)) {
     field = path;
   } else {
-    engine::log_error(TAG, std::string(source) + ": picture \"" + path.substr(0, 128) + "\" is not an asset path; left out");
+    engine::log_error(TAG,
+                      std::string(source) + ": picture \"" + path.substr(0, 128) + "\" is not an asset path; left out");
   }
 }
 

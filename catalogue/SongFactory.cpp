@@ -22,7 +22,7 @@ float numberOr(const nlohmann::json& object, const char* key, float fallback) {
   // A number past the float range would not convert; it is no time of any song either.
   const auto value = it->get<double>();
   return std::isfinite(value) && std::fabs(value) <= std::numeric_limits<float>::max() ? static_cast<float>(value)
-                                                                                      : fallback;
+                                                                                       : fallback;
 }
 int integerOr(const nlohmann::json& object, const char* key, int fallback) {
   const auto it = object.find(key);

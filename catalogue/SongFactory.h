@@ -7,9 +7,8 @@
 // counts as missing too, and an id that could not safely name a file refuses the whole record
 // with a logged error.
 #include <memory>
-#include <string>
-
 #include <nlohmann/json.hpp>
+#include <string>
 
 #include "core/Song.h"
 

@@ -236,8 +236,8 @@ std::map<std::string, std::string> AnimatorHandler::ParseParameters(std::string_
     start = end + 1;
     const std::size_t colon = piece.find(':');
     if (colon == std::string_view::npos || piece.find(':', colon + 1) != std::string_view::npos) {
-      engine::log_warning(TAG, "Invalid format error: " + std::string(piece) +
-                                   ". Correct format is 'Key:Value,Key:Value,...'");
+      engine::log_warning(
+          TAG, "Invalid format error: " + std::string(piece) + ". Correct format is 'Key:Value,Key:Value,...'");
       continue;
     }
     out[std::string(Trim(piece.substr(0, colon)))] = std::string(Trim(piece.substr(colon + 1)));

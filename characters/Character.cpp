@@ -12,11 +12,16 @@ int Character::GetAnimIndex(int index) {
   const ILevelFlow* flow = ILevelFlow::Live();
   if (!flow || !flow->IsSwapCharacter()) return index;
   switch (index) {
-    case 0: return 3;
-    case 3: return 0;
-    case 4: return 7;
-    case 7: return 4;
-    default: return index;
+    case 0:
+      return 3;
+    case 3:
+      return 0;
+    case 4:
+      return 7;
+    case 7:
+      return 4;
+    default:
+      return index;
   }
 }
 

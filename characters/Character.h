@@ -29,15 +29,15 @@
 class Character : public engine::Component, public ISinger, public IBPMTick {
  public:
   /* FIELDS (the first eight are set by the stage's author) */
-  engine::Handle<engine::Animator> animator;   ///< weak: receives the triggers and the idle speed
-  std::string idleClip;                        ///< name of the idle clip in the animator's controller
+  engine::Handle<engine::Animator> animator;  ///< weak: receives the triggers and the idle speed
+  std::string idleClip;                       ///< name of the idle clip in the animator's controller
   float idleSpeedScale = 1;
-  engine::Sprite icon;                         ///< the health bar's normal portrait
-  engine::Sprite iconDie;                      ///< the health bar's losing portrait
-  float offsetShowCam = 1;                     ///< distance from the centre to the camera's left/right points
-  engine::Handle<engine::Node> footTranform;   ///< weak: the feet; none: the object's own position
+  engine::Sprite icon;                        ///< the health bar's normal portrait
+  engine::Sprite iconDie;                     ///< the health bar's losing portrait
+  float offsetShowCam = 1;                    ///< distance from the centre to the camera's left/right points
+  engine::Handle<engine::Node> footTranform;  ///< weak: the feet; none: the object's own position
   engine::Color colorChangeWhenMiss{85 / 255.0f, 40 / 255.0f, 193 / 255.0f, 1};
-  float idleSpeed = 1;                         ///< computed at the last beat
+  float idleSpeed = 1;                                    ///< computed at the last beat
   engine::Handle<engine::SpriteRenderer> spriteRenderer;  ///< weak: found at creation
   engine::Color normalColor = engine::Color::white();     ///< the sprite's colour at creation
 
@@ -45,7 +45,7 @@ class Character : public engine::Component, public ISinger, public IBPMTick {
   void Sing(int index) override;           ///< tap pose; restores the normal colour
   void SingLongStart(int index) override;  ///< clears the hold triggers, hold pose; restores the colour
   void SingLongEnd(int index) override;    ///< clears the hold triggers, release pose; colour unchanged
-  void MissTap(int index) override;       ///< miss pose (no fallback) and the miss tint
+  void MissTap(int index) override;        ///< miss pose (no fallback) and the miss tint
   void Tick(int bpm) override;             ///< same as Idle
   // One beat at `tempo`: "Idle", "IdleSpeed" = idle clip length * scale / (60 / tempo), normal colour.
   void Idle(int tempo);
@@ -58,7 +58,7 @@ class Character : public engine::Component, public ISinger, public IBPMTick {
   engine::Vec3 GetFootPosition() const;    ///< world position of footTranform, or of this object
   // Moves this object so that its foot point lands on `point`.
   void SetPosition(engine::Vec3 point);
-  int GetSortingOrder() const;             ///< the sprite's sorting order; 0 without a sprite
+  int GetSortingOrder() const;  ///< the sprite's sorting order; 0 without a sprite
   void SetSortingOrder(int order);
 
   // The index as posed: 0<->3 and 4<->7 trade while the swap flag is set.

@@ -55,8 +55,8 @@ std::vector<std::string> Dialog::SplitLines(std::string_view text, std::string_v
     if (line.empty() && last) break;  // the line feed every editor writes at the end
     const std::string_view rest = line.substr(FirstLetterBytes(line));
     if (rest.find(':') == std::string_view::npos) {
-      engine::log_warning(TAG, std::string(name) + " line " + std::to_string(number) +
-                                   " has no speaker and \":\"; skipped");
+      engine::log_warning(TAG,
+                          std::string(name) + " line " + std::to_string(number) + " has no speaker and \":\"; skipped");
       continue;
     }
     out.emplace_back(line);

@@ -37,14 +37,14 @@ class Dialog : public engine::Component {
   static constexpr float SECONDS_PER_CHARACTER = 0.05f;
 
   /* FIELDS */
-  engine::Handle<engine::Node> opPlayer;   ///< weak: shown while the opponent speaks
-  engine::Handle<engine::Node> myPlayer;   ///< weak: shown while the player's side speaks
-  engine::Handle<engine::Text> dialogText; ///< weak: where the line is typed
-  std::string dialogTextId;                ///< when set, "maps/" + this is played instead of Load's text
-  bool isRandomText = false;               ///< play one line picked at random
-  std::vector<std::string> lines;          ///< the lines being played
-  int lineIndex = -1;                      ///< the line on show
-  std::function<void()> onFinished;        ///< run when the dialogue ends
+  engine::Handle<engine::Node> opPlayer;    ///< weak: shown while the opponent speaks
+  engine::Handle<engine::Node> myPlayer;    ///< weak: shown while the player's side speaks
+  engine::Handle<engine::Text> dialogText;  ///< weak: where the line is typed
+  std::string dialogTextId;                 ///< when set, "maps/" + this is played instead of Load's text
+  bool isRandomText = false;                ///< play one line picked at random
+  std::vector<std::string> lines;           ///< the lines being played
+  int lineIndex = -1;                       ///< the line on show
+  std::function<void()> onFinished;         ///< run when the dialogue ends
 
   // The text resource of a song's dialogue: "maps/" + id + "Dialogue".
   static std::string ResourceFor(std::string_view songId);

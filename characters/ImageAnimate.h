@@ -16,13 +16,13 @@ class ImageAnimate : public engine::Component {
  public:
   /* FIELDS (the first four set by the scene's author) */
   std::vector<engine::Sprite> spriteList;
-  float timeChange = 0;    ///< seconds per frame; 0 or less: nothing moves
+  float timeChange = 0;  ///< seconds per frame; 0 or less: nothing moves
   bool isLoop = true;
-  bool autoPlay = true;    ///< Play() at start
+  bool autoPlay = true;                                   ///< Play() at start
   engine::Handle<engine::Image> image;                    ///< weak: found at start on this object
   engine::Handle<engine::SpriteRenderer> spriteRenderer;  ///< weak: found at start on this object
   float timer = 0;
-  int frameIndex = 0;      ///< number of the next frame
+  int frameIndex = 0;  ///< number of the next frame
   bool isPlaying = false;
 
   // Restarts from the first frame.

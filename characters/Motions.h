@@ -91,4 +91,3 @@ class PlayOnEnable : public engine::Component {
  protected:
   void on_enable() override;
 };
-

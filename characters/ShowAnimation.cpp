@@ -28,13 +28,26 @@ void ShowAnimationBase::on_disable() {
 void ShowAnimationBase::SetStartPose() {
   engine::Transform& t = node()->transform();
   switch (showAnimType) {
-    case ShowAnimType::ZOOM_IN: t.set_local_scale(restScale * maxZoom); break;
-    case ShowAnimType::ZOOM_OUT: t.set_local_scale(restScale * minZoom); break;
-    case ShowAnimType::SHAKE: break;
-    case ShowAnimType::MOVE_FROM_BOTTOM: SetPosition({restPosition.x, restPosition.y - maxHeight}); break;
-    case ShowAnimType::MOVE_FROM_TOP: SetPosition({restPosition.x, restPosition.y + maxHeight}); break;
-    case ShowAnimType::MOVE_FROM_LEFT: SetPosition({restPosition.x - maxWidth, restPosition.y}); break;
-    case ShowAnimType::MOVE_FROM_RIGHT: SetPosition({restPosition.x + maxWidth, restPosition.y}); break;
+    case ShowAnimType::ZOOM_IN:
+      t.set_local_scale(restScale * maxZoom);
+      break;
+    case ShowAnimType::ZOOM_OUT:
+      t.set_local_scale(restScale * minZoom);
+      break;
+    case ShowAnimType::SHAKE:
+      break;
+    case ShowAnimType::MOVE_FROM_BOTTOM:
+      SetPosition({restPosition.x, restPosition.y - maxHeight});
+      break;
+    case ShowAnimType::MOVE_FROM_TOP:
+      SetPosition({restPosition.x, restPosition.y + maxHeight});
+      break;
+    case ShowAnimType::MOVE_FROM_LEFT:
+      SetPosition({restPosition.x - maxWidth, restPosition.y});
+      break;
+    case ShowAnimType::MOVE_FROM_RIGHT:
+      SetPosition({restPosition.x + maxWidth, restPosition.y});
+      break;
   }
 }
 
@@ -43,12 +56,20 @@ void ShowAnimationBase::PlayEntrance() {
   const engine::Vec2 here = GetPosition();
   switch (showAnimType) {
     case ShowAnimType::ZOOM_IN:
-    case ShowAnimType::ZOOM_OUT: entrance_ = engine::tween_scale(node(), restScale, timeAnim); break;
-    case ShowAnimType::SHAKE: entrance_ = engine::tween_shake_rotation(node(), timeAnim, 10, 10, 45, true); break;
+    case ShowAnimType::ZOOM_OUT:
+      entrance_ = engine::tween_scale(node(), restScale, timeAnim);
+      break;
+    case ShowAnimType::SHAKE:
+      entrance_ = engine::tween_shake_rotation(node(), timeAnim, 10, 10, 45, true);
+      break;
     case ShowAnimType::MOVE_FROM_BOTTOM:
-    case ShowAnimType::MOVE_FROM_TOP: entrance_ = TweenPosition({here.x, restPosition.y}, timeAnim); break;
+    case ShowAnimType::MOVE_FROM_TOP:
+      entrance_ = TweenPosition({here.x, restPosition.y}, timeAnim);
+      break;
     case ShowAnimType::MOVE_FROM_LEFT:
-    case ShowAnimType::MOVE_FROM_RIGHT: entrance_ = TweenPosition({restPosition.x, here.y}, timeAnim); break;
+    case ShowAnimType::MOVE_FROM_RIGHT:
+      entrance_ = TweenPosition({restPosition.x, here.y}, timeAnim);
+      break;
   }
 }
 

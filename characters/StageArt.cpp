@@ -22,9 +22,12 @@ int ClampLane(int lane) { return std::clamp(lane, 0, LANES - 1); }
 
 const char* CharacterFolderName(StageCharacter who) {
   switch (who) {
-    case StageCharacter::JUNO: return "juno";
-    case StageCharacter::VEX: return "vex";
-    case StageCharacter::BIP: return "bip";
+    case StageCharacter::JUNO:
+      return "juno";
+    case StageCharacter::VEX:
+      return "vex";
+    case StageCharacter::BIP:
+      return "bip";
   }
   return "juno";
 }
@@ -63,15 +66,15 @@ engine::Sprite CurtainFrame(int frame) {
 /* NOTE FIELD */
 
 engine::Sprite ShortBox(int lane, bool opponent) {
-  return Picture(std::string("Pictures/field/") + (opponent ? "short_op_" : "short_") +
-                     std::to_string(ClampLane(lane)) + ".png",
-                 BOX_PIXELS_PER_UNIT);
+  return Picture(
+      std::string("Pictures/field/") + (opponent ? "short_op_" : "short_") + std::to_string(ClampLane(lane)) + ".png",
+      BOX_PIXELS_PER_UNIT);
 }
 
 engine::Sprite HoldLine(int lane, bool opponent) {
-  return Picture(std::string("Pictures/field/") + (opponent ? "hold_op_" : "hold_") +
-                     std::to_string(ClampLane(lane)) + ".png",
-                 BOX_PIXELS_PER_UNIT);
+  return Picture(
+      std::string("Pictures/field/") + (opponent ? "hold_op_" : "hold_") + std::to_string(ClampLane(lane)) + ".png",
+      BOX_PIXELS_PER_UNIT);
 }
 
 engine::Sprite Receptor(int lane) {

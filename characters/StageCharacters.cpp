@@ -40,9 +40,10 @@ std::shared_ptr<engine::AnimatorController> BuildController(StageCharacter who) 
     const int release =
         c->add_clip(Clip(who, "release" + index, "sing_" + dir, SING_FRAMES - 1, 1, RELEASE_FPS, false));
     const int miss = c->add_clip(Clip(who, "miss" + index, "miss_" + dir, 0, MISS_FRAMES, MISS_FPS, false));
-    const std::array<std::pair<std::string, int>, 4> poses = {
-        {{"Sing" + index, sing}, {"SingLongStart" + index, hold}, {"SingLongEnd" + index, release},
-         {"MissTap" + index, miss}}};
+    const std::array<std::pair<std::string, int>, 4> poses = {{{"Sing" + index, sing},
+                                                               {"SingLongStart" + index, hold},
+                                                               {"SingLongEnd" + index, release},
+                                                               {"MissTap" + index, miss}}};
     for (const auto& [name, clip] : poses) {
       const bool held = name.rfind("SingLongStart", 0) == 0;
       c->states.push_back({name, clip, 1, "", held ? "" : "Idle"});

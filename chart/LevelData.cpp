@@ -4,14 +4,14 @@
 // short-key expansion and the object count, see NoteText) stands apart, as it reads no keys.
 #include "chart/LevelData.h"
 
+#include <simdjson.h>
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <limits>
-
-#include <simdjson.h>
 
 #include "chart/NoteText.h"
 #include "core/GameConstants.h"
@@ -119,11 +119,19 @@ bool parse_number_text(const std::string& text, double* out) {
 bool number_of(const json* v, double* out) {
   if (!v) return false;
   switch (v->type()) {
-    case json::value_t::number_integer: *out = static_cast<double>(v->get<std::int64_t>()); return true;
-    case json::value_t::number_unsigned: *out = static_cast<double>(v->get<std::uint64_t>()); return true;
-    case json::value_t::number_float: *out = v->get<double>(); return true;
-    case json::value_t::string: return parse_number_text(v->get_ref<const std::string&>(), out);
-    default: return false;
+    case json::value_t::number_integer:
+      *out = static_cast<double>(v->get<std::int64_t>());
+      return true;
+    case json::value_t::number_unsigned:
+      *out = static_cast<double>(v->get<std::uint64_t>());
+      return true;
+    case json::value_t::number_float:
+      *out = v->get<double>();
+      return true;
+    case json::value_t::string:
+      return parse_number_text(v->get_ref<const std::string&>(), out);
+    default:
+      return false;
   }
 }
 
@@ -142,7 +150,8 @@ int read_int(const json& object, const char* name) {
   double d = 0;
   if (!number_of(v, &d) || !std::isfinite(d)) return 0;
   d = std::trunc(d);
-  if (d < static_cast<double>(std::numeric_limits<int>::min()) || d > static_cast<double>(std::numeric_limits<int>::max()))
+  if (d < static_cast<double>(std::numeric_limits<int>::min()) ||
+      d > static_cast<double>(std::numeric_limits<int>::max()))
     return 0;
   return static_cast<int>(d);
 }
@@ -270,12 +279,18 @@ using simdjson::dom::element_type;
 
 json to_json(element e) {
   switch (e.type()) {
-    case element_type::INT64: return json(int64_t(e));
-    case element_type::UINT64: return json(uint64_t(e));
-    case element_type::DOUBLE: return json(double(e));
-    case element_type::STRING: return json(std::string(std::string_view(e)));
-    case element_type::BOOL: return json(bool(e));
-    case element_type::NULL_VALUE: return json();
+    case element_type::INT64:
+      return json(int64_t(e));
+    case element_type::UINT64:
+      return json(uint64_t(e));
+    case element_type::DOUBLE:
+      return json(double(e));
+    case element_type::STRING:
+      return json(std::string(std::string_view(e)));
+    case element_type::BOOL:
+      return json(bool(e));
+    case element_type::NULL_VALUE:
+      return json();
     case element_type::ARRAY: {
       json out = json::array();
       for (element item : simdjson::dom::array(e)) out.push_back(to_json(item));
@@ -327,11 +342,19 @@ struct Fields {
 bool fast_number_of(const element* v, double* out) {
   if (!v) return false;
   switch (v->type()) {
-    case element_type::INT64: *out = static_cast<double>(int64_t(*v)); return true;
-    case element_type::UINT64: *out = static_cast<double>(uint64_t(*v)); return true;
-    case element_type::DOUBLE: *out = double(*v); return true;
-    case element_type::STRING: return parse_number_text(std::string(std::string_view(*v)), out);
-    default: return false;
+    case element_type::INT64:
+      *out = static_cast<double>(int64_t(*v));
+      return true;
+    case element_type::UINT64:
+      *out = static_cast<double>(uint64_t(*v));
+      return true;
+    case element_type::DOUBLE:
+      *out = double(*v);
+      return true;
+    case element_type::STRING:
+      return parse_number_text(std::string(std::string_view(*v)), out);
+    default:
+      return false;
   }
 }
 
@@ -347,7 +370,8 @@ int fast_int(const element* v) {
   double d = 0;
   if (!fast_number_of(v, &d) || !std::isfinite(d)) return 0;
   d = std::trunc(d);
-  if (d < static_cast<double>(std::numeric_limits<int>::min()) || d > static_cast<double>(std::numeric_limits<int>::max()))
+  if (d < static_cast<double>(std::numeric_limits<int>::min()) ||
+      d > static_cast<double>(std::numeric_limits<int>::max()))
     return 0;
   return static_cast<int>(d);
 }
@@ -368,12 +392,12 @@ std::string fast_text(const element* v) {
 }
 
 constexpr std::string_view NOTE_KEYS[] = {"note_id", "vol", "start_time", "length", "offset_time", "sub_size_y"};
-constexpr std::string_view SECTION_KEYS[] = {"notes", "extra_notes", "num",        "note_id",
-                                             "playerSection", "length", "size_y", "start_time"};
+constexpr std::string_view SECTION_KEYS[] = {"notes",         "extra_notes", "num",    "note_id",
+                                             "playerSection", "length",      "size_y", "start_time"};
 constexpr std::string_view SEGMENT_KEYS[] = {"start_time", "end_time", "speed", "offset_time", "segment_name", "notes"};
-constexpr std::string_view ROOT_KEYS[] = {"min_length", "max_length", "songName",     "singer",       "num_note",
-                                          "bpm",        "speed_offset", "score_star_1", "score_star_2", "score_star_3",
-                                          "track_1"};
+constexpr std::string_view ROOT_KEYS[] = {"min_length",   "max_length",   "songName",     "singer",
+                                          "num_note",     "bpm",          "speed_offset", "score_star_1",
+                                          "score_star_2", "score_star_3", "track_1"};
 
 // The keys the fast path fills tables with, made once.
 namespace table_key {
@@ -616,16 +640,18 @@ std::string LevelData::ExpandShortKeys(std::string_view text) {
 std::shared_ptr<LevelData> LevelData::Parse(std::string_view text, const std::string& songId, std::string_view source,
                                             std::string* error) {
   if (text.size() > MAX_TEXT_BYTES)
-    return failed(source, "text of " + std::to_string(text.size()) + " bytes is over the limit of " +
-                              std::to_string(MAX_TEXT_BYTES),
-                  error);
+    return failed(
+        source,
+        "text of " + std::to_string(text.size()) + " bytes is over the limit of " + std::to_string(MAX_TEXT_BYTES),
+        error);
   // Counted before either parser builds anything: a text of millions of notes fits in the text
   // limit, and would take hundreds of megabytes and seconds to build before the count is known.
   // Only a text with too many braces has its strings walked for the true count.
   if (note_text::count_braces(text) > MAX_OBJECTS)
     if (const size_t objects = note_text::count_objects(text); objects > MAX_OBJECTS)
-      return failed(source, "holds " + std::to_string(objects) + " objects, more than a chart within the limit of " +
-                                std::to_string(MAX_NOTES) + " notes can (" + std::to_string(MAX_OBJECTS) + ")",
+      return failed(source,
+                    "holds " + std::to_string(objects) + " objects, more than a chart within the limit of " +
+                        std::to_string(MAX_NOTES) + " notes can (" + std::to_string(MAX_OBJECTS) + ")",
                     error);
   int clamped = 0;
   std::shared_ptr<LevelData> level = parse_fast(text, songId, &clamped);
@@ -635,8 +661,7 @@ std::shared_ptr<LevelData> LevelData::Parse(std::string_view text, const std::st
     // gives today's errors and readings exactly.
     int depth = 0;
     const std::string expanded = note_text::expand_measuring_depth(text, &depth);
-    if (depth > MAX_DEPTH)
-      return failed(source, "nested deeper than " + std::to_string(MAX_DEPTH) + " levels", error);
+    if (depth > MAX_DEPTH) return failed(source, "nested deeper than " + std::to_string(MAX_DEPTH) + " levels", error);
     level = parse_tree(expanded, songId, source, &clamped, error);
     if (!level) return nullptr;
   }

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -21,8 +22,6 @@
 #include <utility>
 #include <variant>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 /* SOUND NOTES */
 
@@ -37,10 +36,10 @@ class NoteData {
   int noteId = 0;
   float vol = 0;
   float length = 0;
-  int offsetTime = 0;     ///< kept for extra notes only; 0 for a section's own notes
-  float subSizeY = 0;     ///< how far along its box the note lies, in box heights from its start
-  bool isSpawned = false; ///< the music controller handed out the row this note opens
-  bool isPlayed = false;  ///< a box handed the note out to be sounded
+  int offsetTime = 0;      ///< kept for extra notes only; 0 for a section's own notes
+  float subSizeY = 0;      ///< how far along its box the note lies, in box heights from its start
+  bool isSpawned = false;  ///< the music controller handed out the row this note opens
+  bool isPlayed = false;   ///< a box handed the note out to be sounded
 
   bool operator==(const NoteData&) const = default;
 };
@@ -88,9 +87,9 @@ class ChartKey {
   bool operator==(const ChartKey& other) const { return view() == other.view(); }
 
  private:
-  static constexpr std::string_view NAMES[] = {"num",        "note_id", "playerSection", "length",
-                                               "size_y",     "start_time", "speed",      "notes",
-                                               "extra_notes", "end_time", "offset_time", "segment_name"};
+  static constexpr std::string_view NAMES[] = {"num",         "note_id",    "playerSection", "length",
+                                               "size_y",      "start_time", "speed",         "notes",
+                                               "extra_notes", "end_time",   "offset_time",   "segment_name"};
   void own(std::string_view key) {
     if (key.size() > UINT32_MAX) throw std::length_error("chart key longer than 4 GiB");
     char* copy = new char[key.size()];
@@ -170,11 +169,11 @@ class SegmentData : public ChartTable {
 class LevelData {
  public:
   /* FIELDS (read directly by the round) */
-  std::vector<SegmentData> segments;  ///< "track_1", in file order
-  int maxLength = 0;                  ///< "max_length"
-  float speedOffset = 0;              ///< "speed_offset": added to the base box speed
-  int minLength = 0;                  ///< "min_length": the length of a section whose length is 0
-  int numNote = 0;                    ///< "num_note": boxes the round spawns
+  std::vector<SegmentData> segments;                   ///< "track_1", in file order
+  int maxLength = 0;                                   ///< "max_length"
+  float speedOffset = 0;                               ///< "speed_offset": added to the base box speed
+  int minLength = 0;                                   ///< "min_length": the length of a section whose length is 0
+  int numNote = 0;                                     ///< "num_note": boxes the round spawns
   int scoreStar1 = 0, scoreStar2 = 0, scoreStar3 = 0;  ///< "score_star_1..3" or the defaults
   int starNotes1 = 0, starNotes2 = 0, starNotes3 = 0;  ///< numNote × STAR_NOTES_RATIO_1..3
   int bpm = 0;                                         ///< "bpm"
@@ -196,8 +195,8 @@ class LevelData {
   static std::shared_ptr<LevelData> Load(const std::string& songId, const std::string& fileName,
                                          std::string* error = nullptr);
   // The steps of Load after the text is found; `source` names the text in error lines.
-  static std::shared_ptr<LevelData> Parse(std::string_view text, const std::string& songId,
-                                          std::string_view source, std::string* error = nullptr);
+  static std::shared_ptr<LevelData> Parse(std::string_view text, const std::string& songId, std::string_view source,
+                                          std::string* error = nullptr);
 
   /* CHECKS */
   // Sections in the whole chart.

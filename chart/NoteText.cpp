@@ -36,10 +36,10 @@ constexpr ShortKey key(const char* full, int step) {
 
 // Indexed by the letter before the "1": a1 .. p1 (there is no j1 or m1).
 constexpr ShortKey SHORT_KEYS[16] = {
-    key("singer", 1),      key("start_time", 2),  key("min_length", 3), key("max_length", 4),
-    key("num_note", 5),    key("playerSection", 6), key("track_1", 7),  key("note_id", 8),
-    key("sub_size_y", 9),  ShortKey{},            key("size_y", 10),    key("extra_notes", 11),
-    ShortKey{},            key("length", 12),     key("notes", 13),     key("num", 14),
+    key("singer", 1),        key("start_time", 2),   key("min_length", 3), key("max_length", 4), key("num_note", 5),
+    key("playerSection", 6), key("track_1", 7),      key("note_id", 8),    key("sub_size_y", 9), ShortKey{},
+    key("size_y", 10),       key("extra_notes", 11), ShortKey{},           key("length", 12),    key("notes", 13),
+    key("num", 14),
 };
 
 // The block search below tests for 'a'..'p' but 'j' and 'm' directly.
@@ -78,12 +78,9 @@ namespace {
 // (and is not the quote that opens one).
 inline bool outside_strings(char c, bool& in_string, bool& escaped) {
   if (in_string) {
-    if (escaped)
-      escaped = false;
-    else if (c == '\\')
-      escaped = true;
-    else if (c == '"')
-      in_string = false;
+    if (escaped) escaped = false;
+    else if (c == '\\') escaped = true;
+    else if (c == '"') in_string = false;
     return false;
   }
   if (c == '"') {
@@ -152,7 +149,8 @@ inline std::uint64_t keys_in_block(const char* in) {
     // 'a'..'p' but 'j' and 'm': the letter less 'a' is at most 15 (as an unsigned byte).
     const __m128i offset = _mm_sub_epi8(before, _mm_set1_epi8('a'));
     const __m128i letter = _mm_cmpeq_epi8(_mm_min_epu8(offset, _mm_set1_epi8(15)), offset);
-    const __m128i gap = _mm_or_si128(_mm_cmpeq_epi8(before, _mm_set1_epi8('j')), _mm_cmpeq_epi8(before, _mm_set1_epi8('m')));
+    const __m128i gap =
+        _mm_or_si128(_mm_cmpeq_epi8(before, _mm_set1_epi8('j')), _mm_cmpeq_epi8(before, _mm_set1_epi8('m')));
     const __m128i key = _mm_and_si128(one, _mm_andnot_si128(gap, letter));
     found |= std::uint64_t{static_cast<std::uint16_t>(_mm_movemask_epi8(key))} << (16 * part);
   }

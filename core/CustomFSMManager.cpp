@@ -57,8 +57,9 @@ void CustomFSMManager::setUp(const std::string& stateTypeName, const TypeInfo& o
   missingStateReported_ = false;
   buildTables();
   if (!enterHandlers_.empty() && !enterHandlers_.contains(0))
-    engine::log_error(TAG, fsmName_ + ": " + stateTypeName_ +
-                               " has no value 0, so the machine starts in no state; its first change runs no exit handler");
+    engine::log_error(TAG,
+                      fsmName_ + ": " + stateTypeName_ +
+                          " has no value 0, so the machine starts in no state; its first change runs no exit handler");
 }
 
 void CustomFSMManager::buildTables() {
@@ -69,7 +70,8 @@ void CustomFSMManager::buildTables() {
   const TypeInfo* owner = Reflection::findType(ownerTypeName_);
   auto binder = binders().find(stateTypeName_);
   if (!states || !owner || binder == binders().end()) {
-    engine::log_error(TAG, "the machine on " + node()->describe() + " is not set up: call Initialize<State, Owner>() first");
+    engine::log_error(TAG,
+                      "the machine on " + node()->describe() + " is not set up: call Initialize<State, Owner>() first");
     return;
   }
   engine::Component* target = owner->findOnNode ? owner->findOnNode(*node()) : nullptr;

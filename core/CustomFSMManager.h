@@ -125,17 +125,21 @@ void CustomFSMManager::Initialize(bool autoUpdate) {
                 "a state enumeration has a 32-bit integer underlying type");
   static_assert(std::is_base_of_v<engine::Component, Owner>, "the owner is a component");
   const EnumInfo& states = Reflection::enumeration<E>();
-  binders().try_emplace(states.fullName, StateBinders{
-      [](engine::Object* target, const std::string& name) -> EnterHandler {
-        auto bound = CreateDelegate<void(E, const FsmParams*)>(target, name);
-        if (!bound) return nullptr;
-        return [bound](int32_t previous, const FsmParams* params) { bound(static_cast<E>(previous), params); };
-      },
-      [](engine::Object* target, const std::string& name) -> ExitHandler {
-        auto bound = CreateDelegate<void(E, const FsmParams*)>(target, name);
-        if (!bound) return nullptr;
-        return [bound](int32_t next, const FsmParams* params) { bound(static_cast<E>(next), params); };
-      }});
+  binders().try_emplace(states.fullName,
+                        StateBinders{[](engine::Object* target, const std::string& name) -> EnterHandler {
+                                       auto bound = CreateDelegate<void(E, const FsmParams*)>(target, name);
+                                       if (!bound) return nullptr;
+                                       return [bound](int32_t previous, const FsmParams* params) {
+                                         bound(static_cast<E>(previous), params);
+                                       };
+                                     },
+                                     [](engine::Object* target, const std::string& name) -> ExitHandler {
+                                       auto bound = CreateDelegate<void(E, const FsmParams*)>(target, name);
+                                       if (!bound) return nullptr;
+                                       return [bound](int32_t next, const FsmParams* params) {
+                                         bound(static_cast<E>(next), params);
+                                       };
+                                     }});
   setUp(states.fullName, Reflection::type<Owner>(), autoUpdate);
 }
 

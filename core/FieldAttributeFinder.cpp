@@ -3,8 +3,8 @@
 std::vector<const FieldInfo*> FieldAttributeFinder::SelectFields(const TypeInfo& type, FieldFlags flags) {
   if (flags == FieldFlags::NONE) flags = FieldFlags::PUBLIC | FieldFlags::INSTANCE | FieldFlags::STATIC;
   auto wanted = [flags](const FieldInfo& f) {
-    const bool access = f.access == FieldAccess::PUBLIC ? has_flag(flags, FieldFlags::PUBLIC)
-                                                        : has_flag(flags, FieldFlags::NON_PUBLIC);
+    const bool access =
+        f.access == FieldAccess::PUBLIC ? has_flag(flags, FieldFlags::PUBLIC) : has_flag(flags, FieldFlags::NON_PUBLIC);
     const bool binding = f.binding == FieldBinding::INSTANCE ? has_flag(flags, FieldFlags::INSTANCE)
                                                              : has_flag(flags, FieldFlags::STATIC);
     return access && binding;

@@ -12,7 +12,8 @@ class FieldAttributeFinder {
   // declaration order) and then, unless DECLARED_ONLY, the instance fields its bases declare
   // (private ones excepted). Flags NONE select public fields, instance and static.
   template <class Marker>
-  static std::vector<const FieldInfo*> GetFieldsWithAttribute(const TypeInfo& type, FieldFlags flags = FieldFlags::NONE);
+  static std::vector<const FieldInfo*> GetFieldsWithAttribute(const TypeInfo& type,
+                                                              FieldFlags flags = FieldFlags::NONE);
   // The selection alone, markers aside.
   static std::vector<const FieldInfo*> SelectFields(const TypeInfo& type, FieldFlags flags);
 };

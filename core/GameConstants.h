@@ -66,15 +66,15 @@ class GameConstants {
   static inline float STAR_NOTES_RATIO_1 = 0.25f;
   static inline float STAR_NOTES_RATIO_2 = 0.5f;
   static inline float STAR_NOTES_RATIO_3 = 1.0f;
-  static inline float DEFAULT_BOX_SPEED = 8.0f;             ///< "DBSPEED"
-  static inline float DEFAULT_BOX_SIZE = 1.6f;              ///< "DBSIZE"
-  static inline float MUSIC_DELAY_OFFSET = 0.05f;           ///< "DTPMUSIC", seconds
-  static inline float DEFAULT_DELAY_OFFSET = 0.175f;        ///< "DTCDEF", seconds
-  static inline float MIN_TIME_CHANGE_FOCUS = 1.0f;         ///< "MINTCF", seconds
-  static inline float MIN_DISTANCE_CHANGE_FOCUS = 1.0f;     ///< "MINDCF"
-  static inline float TOUCH_LINE_OFFSET = 1.0f;             ///< "OBOXT"
-  static inline float LINE_POSITION_Y = -2.9f;              ///< "LINEPOSY"
-  static inline float MIN_TIME_SHOW_OPPONENT_NOTE = 0.5f;   ///< "MINTSOAMN", seconds
+  static inline float DEFAULT_BOX_SPEED = 8.0f;            ///< "DBSPEED"
+  static inline float DEFAULT_BOX_SIZE = 1.6f;             ///< "DBSIZE"
+  static inline float MUSIC_DELAY_OFFSET = 0.05f;          ///< "DTPMUSIC", seconds
+  static inline float DEFAULT_DELAY_OFFSET = 0.175f;       ///< "DTCDEF", seconds
+  static inline float MIN_TIME_CHANGE_FOCUS = 1.0f;        ///< "MINTCF", seconds
+  static inline float MIN_DISTANCE_CHANGE_FOCUS = 1.0f;    ///< "MINDCF"
+  static inline float TOUCH_LINE_OFFSET = 1.0f;            ///< "OBOXT"
+  static inline float LINE_POSITION_Y = -2.9f;             ///< "LINEPOSY"
+  static inline float MIN_TIME_SHOW_OPPONENT_NOTE = 0.5f;  ///< "MINTSOAMN", seconds
   static inline float MAX_SCREEN_ASPECT = 0.6f;
 
   /* PRICE TABLES (rows read in order) */
@@ -89,7 +89,7 @@ class GameConstants {
       game_constants_detail::shifted(game_constants_detail::BUILT_IN_MAIN_COLOR, 1.0f);  ///< "brColor"
   static inline engine::Color DARK_COLOR =
       game_constants_detail::shifted(game_constants_detail::BUILT_IN_MAIN_COLOR, -1.0f);  ///< "daColor"
-  static inline engine::Color BUTTON_COLOR = engine::Color::black();           ///< "buColor"
+  static inline engine::Color BUTTON_COLOR = engine::Color::black();                      ///< "buColor"
   static inline engine::Color BUTTON_UI_COLOR = engine::Color::rgba8(8, 160, 221);
   static inline engine::Color DISABLE_COLOR = engine::Color::rgba8(107, 107, 107);  ///< "disColor"
 

@@ -20,8 +20,8 @@ bool openGamePrefsInDataFolder() {
   // rise, in the store itself), but the player is told that the two share one progress.
   static engine::FolderLock lock;
   if (lock.take(engine::files().data_dir()) == engine::FolderLockState::HELD_ELSEWHERE)
-    engine::log_warning("GamePrefs", "another copy of the game is already using the data folder " +
-                                         engine::files().data_dir() +
-                                         "; both save to the same progress, so close one of them to be sure nothing is lost");
+    engine::log_warning("GamePrefs",
+                        "another copy of the game is already using the data folder " + engine::files().data_dir() +
+                            "; both save to the same progress, so close one of them to be sure nothing is lost");
   return openGamePrefs(engine::files().data_dir() + "/" + GAME_PREFS_FILE);
 }

@@ -50,8 +50,6 @@ bool saveServerList(const char* name, const std::vector<std::string>& ids) {
   return idListStore->saveIdList(ids, name);
 }
 
-
-
 }  // namespace
 
 namespace game_static_parts {
@@ -144,7 +142,9 @@ std::optional<nlohmann::json> GameStatic::getSongInfo(const std::string& id) {
   return json;
 }
 
-std::string GameStatic::getSongName(const std::string& id) { return prefs().get_string(keyFor(PREFIX_SONG_NAME, id), ""); }
+std::string GameStatic::getSongName(const std::string& id) {
+  return prefs().get_string(keyFor(PREFIX_SONG_NAME, id), "");
+}
 void GameStatic::setSongName(const std::string& id, const std::string& name) {
   storeString(keyFor(PREFIX_SONG_NAME, id), name);
 }
@@ -158,7 +158,9 @@ void GameStatic::setSingerName(const std::string& id, const std::string& name) {
 /* SCORES */
 
 int GameStatic::getHighScore(const std::string& key) { return prefs().get_int(keyFor(PREFIX_HIGH_SCORE, key), 0); }
-bool GameStatic::saveHighScore(const std::string& key, int score) { return saveBest(keyFor(PREFIX_HIGH_SCORE, key), score); }
+bool GameStatic::saveHighScore(const std::string& key, int score) {
+  return saveBest(keyFor(PREFIX_HIGH_SCORE, key), score);
+}
 int GameStatic::getHighScoreStar(const std::string& key) {
   return prefs().get_int(keyFor(PREFIX_HIGH_SCORE_STAR, key), 0);
 }
@@ -205,13 +207,17 @@ std::vector<std::string> GameStatic::getListLastSongsUnlock() {
 }
 void GameStatic::setListLastSongsUnlock(const std::string& joined) { storeString(KEY_LAST_SONGS_UNLOCK, joined); }
 
-void GameStatic::setLastSongsUnlock(const std::string& id) { storeString(KEY_LAST_SONGS_UNLOCK, latestUnlocksWith(id)); }
+void GameStatic::setLastSongsUnlock(const std::string& id) {
+  storeString(KEY_LAST_SONGS_UNLOCK, latestUnlocksWith(id));
+}
 
 std::string GameStatic::getLastSongID() {
   return prefs().get_string(KEY_LAST_SONG_ID, GameConstants::DEFAULT_SONG_ID());
 }
 void GameStatic::setLastSongID(const std::string& id) { storeString(KEY_LAST_SONG_ID, id); }
-std::vector<std::string> GameStatic::getListNewSongs() { return splitIdList(prefs().get_string(KEY_LIST_NEW_SONG, "")); }
+std::vector<std::string> GameStatic::getListNewSongs() {
+  return splitIdList(prefs().get_string(KEY_LIST_NEW_SONG, ""));
+}
 void GameStatic::setListNewSong(const std::string& joined) { storeString(KEY_LIST_NEW_SONG, joined); }
 std::vector<std::string> GameStatic::getListSongsExtra() {
   return splitIdList(prefs().get_string(KEY_LIST_SONG_EXTRA, ""));

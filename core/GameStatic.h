@@ -23,12 +23,11 @@
 // GameStaticUnlock.cpp the unlock rules and song queries, GameStaticHub.cpp the hub.
 #include <functional>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "core/MainUIBase.h"
 #include "core/Song.h"
@@ -247,8 +246,8 @@ class GameStatic : public engine::Component {
   static int getNumberStarNeedToUnLock(int unlockedCount);
 
   /* CATALOGUE AND MAIN MENU (set by the scene; either may stay empty) */
-  std::shared_ptr<SongData> songData;     ///< shared with the catalogue; null when none
-  engine::Handle<MainUIBase> mainUI;      ///< weak; none when there is no main menu
+  std::shared_ptr<SongData> songData;  ///< shared with the catalogue; null when none
+  engine::Handle<MainUIBase> mainUI;   ///< weak; none when there is no main menu
 
   /* HUB: INSTANCE */
   // The live hub: set when a hub component is created (the newest wins); reads none once it is
@@ -268,9 +267,9 @@ class GameStatic : public engine::Component {
 
   /* HUB: STATE */
   ScreenType currentScreen = ScreenType::MAIN_MENU_SCREEN;
-  bool isFirstTime = false;     ///< true from the hub's start until the menu loads a game
+  bool isFirstTime = false;      ///< true from the hub's start until the menu loads a game
   bool isShowCustomAds = false;  ///< unused
-  int numberRevival = 0;        ///< revivals used in the current round
+  int numberRevival = 0;         ///< revivals used in the current round
   // A song unlocked at a round's end, waiting for the catalogue to present it when it next
   // starts (the round has no new-song popup); "" when none is waiting.
   std::string pendingUnlockSongID;
@@ -321,7 +320,6 @@ class GameStatic : public engine::Component {
   int getFirstSongLock() const;
   // Up to count ids of locked songs in order, skipping excludedId; empty when count < 1.
   std::vector<std::string> getListSongIDToUnlock(const std::string& excludedId, int count) const;
-
 
  protected:
   /* HUB: LIFECYCLE */

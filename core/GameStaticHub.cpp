@@ -1,12 +1,11 @@
 // GameStatic as the main scene's hub: the instance, the back key, song readiness and the
 // game-services sign-in.
-#include "core/GameStatic.h"
-
 #include <algorithm>
 #include <cctype>
 
 #include "core/BuiltInSongs.h"
 #include "core/GameConstants.h"
+#include "core/GameStatic.h"
 #include "core/GameStaticParts.h"
 #include "core/LaunchCount.h"
 #include "engine/audio/audio.h"
@@ -90,19 +89,15 @@ void GameStatic::on_update() {
 void GameStatic::HandleBackKey() {
   HubMenu* menu = dynamic_cast<HubMenu*>(mainUI.get());
   if (currentScreen == ScreenType::MAIN_MENU_SCREEN) {
-    if (menu)
-      menu->quitGame();
-    else
-      engine::log_warning(HUB_TAG, "back key on the menu screen, but there is no main menu to quit from");
+    if (menu) menu->quitGame();
+    else engine::log_warning(HUB_TAG, "back key on the menu screen, but there is no main menu to quit from");
     return;
   }
   const std::optional<int> state = RoundGameState();
   if (!state) return;
   if (*state == ROUND_PREPARING) {
-    if (menu)
-      menu->showMainMenu();
-    else
-      engine::log_warning(HUB_TAG, "back key before the round started, but there is no main menu to go back to");
+    if (menu) menu->showMainMenu();
+    else engine::log_warning(HUB_TAG, "back key before the round started, but there is no main menu to go back to");
   } else if (*state == ROUND_GAME_OVER && menu) {
     if (menu->isRevivalDialogActive()) {
       menu->hideRevivalDialog();
@@ -134,7 +129,8 @@ bool GameStatic::HasSongAudioFile(const Song& song) {
 
 std::vector<std::string> GameStatic::MissingSongFiles(const Song& song) {
   std::vector<std::string> missing;
-  if (song.hasSongData && !noteFilePresent(song.GetFileKey())) missing.push_back("Level/" + song.GetFileKey() + ".json");
+  if (song.hasSongData && !noteFilePresent(song.GetFileKey()))
+    missing.push_back("Level/" + song.GetFileKey() + ".json");
   if (!song.IsOnline)
     for (const auto& track : tracksOf(song))
       if (!trackPresent(track)) missing.push_back("MusicData/" + track + ".mp3");

@@ -1,8 +1,7 @@
 // GameStatic's song-unlock rules and song queries over the catalogue of an instance.
-#include "core/GameStatic.h"
-
 #include "core/BuiltInSongs.h"
 #include "core/GameConstants.h"
+#include "core/GameStatic.h"
 #include "core/GameStaticParts.h"
 #include "engine/log/log.h"
 #include "engine/time/random.h"

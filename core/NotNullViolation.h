@@ -14,9 +14,9 @@ class NotNullViolation {
   // (descriptors from Reflection live for the whole program).
   NotNullViolation(const FieldInfo* field, engine::Component* owner);
 
-  const FieldInfo* field = nullptr;               ///< weak: a Reflection descriptor
-  engine::Handle<engine::Component> owner;        ///< none once the component is destroyed
-  engine::Handle<engine::Node> sceneObject;       ///< none once the object is destroyed
+  const FieldInfo* field = nullptr;          ///< weak: a Reflection descriptor
+  engine::Handle<engine::Component> owner;   ///< none once the component is destroyed
+  engine::Handle<engine::Node> sceneObject;  ///< none once the object is destroyed
 
   // "Root/Panel/Button": the scene object's names from the root down; "" once it is gone.
   std::string FullName() const;

@@ -27,8 +27,8 @@ const TypeInfo& Reflection::add(TypeInfo info) {
   // Two classes can demangle to the same text (one in each of two anonymous namespaces); the
   // first keeps the name, the other is still found by its type.
   if (!s.byName.emplace(added->fullName, added).second)
-    engine::log_warning("Reflection", "two described classes are both named " + added->fullName +
-                                          "; lookups by name find the first");
+    engine::log_warning("Reflection",
+                        "two described classes are both named " + added->fullName + "; lookups by name find the first");
   return *added;
 }
 
@@ -56,9 +56,10 @@ MethodRef Reflection::findInstanceMethod(engine::Object* target, std::string_vie
   if (!target) return {};
   const TypeInfo* t = findType(std::type_index(typeid(*target)));
   if (!t) {
-    engine::log_warning("Reflection", demangled_type_name(typeid(*target)) +
-                                          " has not described itself (static void Reflect(Reflection::TypeBuilder<T>&)); "
-                                          "none of its methods can be found by name");
+    engine::log_warning("Reflection",
+                        demangled_type_name(typeid(*target)) +
+                            " has not described itself (static void Reflect(Reflection::TypeBuilder<T>&)); "
+                            "none of its methods can be found by name");
     return {};
   }
   // The most derived object, seen from each class in turn as the walk goes up.

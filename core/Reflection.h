@@ -131,12 +131,12 @@ struct TypeInfo {
   std::string fullName;  ///< demangled, with namespaces
   std::string name;      ///< without qualifiers, as engine::Component::type_name() prints it
   std::type_index type = typeid(void);
-  const TypeInfo* parent = nullptr;     ///< the described base class, or none
-  void* (*toParent)(void*) = nullptr;   ///< turns a pointer to this type into one to `parent`
+  const TypeInfo* parent = nullptr;    ///< the described base class, or none
+  void* (*toParent)(void*) = nullptr;  ///< turns a pointer to this type into one to `parent`
   bool isAbstract = false;
-  std::vector<std::any> constructors;   ///< each a std::function<void*(Args...)> making a new object
-  std::vector<FieldInfo> fields;        ///< declared at this level, in declaration order
-  std::vector<MethodInfo> methods;      ///< declared at this level
+  std::vector<std::any> constructors;  ///< each a std::function<void*(Args...)> making a new object
+  std::vector<FieldInfo> fields;       ///< declared at this level, in declaration order
+  std::vector<MethodInfo> methods;     ///< declared at this level
   // Component types only: the first live component of this type on a node, or nullptr.
   std::function<engine::Component*(const engine::Node&)> findOnNode;
 
@@ -223,16 +223,14 @@ class Reflection::TypeBuilder {
 
   template <class R, class... Args>
   TypeBuilder& method(std::string name, R (T::*fn)(Args...)) {
-    info_.methods.push_back(make_instance_method<R, Args...>(std::move(name), [fn](T* self, Args... args) -> R {
-      return (self->*fn)(std::forward<Args>(args)...);
-    }));
+    info_.methods.push_back(make_instance_method<R, Args...>(
+        std::move(name), [fn](T* self, Args... args) -> R { return (self->*fn)(std::forward<Args>(args)...); }));
     return *this;
   }
   template <class R, class... Args>
   TypeBuilder& method(std::string name, R (T::*fn)(Args...) const) {
-    info_.methods.push_back(make_instance_method<R, Args...>(std::move(name), [fn](T* self, Args... args) -> R {
-      return (self->*fn)(std::forward<Args>(args)...);
-    }));
+    info_.methods.push_back(make_instance_method<R, Args...>(
+        std::move(name), [fn](T* self, Args... args) -> R { return (self->*fn)(std::forward<Args>(args)...); }));
     return *this;
   }
   template <class R, class... Args>
@@ -283,12 +281,13 @@ const TypeInfo& Reflection::type() {
   info.isAbstract = std::is_abstract_v<T>;
   if constexpr (std::is_base_of_v<engine::Component, T>)
     info.findOnNode = [](const engine::Node& node) -> engine::Component* { return node.get_component<T>(); };
-  if constexpr (requires(TypeBuilder<T>& b) { T::Reflect(b); }) {
+  if constexpr (requires(TypeBuilder<T> & b) { T::Reflect(b); }) {
     TypeBuilder<T> builder(info);
     T::Reflect(builder);  // describes the base first, so it is listed before T
   } else {
-    static_assert(!requires { &T::Reflect; },
-                  "this class inherits Reflect from its base: declare static void Reflect(Reflection::TypeBuilder<T>&)");
+    static_assert(
+        !requires { &T::Reflect; },
+        "this class inherits Reflect from its base: declare static void Reflect(Reflection::TypeBuilder<T>&)");
   }
   return add(std::move(info));
 }
@@ -304,7 +303,8 @@ const EnumInfo& Reflection::enumeration() {
   info.underlyingSize = sizeof(std::underlying_type_t<E>);
   info.underlyingSigned = std::is_signed_v<std::underlying_type_t<E>>;
   for (const auto& entry : EnumTraits<E>::values)
-    info.values.push_back(EnumValueInfo{entry.name, static_cast<int64_t>(static_cast<std::underlying_type_t<E>>(entry.value))});
+    info.values.push_back(
+        EnumValueInfo{entry.name, static_cast<int64_t>(static_cast<std::underlying_type_t<E>>(entry.value))});
   s.enums.push_back(std::move(info));
   const EnumInfo* added = &s.enums.back();
   s.enumsByType[typeid(E)] = added;

@@ -3,10 +3,9 @@
 // files on disk) with limits on its size and nesting, so a hostile or broken text costs a logged
 // error and never an exception, a stack overflow or a huge allocation.
 #include <cstddef>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string_view>
-
-#include <nlohmann/json.hpp>
 
 struct JsonLimits {
   std::size_t maxBytes = 1u << 20;  ///< longer texts are refused before parsing

@@ -20,10 +20,8 @@ std::map<std::string, std::string, std::less<>>& overrides() {
 }  // namespace
 
 void SecretSettings::set(std::string_view name, std::string value) {
-  if (value.empty())
-    overrides().erase(std::string(name));
-  else
-    overrides()[std::string(name)] = std::move(value);
+  if (value.empty()) overrides().erase(std::string(name));
+  else overrides()[std::string(name)] = std::move(value);
 }
 
 std::string SecretSettings::environmentName(std::string_view name) {

@@ -78,8 +78,9 @@ template <class T>
 T* Singleton<T>::Instance() {
   static const std::string typeName = type_name_of<T>();  // demangled once per T, not on every read
   if (isQuitting) {
-    engine::log_warning("Singleton", "[Singleton] Instance '" + typeName +
-                                         "' already destroyed on application quit. Won't create again - returning null.");
+    engine::log_warning("Singleton",
+                        "[Singleton] Instance '" + typeName +
+                            "' already destroyed on application quit. Won't create again - returning null.");
     return nullptr;
   }
   std::lock_guard lock(instanceLock);

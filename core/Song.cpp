@@ -60,6 +60,6 @@ void Song::refreshSearchNames() {
 
 void Song::logInfo() const {
   engine::log_info(TAG, "id :: " + id + " - fileID :: " + fileId + " - songName :: " + songName +
-                            " - singer :: " + singer + " - unlock :: " + flag(unlock) + " - isOnline :: " +
-                            flag(IsOnline) + " - hasSongData :: " + flag(hasSongData));
+                            " - singer :: " + singer + " - unlock :: " + flag(unlock) +
+                            " - isOnline :: " + flag(IsOnline) + " - hasSongData :: " + flag(hasSongData));
 }

@@ -15,23 +15,23 @@
 class Song {
  public:
   /* FIELDS (in their serialised order) */
-  std::string songName;   ///< title shown to the player; may hold Vietnamese letters
-  std::string singer;     ///< singer shown to the player
-  std::string id;         ///< the song's key, also the suffix of its stored settings
-  std::string fileId;     ///< base name of its files; "" means id
+  std::string songName;  ///< title shown to the player; may hold Vietnamese letters
+  std::string singer;    ///< singer shown to the player
+  std::string id;        ///< the song's key, also the suffix of its stored settings
+  std::string fileId;    ///< base name of its files; "" means id
   float speedMultipleEasy = 1.0f;
   float speedMultiple = 1.0f;
   float speedMultipleHard = 1.0f;
-  bool hasVocal = true;   ///< the audio is an instrumental track plus a vocal track
-  int week = 1;           ///< story week the song belongs to
+  bool hasVocal = true;         ///< the audio is an instrumental track plus a vocal track
+  int week = 1;                 ///< story week the song belongs to
   std::string myCharacterIcon;  ///< picture of the player's character for this song
   std::string opCharacterIcon;  ///< picture of the opponent for this song
-  bool unlock = false;    ///< needs no adverts; whether it can be played is the stored state's say
-  bool IsOnline = false;  ///< the audio is not a local file
-  bool hasSongData = false;  ///< a note chart exists; without one the song plays a generated level
-  float timeStart = 0.0f;    ///< start of the played excerpt, seconds into the audio
-  float timeEnd = 0.0f;      ///< end of the excerpt; not above timeStart means to the end
-  int costAds = 0;           ///< online songs: rewarded adverts before it unlocks; 0 is free
+  bool unlock = false;          ///< needs no adverts; whether it can be played is the stored state's say
+  bool IsOnline = false;        ///< the audio is not a local file
+  bool hasSongData = false;     ///< a note chart exists; without one the song plays a generated level
+  float timeStart = 0.0f;       ///< start of the played excerpt, seconds into the audio
+  float timeEnd = 0.0f;         ///< end of the excerpt; not above timeStart means to the end
+  int costAds = 0;              ///< online songs: rewarded adverts before it unlocks; 0 is free
   std::string songNameUnicode;  ///< songName without accents: the title's search key
   std::string singerUnicode;    ///< singer without accents: the singer's search key
 

@@ -10,9 +10,8 @@
 #include <utility>
 #include <vector>
 
-#include "engine/scene/node.h"
-
 #include "engine/log/log.h"
+#include "engine/scene/node.h"
 
 namespace {
 
@@ -359,8 +358,9 @@ std::string StringUtils::ConvertStringToUnUnicode(const std::string& text) {
   std::string out;
   out.reserve(text.size());
   for (char32_t cp : decoded.code_points) {
-    auto it = std::lower_bound(map.begin(), map.end(), cp,
-                               [](const std::pair<char32_t, char>& entry, char32_t value) { return entry.first < value; });
+    auto it = std::lower_bound(map.begin(), map.end(), cp, [](const std::pair<char32_t, char>& entry, char32_t value) {
+      return entry.first < value;
+    });
     if (it != map.end() && it->first == cp) {
       out += it->second;
     } else {

@@ -49,12 +49,10 @@ class StringUtils : public engine::Component {
   static constexpr const char* TEXT_INFORM_NO_HAVE_SONG_ORDER = "Chẳng ai thèm yêu cầu bài hát cả :(";
   static constexpr const char* TEXT_INFORM_VIEW_ADS_TO_VOTE =
       "Yêu cầu này cần có quảng cáo\nNhạc sĩ cũng phải ăn cơm, không có tiền lấy gì ra nhạc?";
-  static constexpr const char* TEXT_VOTE_INFO =
-      "Điền thông tin vào nhé!\nMuốn thêm sớm thì yêu cầu nhiều vào!";
+  static constexpr const char* TEXT_VOTE_INFO = "Điền thông tin vào nhé!\nMuốn thêm sớm thì yêu cầu nhiều vào!";
   static constexpr const char* TEXT_INFORM_VIEW_ADS_TO_VOTE_2 =
       "Chú ý: Yêu cầu này cần có quảng cáo\nKhông yêu cầu thì đòi có nhạc mới sao?";
-  static constexpr const char* TEXT_INFORM_SONG_NAME_REQUIRE =
-      "Ơ chưa điền thông tin bài hát thì yêu cầu cái gì?";
+  static constexpr const char* TEXT_INFORM_SONG_NAME_REQUIRE = "Ơ chưa điền thông tin bài hát thì yêu cầu cái gì?";
   static constexpr const char* TEXT_CONFIRM_PLAY_NEXT_ROUND = "Dám chơi vòng tiếp không? Tốc độ cao lắm đó";
   static constexpr const char* TEXT_INFORM_RANK_EMPTY = "Chưa có ai vào được bảng xếp hạng cả!";
 

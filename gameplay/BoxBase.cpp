@@ -83,8 +83,8 @@ void BoxBase::PickPictures() {
     picture->visible = isShowNote;
   }
   const std::vector<engine::Sprite>& lines = isOpponent ? lineSpriteListOpponent : lineSpriteList;
-  const bool hasLine = lane >= 0 && static_cast<size_t>(lane) < lineSpriteList.size() &&
-                       static_cast<size_t>(lane) < lines.size();
+  const bool hasLine =
+      lane >= 0 && static_cast<size_t>(lane) < lineSpriteList.size() && static_cast<size_t>(lane) < lines.size();
   if (engine::SpriteRenderer* picture = line.get()) {
     if (hasLine) picture->sprite = lines[static_cast<size_t>(lane)];
     picture->node()->set_active(isShowNote);

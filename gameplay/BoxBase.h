@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "chart/LevelData.h"
 #include "engine/core/math.h"
 #include "engine/core/object.h"
 #include "engine/render/sprite.h"
@@ -25,7 +26,6 @@
 #include "engine/scene/component.h"
 #include "engine/scene/node.h"
 #include "gameplay/JudgeState.h"
-#include "chart/LevelData.h"
 
 class GameController;
 class IBoxRound;
@@ -45,43 +45,43 @@ class BoxBase : public engine::Component {
   std::vector<engine::Sprite> lineSpriteListOpponent;  ///< hold-line picture per lane, opponent's boxes
 
   /* STATE (public: the controller and tests read it) */
-  int boxID = 0;                 ///< the controller's spawn count when this use began
-  int num = 0;                   ///< the section's "num"
-  NoteList* listNotes = nullptr;       ///< weak: the section's "notes" (owned by the level data)
-  NoteList* listNotesExtra = nullptr;  ///< weak: the section's "extra_notes"
-  std::shared_ptr<SectionRow> sectionRow;  ///< keeps the row of the two lists alive while this use lasts
-  bool isTouched = false;        ///< hit
-  float speed = 0;               ///< the section's "speed"
-  bool canTouchLong = false;     ///< a long box that was hit and may now be held
-  float sizeY = 0;               ///< height in field units, upward from the origin
-  bool isBoxTouchFail = false;   ///< while set, the box does nothing in its per-frame step
-  float startTouchPositionY = 0; ///< world height at the moment of the hit
-  engine::Handle<engine::Node> lineObj;       ///< weak: the hold line of a long box
-  engine::Handle<engine::Node> cloneLineObj;  ///< weak: the copy that shrinks while held
-  engine::Handle<engine::Node> scoreText;     ///< weak: a floating points text following the box
+  int boxID = 0;                                     ///< the controller's spawn count when this use began
+  int num = 0;                                       ///< the section's "num"
+  NoteList* listNotes = nullptr;                     ///< weak: the section's "notes" (owned by the level data)
+  NoteList* listNotesExtra = nullptr;                ///< weak: the section's "extra_notes"
+  std::shared_ptr<SectionRow> sectionRow;            ///< keeps the row of the two lists alive while this use lasts
+  bool isTouched = false;                            ///< hit
+  float speed = 0;                                   ///< the section's "speed"
+  bool canTouchLong = false;                         ///< a long box that was hit and may now be held
+  float sizeY = 0;                                   ///< height in field units, upward from the origin
+  bool isBoxTouchFail = false;                       ///< while set, the box does nothing in its per-frame step
+  float startTouchPositionY = 0;                     ///< world height at the moment of the hit
+  engine::Handle<engine::Node> lineObj;              ///< weak: the hold line of a long box
+  engine::Handle<engine::Node> cloneLineObj;         ///< weak: the copy that shrinks while held
+  engine::Handle<engine::Node> scoreText;            ///< weak: a floating points text following the box
   engine::Handle<engine::SpriteRenderer> icon;       ///< weak: the note picture
   engine::Handle<engine::SpriteRenderer> line;       ///< weak: the picture of lineObj
   engine::Handle<engine::SpriteRenderer> lineClone;  ///< weak: the picture of cloneLineObj
-  bool isLastBox = false;        ///< the round's last box
+  bool isLastBox = false;                            ///< the round's last box
   // Weak: given by setInfo. The box reaches it only as IBoxRound (round()), never its fields.
   engine::Handle<GameController> controller;
-  ObjectPool* pool = nullptr;    ///< weak: owned by the controller, which outlives its boxes' use
-  float touchOffset = 0;         ///< how far the tap line stood above the origin at the hit
-  float touchContainerY = 0;     ///< the container's height at the hit (kept only)
-  float heldLength = 0;          ///< the largest hold distance reported while held
-  bool isEnded = false;          ///< the hit or hold was ended and scored
+  ObjectPool* pool = nullptr;  ///< weak: owned by the controller, which outlives its boxes' use
+  float touchOffset = 0;       ///< how far the tap line stood above the origin at the hit
+  float touchContainerY = 0;   ///< the container's height at the hit (kept only)
+  float heldLength = 0;        ///< the largest hold distance reported while held
+  bool isEnded = false;        ///< the hit or hold was ended and scored
   bool hasEnteredTop = false;
   bool hasEnteredBottom = false;
   bool hasExitedBottom = false;
-  bool isTriggerPerfect = false; ///< set by the singer focus when the box reaches the tap line
+  bool isTriggerPerfect = false;  ///< set by the singer focus when the box reaches the tap line
   bool isJudged = false;
   JudgeState judgement = JudgeState::BAD;
   int lane = 0;
   bool isOpponent = false;
   engine::Handle<BoxBase> nextBox;      ///< weak: next box in spawn order
   engine::Handle<BoxBase> previousBox;  ///< weak: previous box in spawn order
-  bool isShowNote = true;        ///< pictures shown; a hidden box still falls and plays
-  int animIndex = 0;             ///< the singer's animation (the section's "note_id")
+  bool isShowNote = true;               ///< pictures shown; a hidden box still falls and plays
+  int animIndex = 0;                    ///< the singer's animation (the section's "note_id")
 
   /* SET-UP (the controller) */
   // Keeps the controller and the pool; once, when the box object is made.
@@ -108,10 +108,10 @@ class BoxBase : public engine::Component {
   void touchEnd();
 
   /* QUERIES */
-  float WorldY() const;                 ///< world height of the origin
-  float getTopAnchor() const;           ///< world height + sizeY
-  float getTopAnchorLocal() const;      ///< local height + sizeY + 0.1
-  bool isTopPassed() const;             ///< the tap line is at or above the top
+  float WorldY() const;             ///< world height of the origin
+  float getTopAnchor() const;       ///< world height + sizeY
+  float getTopAnchorLocal() const;  ///< local height + sizeY + 0.1
+  bool isTopPassed() const;         ///< the tap line is at or above the top
   // ceil(length / DEFAULT_BOX_SIZE * 0.5), clamped to 1..MAX_HOLD_LENGTH: a long box's health units.
   static int calculateLength(float length);
   int calculateScore() const;

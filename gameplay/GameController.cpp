@@ -69,11 +69,16 @@ AudioManager2* Sounds() { return AudioManager2::Instance(); }
 
 const char* GameStateName(GameState state) {
   switch (state) {
-    case GameState::PREPARING: return "PREPARING";
-    case GameState::PLAYING: return "PLAYING";
-    case GameState::PAUSE: return "PAUSE";
-    case GameState::GAME_OVER: return "GAME_OVER";
-    case GameState::PRE_GAME_OVER: return "PRE_GAME_OVER";
+    case GameState::PREPARING:
+      return "PREPARING";
+    case GameState::PLAYING:
+      return "PLAYING";
+    case GameState::PAUSE:
+      return "PAUSE";
+    case GameState::GAME_OVER:
+      return "GAME_OVER";
+    case GameState::PRE_GAME_OVER:
+      return "PRE_GAME_OVER";
   }
   return "?";
 }
@@ -214,8 +219,7 @@ void GameController::initGame(const Song& song, const std::string& /*text*/, boo
     tap->transform().set_local_rotation(0);
     tTapArea = engine::Handle<engine::Node>(tap);
     listTouchEffect.clear();
-    for (ImageAnimate* anim : tap->get_components_in_children<ImageAnimate>(true))
-      listTouchEffect.emplace_back(anim);
+    for (ImageAnimate* anim : tap->get_components_in_children<ImageAnimate>(true)) listTouchEffect.emplace_back(anim);
   } else {
     engine::log_error(TAG, "no tap line template " + tapTemplate + "; touches cannot be judged");
   }

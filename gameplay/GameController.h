@@ -83,40 +83,40 @@ class GameController : public engine::Component, public IGameController, public 
   static inline bool& developmentKeys = DebugList::developmentKeys;
 
   /* SCENE FIELDS (set by the scene; read, never written, by the round) */
-  engine::Handle<engine::Node> boxsContainer;  ///< weak: holds every box and moves down
-  std::string boxSquareTemplate;       ///< template name of a short box
-  std::string boxSquareLongTemplate;   ///< template name of a long box
-  std::string boxNumTxtTemplate;       ///< template name of a floating score text
-  std::string touchEffectTemplate;     ///< template name of a touch particle
+  engine::Handle<engine::Node> boxsContainer;              ///< weak: holds every box and moves down
+  std::string boxSquareTemplate;                           ///< template name of a short box
+  std::string boxSquareLongTemplate;                       ///< template name of a long box
+  std::string boxNumTxtTemplate;                           ///< template name of a floating score text
+  std::string touchEffectTemplate;                         ///< template name of a touch particle
   std::vector<engine::Handle<engine::Node>> defaulBoxPos;  ///< weak: one lane marker per lane, lane 0 first
   engine::Handle<engine::Camera> mainCamera;               ///< weak: orthographic
   engine::Handle<engine::Node> bottom1Transform;           ///< weak: the bottom height marker
   engine::Handle<engine::Node> topTransform;               ///< weak: the top height marker
-  std::string gDefaultTapArea;                 ///< template name of the tap line used when a map has none
-  engine::Handle<engine::Node> background;     ///< weak: the stage; holds the song's map and slides sideways
-  engine::Handle<HealthBar> healthBar;         ///< weak
-  engine::Handle<engine::Node> gGameOver;      ///< weak: shown by gameOver(); may be none
-  engine::Handle<GameUI> gameUI;               ///< weak
+  std::string gDefaultTapArea;                             ///< template name of the tap line used when a map has none
+  engine::Handle<engine::Node> background;  ///< weak: the stage; holds the song's map and slides sideways
+  engine::Handle<HealthBar> healthBar;      ///< weak
+  engine::Handle<engine::Node> gGameOver;   ///< weak: shown by gameOver(); may be none
+  engine::Handle<GameUI> gameUI;            ///< weak
   // Weak: what follows the round (results, revival offer). None: a finished song goes straight
   // on to the next one and a lost round shows gameUI's replay screen.
   engine::Handle<RoundEndMenu> roundEndMenu;
   engine::Handle<MusicController> musicController;  ///< weak
-  engine::Handle<MapData> mapData;             ///< weak: the song's map (the scene's own without background)
-  engine::Handle<engine::Node> boxScoreArea;   ///< weak: parent of the floating score texts; none: this object
+  engine::Handle<MapData> mapData;                  ///< weak: the song's map (the scene's own without background)
+  engine::Handle<engine::Node> boxScoreArea;        ///< weak: parent of the floating score texts; none: this object
 
   /* ROUND FIELDS */
   GameState gameState = GameState::PREPARING;
   int score = 0;
   int missCount = 0;
   std::string songID = "tutorial";
-  engine::Handle<engine::Node> tTapArea;                 ///< weak: the tap line made by initGame
+  engine::Handle<engine::Node> tTapArea;                      ///< weak: the tap line made by initGame
   std::vector<engine::Handle<ImageAnimate>> listTouchEffect;  ///< weak: per-lane touch animations
   float boxSpeed = 0;
-  float timeMoving = 1;       ///< seconds a box needs from the spawn row to the tap line
-  float distanceMoving = 0;   ///< spawn row height minus tap line height
-  int timeWaitBeforStart = 4; ///< the field clock must pass this before the field moves
-  float currentTimeMusic = 0; ///< the field clock
-  float movingTime = 0;       ///< seconds the field has moved since the last clear
+  float timeMoving = 1;        ///< seconds a box needs from the spawn row to the tap line
+  float distanceMoving = 0;    ///< spawn row height minus tap line height
+  int timeWaitBeforStart = 4;  ///< the field clock must pass this before the field moves
+  float currentTimeMusic = 0;  ///< the field clock
+  float movingTime = 0;        ///< seconds the field has moved since the last clear
   bool isStarted = false;
   bool isReadyToStart = false;
   bool isRevival = false;
@@ -124,12 +124,12 @@ class GameController : public engine::Component, public IGameController, public 
   float gameSpeed = 1;
 
   /* FIELD */
-  float spawnTime = 0;          ///< song time up to which rows are requested
-  int spawnedBoxCount = 0;      ///< boxes placed since the last clear; the newest box's id
+  float spawnTime = 0;      ///< song time up to which rows are requested
+  int spawnedBoxCount = 0;  ///< boxes placed since the last clear; the newest box's id
   int boxInScreenCount = 0;
-  int passedBoxCount = 0;       ///< boxes that left the field since the last replay (both sides)
-  engine::Handle<engine::Node> rowAnchor;       ///< weak: the first box of the newest row
-  engine::Handle<BoxBase> lastSpawnedBox;       ///< weak: the newest box
+  int passedBoxCount = 0;                  ///< boxes that left the field since the last replay (both sides)
+  engine::Handle<engine::Node> rowAnchor;  ///< weak: the first box of the newest row
+  engine::Handle<BoxBase> lastSpawnedBox;  ///< weak: the newest box
   float lastPlayerNoteEnd = -10;
   float lastFocusTime = 0;
   bool isFocusOnOpponent = true;
@@ -265,8 +265,8 @@ class GameController : public engine::Component, public IGameController, public 
   void ReadDevelopmentKeys();
   void RunField();
   void SpawnNextNotes();
-  void PlaceBox(NoteList* notes, NoteList* extraNotes, int num, float length, float speed, float size,
-                bool isOpponent, int noteId, int rowIndex, bool isShowNote, float startTime);
+  void PlaceBox(NoteList* notes, NoteList* extraNotes, int num, float length, float speed, float size, bool isOpponent,
+                int noteId, int rowIndex, bool isShowNote, float startTime);
   void HandleTouches();
   void OnBoxTouchBegan(BoxBase* box, float tapY);
   void OnBoxHold(BoxBase* box, float tapY);
@@ -282,12 +282,12 @@ class GameController : public engine::Component, public IGameController, public 
   void AfterSongEnd();
 
   std::shared_ptr<const Song> currentSong_;
-  engine::RoutineHandle waitAndPlay_;    ///< the count-in's wait; a new count-in stops it
+  engine::RoutineHandle waitAndPlay_;  ///< the count-in's wait; a new count-in stops it
   engine::RoutineHandle startCountIn_;
-  bool loseStarted_ = false;             ///< PreGameOver ran for this round
+  bool loseStarted_ = false;  ///< PreGameOver ran for this round
   int healthDieListener_ = 0;
   int beatListener_ = 0;
-  int generatedLaneCounter_ = 0;         ///< lanes of generated sections, which carry none
+  int generatedLaneCounter_ = 0;  ///< lanes of generated sections, which carry none
   bool loadFailed_ = false;
   LaneKeys laneKeys_;
   const engine::Input* laneKeysBoundTo_ = nullptr;  ///< weak: only compared, never followed

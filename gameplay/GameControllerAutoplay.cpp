@@ -29,10 +29,9 @@ std::string FormatRoundReport(const RoundReport& r) {
   char accuracy[32];
   std::snprintf(accuracy, sizeof accuracy, "%.2f", static_cast<double>(r.accuracy));
   std::string text = "song " + r.songId + " (" + difficulty + "): PERFECT " + std::to_string(r.judgements[0]) +
-                     " GOOD " + std::to_string(r.judgements[1]) + " COOL " + std::to_string(r.judgements[2]) +
-                     " BAD " + std::to_string(r.judgements[3]) + " | misses " + std::to_string(r.misses) +
-                     " | score " + std::to_string(r.score) + " | accuracy " + accuracy + "% | stars " +
-                     std::to_string(r.stars);
+                     " GOOD " + std::to_string(r.judgements[1]) + " COOL " + std::to_string(r.judgements[2]) + " BAD " +
+                     std::to_string(r.judgements[3]) + " | misses " + std::to_string(r.misses) + " | score " +
+                     std::to_string(r.score) + " | accuracy " + accuracy + "% | stars " + std::to_string(r.stars);
   if (r.failed) text += " | the round could not be played";
   else if (r.lost) text += " | lost";
   else if (!r.songEnded) text += " | not finished";
@@ -88,6 +87,5 @@ void GameController::CollectAutoplayTargets(std::vector<AutoplayTarget>& out) co
       out.push_back(t);
     });
   // Spawn order: boxes of one row reach the line in the same frame and are pressed in it.
-  std::sort(out.begin(), out.end(),
-            [](const AutoplayTarget& a, const AutoplayTarget& b) { return a.id < b.id; });
+  std::sort(out.begin(), out.end(), [](const AutoplayTarget& a, const AutoplayTarget& b) { return a.id < b.id; });
 }

@@ -19,16 +19,16 @@ class GameController;
 
 struct RoundReport {
   std::string songId;
-  int difficulty = 1;                 ///< 0 easy, 1 normal, 2 hard
-  std::array<int, 4> judgements{};    ///< player hits by JudgeState: PERFECT, GOOD, COOL, BAD
+  int difficulty = 1;               ///< 0 easy, 1 normal, 2 hard
+  std::array<int, 4> judgements{};  ///< player hits by JudgeState: PERFECT, GOOD, COOL, BAD
   int misses = 0;
   int score = 0;
-  float accuracy = 100;               ///< per cent, two decimals at most
-  int stars = 0;                      ///< 0..3 for the share of the song played
-  int passedBoxes = 0;                ///< boxes of both sides that left the field
-  bool songEnded = false;             ///< the song was played to its end
-  bool lost = false;                  ///< the health bar emptied
-  bool failed = false;                ///< the round could not be set up or its song not loaded
+  float accuracy = 100;    ///< per cent, two decimals at most
+  int stars = 0;           ///< 0..3 for the share of the song played
+  int passedBoxes = 0;     ///< boxes of both sides that left the field
+  bool songEnded = false;  ///< the song was played to its end
+  bool lost = false;       ///< the health bar emptied
+  bool failed = false;     ///< the round could not be set up or its song not loaded
 };
 
 // The report of `round` as it stands now.

@@ -1,8 +1,6 @@
 // The round controller's endings: the song's end and the next or previous song, the lost round
 // and its replay screen, the way home, the scene changes behind an advert, and the analytics of
 // the round's progress.
-#include "gameplay/GameController.h"
-
 #include "audio/AudioManager2.h"
 #include "audio/MusicController.h"
 #include "core/GameStatic.h"
@@ -12,6 +10,7 @@
 #include "engine/platform/app_services.h"
 #include "engine/scene/scene_registry.h"
 #include "engine/scene/scene_tree.h"
+#include "gameplay/GameController.h"
 #include "gameplay/GameControllerParts.h"
 #include "gameplay/GameScene.h"
 #include "gameplay/GameUI.h"
@@ -36,8 +35,8 @@ void LoadSceneOrRound(const std::string& name) {
   if (!tree) return;
   if (!engine::has_scene(name)) {
     // A scene this build does not carry: the round is always there, so the player is never stuck.
-    engine::log_error(TAG, "scene " + name + " is not part of this build; loading " + std::string(GAME_SCENE) +
-                               " instead");
+    engine::log_error(TAG,
+                      "scene " + name + " is not part of this build; loading " + std::string(GAME_SCENE) + " instead");
     tree->load_scene(GAME_SCENE);
     return;
   }
@@ -73,10 +72,8 @@ engine::Routine GameController::PlayEndAnimations() {
 }
 
 void GameController::AfterSongEnd() {
-  if (RoundEndMenu* menu = roundEndMenu.get())
-    menu->ShowSongEnd(*this);  // its button goes on with NextLevel
-  else
-    NextLevel();
+  if (RoundEndMenu* menu = roundEndMenu.get()) menu->ShowSongEnd(*this);  // its button goes on with NextLevel
+  else NextLevel();
 }
 
 void GameController::NextLevel() {
@@ -122,9 +119,13 @@ engine::Routine GameController::ReloadAfterAd() {
     LoadSceneOrRound(GAME_SCENE);
   };
   if (AdsManager* ads = AdsManager::Instance())
-    ads->ShowAdsAndLoading(true, [reload](bool shown) { if (!shown) reload(); }, reload);
-  else
-    reload();
+    ads->ShowAdsAndLoading(
+        true,
+        [reload](bool shown) {
+          if (!shown) reload();
+        },
+        reload);
+  else reload();
 }
 
 void GameController::ReloadScene() {
@@ -160,8 +161,7 @@ engine::Routine GameController::PlayLoseAnimations() {
   for (const auto& anim : list) co_await RunAnimation(anim);
   if (RoundEndMenu* menu = roundEndMenu.get())
     menu->ShowLostRound(*this);  // the revival offer (the scene's replay screen) or the results
-  else if (GameUI* ui = gameUI.get())
-    ui->ShowReplayScreen();
+  else if (GameUI* ui = gameUI.get()) ui->ShowReplayScreen();
 }
 
 void GameController::gameOver() {
@@ -188,9 +188,13 @@ engine::Routine GameController::GoToHomeCor() {
   const std::string target = flow && flow->gameMode == GameMode::StoryMode ? "Home" : "LevelSelect";
   auto go = [target] { LoadSceneOrRound(target); };
   if (AdsManager* ads = AdsManager::Instance())
-    ads->ShowAdsAndLoading(true, [go](bool shown) { if (!shown) go(); }, go);
-  else
-    go();
+    ads->ShowAdsAndLoading(
+        true,
+        [go](bool shown) {
+          if (!shown) go();
+        },
+        go);
+  else go();
 }
 
 /* ANALYTICS */
@@ -201,9 +205,9 @@ std::string GameController::ProgressionText() const {
 }
 
 void GameController::SendProgression(int kind, bool withScore) {
-  const engine::ProgressionKind k = kind == 0 ? engine::ProgressionKind::START
-                                  : kind == 1 ? engine::ProgressionKind::COMPLETE
-                                              : engine::ProgressionKind::FAIL;
+  const engine::ProgressionKind k = kind == 0   ? engine::ProgressionKind::START
+                                    : kind == 1 ? engine::ProgressionKind::COMPLETE
+                                                : engine::ProgressionKind::FAIL;
   RoundAnalytics().progression_event(k, ProgressionText(),
                                      withScore ? std::optional<long long>(score) : std::optional<long long>());
 }

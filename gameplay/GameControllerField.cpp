@@ -1,8 +1,6 @@
 // The round controller in each frame: the development keys, the field clock, spawning and
 // placing boxes, the field's speed, clearing the field, the singer focus and the height tests
 // the boxes make against the field's markers.
-#include "gameplay/GameController.h"
-
 #include <algorithm>
 #include <cmath>
 
@@ -15,6 +13,7 @@
 #include "engine/input/input.h"
 #include "engine/log/log.h"
 #include "engine/scene/scene_registry.h"
+#include "gameplay/GameController.h"
 #include "gameplay/GameControllerParts.h"
 #include "gameplay/GameScene.h"
 #include "gameplay/LevelController.h"
@@ -191,10 +190,8 @@ void GameController::PlaceBox(NoteList* notes, NoteList* extraNotes, int num, fl
 
 void GameController::ClearField(bool destroy) {
   for (ObjectPool* pool : {&boxSquarePool, &boxSquareLongPool, &boxNumPool}) {
-    if (destroy)
-      pool->DestroyAllObjects();
-    else
-      pool->ReturnAllObjects();
+    if (destroy) pool->DestroyAllObjects();
+    else pool->ReturnAllObjects();
   }
   if (MusicController* music = musicController.get()) music->resetData();
   movingTime = 0;
@@ -226,8 +223,8 @@ void GameController::ChangeSpeed(float speed) {
   boxSpeed = speed;
   timeMoving = distanceMoving / speed;
   engine::log_info(TAG, "speed change :: " + FloatText(speed) + " - timeMoving :: " + FloatText(timeMoving) +
-                            " - distanceMoving :: " + FloatText(distanceMoving) + "--- speed multiple : " +
-                            FloatText(SpeedMultiple()));
+                            " - distanceMoving :: " + FloatText(distanceMoving) +
+                            "--- speed multiple : " + FloatText(SpeedMultiple()));
 }
 
 float GameController::GetTrueSpeed() const {

@@ -1,7 +1,5 @@
 // The round controller's touches: hit tests under a touch, holds and releases, empty taps on a
 // lane, the judgement and score of a hit, and the feedback (lane animations, particles, texts).
-#include "gameplay/GameController.h"
-
 #include <algorithm>
 #include <cmath>
 
@@ -17,6 +15,7 @@
 #include "engine/render/particle_burst.h"
 #include "engine/scene/scene_registry.h"
 #include "engine/time/random.h"
+#include "gameplay/GameController.h"
 #include "gameplay/GameControllerParts.h"
 #include "gameplay/GameScene.h"
 #include "gameplay/GameUI.h"
@@ -97,8 +96,8 @@ std::vector<BoxBase*> GameController::getBoxTouched(engine::Vec3 position, bool 
       pool.ForEachUsed([&](engine::Node* object) {
         BoxBase* box = object->get_component<BoxBase>();
         if (!box) return;
-        const RoundRules::HitBox target{box->transform().local_position().x, box->WorldY(), box->sizeY,
-                                        box->isOpponent, box->isTouched};
+        const RoundRules::HitBox target{box->transform().local_position().x, box->WorldY(), box->sizeY, box->isOpponent,
+                                        box->isTouched};
         if (RoundRules::HitTest(band, target, position.x, tapY, isLong, hold)) found.push_back(box);
       });
     };
@@ -219,9 +218,7 @@ void GameController::MissTap(int count) {
 
 float GameController::GetAccuracy() const { return RoundRules::Accuracy(passedBoxCount, missCount); }
 
-int GameController::GetScoreBonusBySpeed() const {
-  return RoundRules::ScoreBonusBySpeed(boxSpeed, DefaultBoxSpeed());
-}
+int GameController::GetScoreBonusBySpeed() const { return RoundRules::ScoreBonusBySpeed(boxSpeed, DefaultBoxSpeed()); }
 
 int GameController::GetScoreBonusByGameSpeed() const { return RoundRules::ScoreBonusByGameSpeed(gameSpeed); }
 

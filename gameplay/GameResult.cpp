@@ -159,10 +159,8 @@ void GameResult::showAdsRewardToRevival() {
     // Closed early: no reward, the offer stays open unless its time ran out meanwhile.
     if (g->timeUpDuringAdvert_) g->EndOfferWithResults();
   };
-  if (AdsManager* ads = AdsManager::Instance())
-    ads->ShowRewardedAd(success, failure, skip);
-  else
-    failure();
+  if (AdsManager* ads = AdsManager::Instance()) ads->ShowRewardedAd(success, failure, skip);
+  else failure();
 }
 
 /* RESULTS */
@@ -262,7 +260,8 @@ void GameResult::on_update() {
   if (!(timeRemain > 0)) return;
   timeRemain -= engine::game_clock().delta_time();
   if (engine::Image* bar = timeImage.get())
-    bar->fill_amount = totalTimeRemain > 0 ? std::clamp(timeRemain / static_cast<float>(totalTimeRemain), 0.0f, 1.0f) : 0.0f;
+    bar->fill_amount =
+        totalTimeRemain > 0 ? std::clamp(timeRemain / static_cast<float>(totalTimeRemain), 0.0f, 1.0f) : 0.0f;
   // Without a countdown the bar's end is the end of the offer's time.
   if (!timeRemainCountDown && !(timeRemain > 0)) onRevivalTimeUp();
 }

@@ -35,10 +35,10 @@ class TimeCountDown;
 
 class GameResult : public engine::Component {
  public:
-  static constexpr float STAR_STEP_TIME = 0.5f;   ///< star k shows k x this after the results open (real time)
-  static constexpr float STAR_POP_TIME = 0.2f;    ///< a star grows from nothing to full size
-  static constexpr float RANK_RUN_TIME = 0.5f;    ///< the ranking number runs this long
-  static constexpr float SCORE_RUN_TIME = 1.0f;   ///< the score counts up this long
+  static constexpr float STAR_STEP_TIME = 0.5f;      ///< star k shows k x this after the results open (real time)
+  static constexpr float STAR_POP_TIME = 0.2f;       ///< a star grows from nothing to full size
+  static constexpr float RANK_RUN_TIME = 0.5f;       ///< the ranking number runs this long
+  static constexpr float SCORE_RUN_TIME = 1.0f;      ///< the score counts up this long
   static constexpr float UNLOCK_CHECK_DELAY = 1.0f;  ///< results open -> unlocked-song check (game time)
   static constexpr const char* TEXT_SCORE = "Điểm: ";
   static constexpr const char* TEXT_HIGH_SCORE = "Điểm cao: ";
@@ -46,21 +46,22 @@ class GameResult : public engine::Component {
   static constexpr const char* TEXT_RANK_WAITING = "...";
 
   /* SCENE REFERENCES (weak; set by the scene) */
-  engine::Handle<engine::Node> resultScreen;     ///< the results panel
+  engine::Handle<engine::Node> resultScreen;  ///< the results panel
   engine::Handle<engine::Text> songNameText;
   engine::Handle<engine::Text> currentScoreText;
   engine::Handle<engine::Text> highScoreText;
   engine::Handle<engine::Node> star1, star2, star3;
   std::vector<engine::Handle<engine::Node>> effectStar;  ///< glow behind each star; 0 to 2 are used
-  engine::Handle<engine::Node> revivalDialog;    ///< the revival offer panel
-  engine::Handle<engine::Image> timeImage;       ///< the draining time bar (fill 1 -> 0)
+  engine::Handle<engine::Node> revivalDialog;            ///< the revival offer panel
+  engine::Handle<engine::Image> timeImage;               ///< the draining time bar (fill 1 -> 0)
   engine::Handle<engine::Node> dialogStar1, dialogStar2, dialogStar3;
   engine::Handle<engine::Text> dialogCurrentScoreText;
   engine::Handle<engine::Text> dialogHighScoreText;
   engine::Handle<engine::Text> speedText;
   engine::Handle<NumberRunning> rankTextRunning;      ///< the ranking position
   engine::Handle<TimeCountDown> timeRemainCountDown;  ///< the offer's counting-down number
-  engine::Handle<NumberRunning> currentScoreRunning;  ///< counts the score up on currentScoreText; none: written at once
+  engine::Handle<NumberRunning>
+      currentScoreRunning;  ///< counts the score up on currentScoreText; none: written at once
   /* SETTINGS */
   int totalTimeRemain = 20;  ///< seconds the offer stays open
   // Runs when the offer closes without a revival, before the results open. Set by the host.
@@ -71,8 +72,8 @@ class GameResult : public engine::Component {
   int currentScore = 0;
   int highScore = 0;
   int numStar = 0;
-  float speed = 0;        ///< shown divided by 10
-  float timeRemain = 0;   ///< seconds left on the time bar; 0 when no offer runs
+  float speed = 0;       ///< shown divided by 10
+  float timeRemain = 0;  ///< seconds left on the time bar; 0 when no offer runs
   int rank = 0;
   int previousRank = 0;
   int rankTotal = 0;
@@ -121,12 +122,12 @@ class GameResult : public engine::Component {
   engine::Routine revealStar(int k, engine::Handle<engine::Node> star);
   void onRankRunDone();
 
-  int offer_ = 0;                 ///< bumped by each offer; an older offer's advert answer is dropped
-  bool offerOpen_ = false;        ///< the current offer has not ended
-  bool advertPending_ = false;    ///< an advert was asked for and has not answered
+  int offer_ = 0;               ///< bumped by each offer; an older offer's advert answer is dropped
+  bool offerOpen_ = false;      ///< the current offer has not ended
+  bool advertPending_ = false;  ///< an advert was asked for and has not answered
   bool timeUpDuringAdvert_ = false;
   std::vector<engine::RoutineHandle> starRoutines_;
-  int pendingStars_ = 0;          ///< reveals scheduled and not yet run
+  int pendingStars_ = 0;  ///< reveals scheduled and not yet run
 };
 
 // Builds both panels under `canvas` (a node under a root canvas) on the 640 x 1138 reference

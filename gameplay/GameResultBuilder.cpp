@@ -68,8 +68,8 @@ engine::Node* Screen(engine::Node* parent, const std::string& name, engine::Vec2
   return screen;
 }
 
-engine::Button* AddButton(engine::Node* parent, const std::string& name, const std::string& label, engine::Vec2 position,
-                          engine::Vec2 size, int fontSize) {
+engine::Button* AddButton(engine::Node* parent, const std::string& name, const std::string& label,
+                          engine::Vec2 position, engine::Vec2 size, int fontSize) {
   engine::Node* node = Place(parent, name, position, size);
   node->add_component<engine::Image>()->color = BUTTON_COLOR;
   auto* button = node->add_component<engine::Button>();
@@ -126,8 +126,8 @@ GameResult* BuildGameResult(engine::Node* canvas, engine::Button** resultButton,
   engine::Node* panel = nullptr;
   engine::Node* screen = Screen(root, "ResultScreen", {540, 840}, &panel);
   result->resultScreen = engine::Handle<engine::Node>(screen);
-  result->songNameText = engine::Handle<engine::Text>(
-      Label(panel, "SongName", {0, 350}, {500, 70}, 44, true, TEXT_COLOR));
+  result->songNameText =
+      engine::Handle<engine::Text>(Label(panel, "SongName", {0, 350}, {500, 70}, 44, true, TEXT_COLOR));
   engine::Handle<engine::Node>* stars[3] = {&result->star1, &result->star2, &result->star3};
   StarRow(panel, 200, 150, 120, stars, &result->effectStar);
   engine::Text* score = Label(panel, "Score", {0, 50}, {500, 110}, 84, true, SCORE_COLOR, "0");
@@ -136,12 +136,13 @@ GameResult* BuildGameResult(engine::Node* canvas, engine::Button** resultButton,
   scoreRun->text = engine::Handle<engine::Text>(score);
   scoreRun->isDotFormat = true;
   result->currentScoreRunning = engine::Handle<NumberRunning>(scoreRun);
-  result->highScoreText = engine::Handle<engine::Text>(
-      Label(panel, "HighScore", {0, -40}, {500, 50}, 32, false, TEXT_COLOR));
-  result->speedText = engine::Handle<engine::Text>(
-      Label(panel, "Speed", {0, -90}, {500, 44}, 28, false, SOFT_TEXT_COLOR));
+  result->highScoreText =
+      engine::Handle<engine::Text>(Label(panel, "HighScore", {0, -40}, {500, 50}, 32, false, TEXT_COLOR));
+  result->speedText =
+      engine::Handle<engine::Text>(Label(panel, "Speed", {0, -90}, {500, 44}, 28, false, SOFT_TEXT_COLOR));
   Label(panel, "RankLabel", {0, -150}, {500, 40}, 26, false, SOFT_TEXT_COLOR, "Xếp hạng");
-  engine::Text* rankText = Label(panel, "Rank", {0, -195}, {500, 50}, 36, true, TEXT_COLOR, GameResult::TEXT_RANK_WAITING);
+  engine::Text* rankText =
+      Label(panel, "Rank", {0, -195}, {500, 50}, 36, true, TEXT_COLOR, GameResult::TEXT_RANK_WAITING);
   auto* rankRun = rankText->node()->add_component<NumberRunning>();
   rankRun->text = engine::Handle<engine::Text>(rankText);
   rankRun->isDotFormat = true;
@@ -161,10 +162,10 @@ GameResult* BuildGameResult(engine::Node* canvas, engine::Button** resultButton,
   Label(offerPanel, "Title", {0, 290}, {500, 80}, 52, true, TEXT_COLOR, "Hồi sinh?");
   engine::Handle<engine::Node>* dialogStars[3] = {&result->dialogStar1, &result->dialogStar2, &result->dialogStar3};
   StarRow(offerPanel, 170, 120, 90, dialogStars, nullptr);
-  result->dialogCurrentScoreText = engine::Handle<engine::Text>(
-      Label(offerPanel, "Score", {0, 60}, {500, 60}, 40, true, SCORE_COLOR));
-  result->dialogHighScoreText = engine::Handle<engine::Text>(
-      Label(offerPanel, "HighScore", {0, 10}, {500, 44}, 30, false, TEXT_COLOR));
+  result->dialogCurrentScoreText =
+      engine::Handle<engine::Text>(Label(offerPanel, "Score", {0, 60}, {500, 60}, 40, true, SCORE_COLOR));
+  result->dialogHighScoreText =
+      engine::Handle<engine::Text>(Label(offerPanel, "HighScore", {0, 10}, {500, 44}, 30, false, TEXT_COLOR));
   Place(offerPanel, "TimeBarBack", {0, -55}, {448, 38})->add_component<engine::Image>()->color = BAR_BACK_COLOR;
   engine::Node* bar = Place(offerPanel, "TimeBar", {0, -55}, {440, 30});
   auto* fill = bar->add_component<engine::Image>();
@@ -178,10 +179,10 @@ GameResult* BuildGameResult(engine::Node* canvas, engine::Button** resultButton,
   countDown->text = engine::Handle<engine::Text>(count);
   result->timeRemainCountDown = engine::Handle<TimeCountDown>(countDown);
   const engine::Handle<GameResult> self(result);
-  Label(offerPanel, "RevivalHint", {0, -172}, {500, 40}, 24, false, SOFT_TEXT_COLOR, "Xem quảng cáo để chơi lại bài này");
-  AddButton(offerPanel, "RevivalButton", "Hồi sinh", {0, -255}, {360, 96}, 38)
-      ->on_click.add([self] {
-        if (GameResult* g = self.get()) g->showAdsRewardToRevival();
-      });
+  Label(offerPanel, "RevivalHint", {0, -172}, {500, 40}, 24, false, SOFT_TEXT_COLOR,
+        "Xem quảng cáo để chơi lại bài này");
+  AddButton(offerPanel, "RevivalButton", "Hồi sinh", {0, -255}, {360, 96}, 38)->on_click.add([self] {
+    if (GameResult* g = self.get()) g->showAdsRewardToRevival();
+  });
   return result;
 }

@@ -6,9 +6,9 @@
 #include "engine/scene/node.h"
 #include "engine/scene/scene_registry.h"
 #include "engine/ui/canvas.h"
-#include "services/BallInfo.h"
 #include "gameplay/GameResult.h"
 #include "gameplay/RoundEndMenu.h"
+#include "services/BallInfo.h"
 
 namespace {
 
@@ -22,10 +22,8 @@ class ResultsPreview : public engine::Component {
   void on_start() override {
     GameResult* r = result.get();
     if (!r) return;
-    if (revival)
-      r->showRevivalDialog("Sunrise Drive", 12840, 15320, 2, 10);
-    else
-      r->showGameResult("Sunrise Drive", 15320, 15320, 3, 12);
+    if (revival) r->showRevivalDialog("Sunrise Drive", 12840, 15320, 2, 10);
+    else r->showGameResult("Sunrise Drive", 15320, 15320, 3, 12);
   }
 };
 

@@ -42,9 +42,9 @@ constexpr int ICON_ORDER = 82;
 constexpr int FLASH_ORDER = 90;
 constexpr int PARTICLE_ORDER = 95;
 
-constexpr float FLASH_SECONDS = 0.04f;   // per frame of the lane feedback
+constexpr float FLASH_SECONDS = 0.04f;  // per frame of the lane feedback
 constexpr float GUIDE_ALPHA = 0.35f;
-constexpr float GUIDE_HEIGHT = 12.0f;    // field units: from below the tap line to above the view
+constexpr float GUIDE_HEIGHT = 12.0f;  // field units: from below the tap line to above the view
 
 engine::SpriteRenderer* AddSprite(engine::Node* node, const engine::Sprite& sprite, int order) {
   auto* renderer = node->add_component<engine::SpriteRenderer>();
@@ -168,7 +168,8 @@ engine::Node* BuildScoreText(engine::Node* parent) {
 // makes one and starts free play with the first song of the catalogue.
 void EnsureLevelFlow() {
   if (LevelController::ins) return;
-  if (LevelController* flow = EnsureLevelController()) flow->StartGame(GameMode::FreePlay, flow->songData->listSong.front()->id);
+  if (LevelController* flow = EnsureLevelController())
+    flow->StartGame(GameMode::FreePlay, flow->songData->listSong.front()->id);
 }
 
 engine::Node* BuildGameOver(engine::Node* canvas) {

@@ -34,10 +34,10 @@ inline constexpr const char* SCORE_TEXT_TEMPLATE = "boxes/score_text";
 inline constexpr const char* TOUCH_EFFECT_TEMPLATE = "effects/touch";
 
 /* FIELD GEOMETRY (before the round fits the stage to the camera) */
-inline constexpr float GAME_CAMERA_SIZE = 5.0f;      ///< the scene's camera half-height
-inline constexpr float LANE_SPACING = 1.6f;          ///< between lane centres: four boxes side by side
-inline constexpr float LANE_SPAWN_Y = 6.0f;          ///< the spawn row, above the top of the view
-inline constexpr float TOP_MARKER_Y = 5.0f;          ///< the top of the view
+inline constexpr float GAME_CAMERA_SIZE = 5.0f;  ///< the scene's camera half-height
+inline constexpr float LANE_SPACING = 1.6f;      ///< between lane centres: four boxes side by side
+inline constexpr float LANE_SPAWN_Y = 6.0f;      ///< the spawn row, above the top of the view
+inline constexpr float TOP_MARKER_Y = 5.0f;      ///< the top of the view
 // Below the view: a long box may still be hit late with its origin 4 units under the tap line.
 inline constexpr float BOTTOM_MARKER_Y = -7.2f;
 

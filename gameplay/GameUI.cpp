@@ -23,8 +23,8 @@ constexpr const char* TAG = "GameUI";
 std::string formatAccuracy(float accuracy) {
   if (!std::isfinite(accuracy)) return "0";
   char buffer[64];
-  const auto result = std::to_chars(buffer, buffer + sizeof(buffer), static_cast<double>(accuracy),
-                                    std::chars_format::fixed, 2);
+  const auto result =
+      std::to_chars(buffer, buffer + sizeof(buffer), static_cast<double>(accuracy), std::chars_format::fixed, 2);
   std::string text(buffer, result.ptr);
   if (text.find('.') != std::string::npos) {
     while (text.back() == '0') text.pop_back();
@@ -67,8 +67,8 @@ engine::Routine GameUI::CountDown() {
 
 /* INFORMATION LINE */
 
-std::string GameUI::FormatScoreInfo(const std::string& singer, const std::string& songName, long long total,
-                                    int misses, float accuracy) {
+std::string GameUI::FormatScoreInfo(const std::string& singer, const std::string& songName, long long total, int misses,
+                                    float accuracy) {
   return singer + " | " + songName + "\n Score:" + StringUtils::getNumberDot(static_cast<double>(total)) +
          " | Misses:" + std::to_string(misses) + " | Accuracy:" + formatAccuracy(accuracy) + "%";
 }
@@ -101,25 +101,19 @@ void GameUI::ShowReplayScreen() {
 
 void GameUI::OnPauseButtonClick(engine::Node* pauseScreen) {
   if (pauseScreen) pauseScreen->set_active(true);
-  if (GameController* round = Round())
-    round->PauseGame();
-  else
-    engine::log_warning(TAG, "pause pressed with no round running");
+  if (GameController* round = Round()) round->PauseGame();
+  else engine::log_warning(TAG, "pause pressed with no round running");
 }
 
 void GameUI::OnPauseScreenPlayButtonClick(engine::Node* pauseScreen) {
   if (pauseScreen) pauseScreen->set_active(false);
-  if (GameController* round = Round())
-    round->ResumeGame();
-  else
-    engine::log_warning(TAG, "resume pressed with no round running");
+  if (GameController* round = Round()) round->ResumeGame();
+  else engine::log_warning(TAG, "resume pressed with no round running");
 }
 
 void GameUI::OnPauseScreenExitButtonClick() {
-  if (GameController* round = Round())
-    round->GoToHome();
-  else
-    engine::log_warning(TAG, "exit pressed with no round running");
+  if (GameController* round = Round()) round->GoToHome();
+  else engine::log_warning(TAG, "exit pressed with no round running");
 }
 
 void GameUI::ShowAdsRewardToRevival() {

@@ -20,12 +20,12 @@ class GameController;
 
 class GameUI : public engine::Component {
  public:
-  static constexpr float COUNT_STEP_SECONDS = 0.5f;  ///< between two count-in steps
-  static constexpr int COUNT_START = 4;              ///< the counter's first value: five steps
+  static constexpr float COUNT_STEP_SECONDS = 0.5f;           ///< between two count-in steps
+  static constexpr int COUNT_START = 4;                       ///< the counter's first value: five steps
   static constexpr const char* COUNT_SOUND_PREFIX = "count";  ///< + 1..5: the step sounds
 
   /* FIELDS (set by the scene) */
-  engine::Handle<engine::Node> gStartGameCountDown;        ///< weak: holds the count-in
+  engine::Handle<engine::Node> gStartGameCountDown;         ///< weak: holds the count-in
   std::vector<engine::Handle<engine::Node>> listCountDown;  ///< weak: one object per count-in step
   engine::Handle<engine::Node> gReplayScreen;               ///< weak: the replay screen
   engine::Handle<engine::Text> textInfo;                    ///< weak: the information line

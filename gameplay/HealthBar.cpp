@@ -28,8 +28,8 @@ int HealthBar::MaxHealth() {
   const int max = GameConstants::MAX_HEALTH;
   if (max > 0) return max;
   // A remote value of 0 would divide the shares by zero; a negative one leaves no scale at all.
-  engine::log_warning(TAG, "MAX_HEALTH is " + std::to_string(max) + "; using the default " +
-                               std::to_string(DEFAULT_MAX_HEALTH));
+  engine::log_warning(
+      TAG, "MAX_HEALTH is " + std::to_string(max) + "; using the default " + std::to_string(DEFAULT_MAX_HEALTH));
   return DEFAULT_MAX_HEALTH;
 }
 
@@ -74,7 +74,8 @@ void HealthBar::UpdateBar() {
   engine::Image* theirs = opIcon.get();
   const bool playerAhead = health > max / 4;
   if (mine && me) showPortrait(mine, playerAhead ? me->icon : me->iconDie);
-  if (theirs && opponent) showPortrait(theirs, (playerAhead && health >= max * 3 / 4) ? opponent->iconDie : opponent->icon);
+  if (theirs && opponent)
+    showPortrait(theirs, (playerAhead && health >= max * 3 / 4) ? opponent->iconDie : opponent->icon);
 }
 
 /* BUILDER */

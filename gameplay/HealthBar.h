@@ -22,13 +22,13 @@ class HealthBar : public engine::Component {
   static constexpr float TWEEN_SECONDS = 0.5f;
 
   /* FIELDS (the images and the slider are set in the scene) */
-  int health = 30;                             ///< the player's health; Reset sets the start value
-  engine::Handle<engine::Image> fillImage;     ///< weak: fill amount = the opponent's share
-  engine::Handle<engine::Slider> iconSlider;   ///< weak: value = the player's share
-  engine::Handle<engine::Image> myIcon;        ///< weak: the player's portrait
-  engine::Handle<engine::Image> opIcon;        ///< weak: the opponent's portrait
-  engine::Handle<MapData> mapData;             ///< weak: the round's map, given by Reset
-  engine::Listeners<> onDie;                   ///< raised by every decrease that leaves 0
+  int health = 30;                            ///< the player's health; Reset sets the start value
+  engine::Handle<engine::Image> fillImage;    ///< weak: fill amount = the opponent's share
+  engine::Handle<engine::Slider> iconSlider;  ///< weak: value = the player's share
+  engine::Handle<engine::Image> myIcon;       ///< weak: the player's portrait
+  engine::Handle<engine::Image> opIcon;       ///< weak: the opponent's portrait
+  engine::Handle<MapData> mapData;            ///< weak: the round's map, given by Reset
+  engine::Listeners<> onDie;                  ///< raised by every decrease that leaves 0
 
   /* OPERATIONS */
   // Keeps the map (none is allowed: the portraits then stay as they are), sets health to half

@@ -19,9 +19,9 @@ class IBoxRound {
   virtual ~IBoxRound() = default;
 
   /* THE ROUND */
-  virtual bool isPlaying() const = 0;      ///< boxes act only while the round plays
-  virtual int RoundScore() const = 0;      ///< the round's score so far
-  virtual int DifficultMode() const = 0;   ///< 0 easy, 1 normal, 2 hard
+  virtual bool isPlaying() const = 0;     ///< boxes act only while the round plays
+  virtual int RoundScore() const = 0;     ///< the round's score so far
+  virtual int DifficultMode() const = 0;  ///< 0 easy, 1 normal, 2 hard
 
   /* THE FIELD */
   virtual bool HasTapLine() const = 0;

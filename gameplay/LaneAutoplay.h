@@ -30,11 +30,11 @@ class Engine;
 }
 
 struct AutoplayTarget {
-  int64_t id = 0;        ///< unique among live targets
-  int lane = 0;          ///< 0..LaneKeys::LANE_COUNT-1
-  float distance = 0;    ///< world units of the note's origin above the tap line (negative: below)
-  float speed = 0;       ///< world units per scaled second it falls now (0: the field stands)
-  float hold = 0;        ///< world units of hold after the origin reaches the line; 0: a tap
+  int64_t id = 0;      ///< unique among live targets
+  int lane = 0;        ///< 0..LaneKeys::LANE_COUNT-1
+  float distance = 0;  ///< world units of the note's origin above the tap line (negative: below)
+  float speed = 0;     ///< world units per scaled second it falls now (0: the field stands)
+  float hold = 0;      ///< world units of hold after the origin reaches the line; 0: a tap
 };
 
 class LaneAutoplay {

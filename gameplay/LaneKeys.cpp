@@ -21,7 +21,8 @@ void LaneKeys::Bind(engine::Input& input) const {
   for (size_t i = 0; i < KEYS.size(); ++i) {
     const int lane = static_cast<int>(i) % LANE_COUNT;
     std::shared_ptr<const Places> places = places_;
-    input.bind_key_touch(KEYS[i], [places, lane] { return PositionIn(places->x[static_cast<size_t>(lane)], places->y, lane); });
+    input.bind_key_touch(KEYS[i],
+                         [places, lane] { return PositionIn(places->x[static_cast<size_t>(lane)], places->y, lane); });
   }
 }
 

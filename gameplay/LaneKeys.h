@@ -20,9 +20,9 @@ class LaneKeys {
   static constexpr int LANE_COUNT = 4;
   static constexpr float DEFAULT_LANE_Y = 0.85f;  ///< of the screen height, from the top
   // In binding order: KEYS[i] plays lane i % LANE_COUNT.
-  static constexpr std::array<engine::Key, 8> KEYS = {engine::Key::D,    engine::Key::F,  engine::Key::J,
-                                                      engine::Key::K,    engine::Key::LEFT, engine::Key::DOWN,
-                                                      engine::Key::UP,   engine::Key::RIGHT};
+  static constexpr std::array<engine::Key, 8> KEYS = {engine::Key::D,  engine::Key::F,    engine::Key::J,
+                                                      engine::Key::K,  engine::Key::LEFT, engine::Key::DOWN,
+                                                      engine::Key::UP, engine::Key::RIGHT};
 
   LaneKeys();
 

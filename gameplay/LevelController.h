@@ -42,15 +42,15 @@ class LevelController : public engine::Component, public ILevelFlow {
   static inline engine::Handle<LevelController> ins;  ///< the live level flow; none before one is made
 
   /* FIELDS */
-  std::shared_ptr<SongData> songData;               ///< the song list, set by the scene
-  int currentSongId = 0;                            ///< index into songData->listSong
+  std::shared_ptr<SongData> songData;  ///< the song list, set by the scene
+  int currentSongId = 0;               ///< index into songData->listSong
   GameMode gameMode = GameMode::StoryMode;
   DifficultMode gameDifficultMode = DifficultMode::normal;
-  int currentScore = 0;                             ///< rounds since the last StartGame
-  int currentWeek = 0;                              ///< the week selected (0 .. GetMaxWeek())
-  bool isSwapCharacter = false;                     ///< the player sings the opponent's part
-  int weekScore = 0;                                ///< rounds of scoredWeek in a row
-  int scoredWeek = -1;                              ///< the week weekScore belongs to; -1 after a start
+  int currentScore = 0;          ///< rounds since the last StartGame
+  int currentWeek = 0;           ///< the week selected (0 .. GetMaxWeek())
+  bool isSwapCharacter = false;  ///< the player sings the opponent's part
+  int weekScore = 0;             ///< rounds of scoredWeek in a row
+  int scoredWeek = -1;           ///< the week weekScore belongs to; -1 after a start
 
   /* ILevelFlow (for the characters and the debug list) */
   bool IsSwapCharacter() const override { return isSwapCharacter; }

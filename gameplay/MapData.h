@@ -13,14 +13,14 @@
 class MapData : public engine::Component {
  public:
   /* FIELDS (set in the map template) */
-  engine::Handle<Character> myPlayer;     ///< weak: the player's singer
-  engine::Handle<Character> opPlayer;     ///< weak: the opposing singer
-  engine::Handle<Character> cheerPlayer;  ///< weak: keeps the beat only; may be none
-  engine::Handle<TextScoreBonusEffect> textScoreBonusEffect;  ///< weak
+  engine::Handle<Character> myPlayer;                            ///< weak: the player's singer
+  engine::Handle<Character> opPlayer;                            ///< weak: the opposing singer
+  engine::Handle<Character> cheerPlayer;                         ///< weak: keeps the beat only; may be none
+  engine::Handle<TextScoreBonusEffect> textScoreBonusEffect;     ///< weak
   std::vector<engine::Handle<engine::Node>> listStartAnimation;  ///< weak: before the round
   std::vector<engine::Handle<engine::Node>> listEndAnimation;    ///< weak: after the song
   std::vector<engine::Handle<engine::Node>> listLoseAnimation;   ///< weak: after a lost round
-  engine::Handle<engine::Node> tapArea;    ///< weak: tap line template; none: the round's default
+  engine::Handle<engine::Node> tapArea;                          ///< weak: tap line template; none: the round's default
   engine::Handle<engine::Node> shortNote;  ///< weak: short box template; none: the round's default
   engine::Handle<engine::Node> longNote;   ///< weak: long box template; none: the round's default
 

@@ -126,9 +126,9 @@ engine::Node* BuildMap(const MapPlan& plan, engine::Node* parent) {
   Character* cheer = nullptr;
   if (plan.cheer)
     cheer = stage_art::CreateStageCharacter(map, StageCharacter::BIP, "Cheer", {0, stage_art::STAGE_BACK_Y, 0},
-                                          MAP_CHEER_ORDER);
-  Character* opponent =
-      stage_art::CreateStageCharacter(map, StageCharacter::VEX, "Opponent", {MAP_OPPONENT_X, floor, 0}, MAP_OPPONENT_ORDER);
+                                            MAP_CHEER_ORDER);
+  Character* opponent = stage_art::CreateStageCharacter(map, StageCharacter::VEX, "Opponent",
+                                                        {MAP_OPPONENT_X, floor, 0}, MAP_OPPONENT_ORDER);
   Character* player =
       stage_art::CreateStageCharacter(map, StageCharacter::JUNO, "Player", {MAP_PLAYER_X, floor, 0}, MAP_PLAYER_ORDER);
 

@@ -59,15 +59,11 @@ void NumberRunning::on_update() {
   const double step = static_cast<double>(stepPerFrame);
   bool ended = false;
   if (stepPerFrame >= 1) {
-    if (numFrom < numTo - step)
-      numFrom += step;
-    else
-      ended = true;
+    if (numFrom < numTo - step) numFrom += step;
+    else ended = true;
   } else {
-    if (numFrom > numTo - step)
-      numFrom += step;
-    else
-      ended = true;
+    if (numFrom > numTo - step) numFrom += step;
+    else ended = true;
   }
   if (ended) {
     isRunning = false;

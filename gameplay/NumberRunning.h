@@ -23,13 +23,13 @@ class NumberRunning : public engine::Component {
   engine::Handle<engine::Text> text;  ///< weak: the label; none: the label on this object, taken at start
   std::string prefix;
   std::string suffix;
-  bool isDotFormat = false;           ///< thousands grouping (getNumberDot) instead of the plain form
+  bool isDotFormat = false;  ///< thousands grouping (getNumberDot) instead of the plain form
 
   /* STATE */
-  double numFrom = 0;                 ///< the value shown; moves towards numTo
+  double numFrom = 0;  ///< the value shown; moves towards numTo
   double numTo = 0;
-  std::function<void()> onRunDone;    ///< end action of the current run; may be empty
-  int stepPerFrame = 0;               ///< added each frame; negative when counting down
+  std::function<void()> onRunDone;  ///< end action of the current run; may be empty
+  int stepPerFrame = 0;             ///< added each frame; negative when counting down
   bool isRunning = false;
 
   /* OPERATIONS */

@@ -16,7 +16,7 @@
 
 class ObjectPool {
  public:
-  std::deque<engine::Handle<engine::Node>> freeObjects;  ///< weak: ready for reuse, oldest return first
+  std::deque<engine::Handle<engine::Node>> freeObjects;   ///< weak: ready for reuse, oldest return first
   std::vector<engine::Handle<engine::Node>> usedObjects;  ///< weak: handed out or registered, not given back
 
   // The oldest free object that still exists, now shown and listed as used; nullptr when none.

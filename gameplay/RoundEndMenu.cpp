@@ -86,8 +86,7 @@ void RoundEndMenu::ShowSongEnd(GameController& round) {
   // A round whose audio failed proves nothing: its stars would follow audio that never played.
   if (round.LoadFailed())
     engine::log_error(TAG, "the round of song " + round.songID + " had no working audio; its result is not stored");
-  else
-    RecordRoundEnd(round.songID, round.score, stars);
+  else RecordRoundEnd(round.songID, round.score, stars);
   SetResultButton(After::NEXT_SONG);
   result->showGameResult(SongNameOf(round), round.score, GameStatic::getHighScore(round.songID), stars,
                          ShownSpeed(round));
@@ -109,10 +108,8 @@ void RoundEndMenu::showGameOver(const std::string& songName, int score, int star
   }
   const GameStatic* hub = GameStatic::ins.get();
   const int revivals = hub ? hub->numberRevival : 0;
-  if (revivals < GameConstants::MAX_REVIVAL)
-    result->showRevivalDialog(songName, score, best, stars, speed);
-  else
-    result->showGameResult(songName, score, best, stars, speed);
+  if (revivals < GameConstants::MAX_REVIVAL) result->showRevivalDialog(songName, score, best, stars, speed);
+  else result->showGameResult(songName, score, best, stars, speed);
 }
 
 bool RoundEndMenu::RecordRoundEnd(const std::string& songId, int score, int stars) {
@@ -174,10 +171,8 @@ void RoundEndMenu::OnResultButton() {
     engine::log_warning(TAG, "the results were closed with no round to go on from");
     return;
   }
-  if (after_ == After::NEXT_SONG)
-    round->NextLevel();
-  else
-    round->GoToHome();
+  if (after_ == After::NEXT_SONG) round->NextLevel();
+  else round->GoToHome();
 }
 
 /* HUB MENU */

@@ -36,7 +36,7 @@ class RoundEndMenu : public MainUIBase, public HubMenu {
   static constexpr const char* TEXT_HOME = "Về trang chủ";
 
   /* FIELDS (set by the scene) */
-  engine::Handle<GameResult> gameResult;       ///< weak: the two panels
+  engine::Handle<GameResult> gameResult;        ///< weak: the two panels
   engine::Handle<engine::Button> resultButton;  ///< weak: the results panel's button (bound at start)
   engine::Handle<engine::Button> homeButton;    ///< weak: back to the menus after a finished song
 

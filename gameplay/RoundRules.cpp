@@ -20,9 +20,7 @@ JudgeState Judge(float distance, const JudgeWindows& windows) {
   return JudgeState::BAD;
 }
 
-int NextPerfectCombo(JudgeState state, int perfectCombo) {
-  return state == JudgeState::PERFECT ? perfectCombo + 1 : 0;
-}
+int NextPerfectCombo(JudgeState state, int perfectCombo) { return state == JudgeState::PERFECT ? perfectCombo + 1 : 0; }
 
 std::string ComboSuffix(int perfectCombo) {
   return perfectCombo >= 2 ? " x" + std::to_string(perfectCombo) : std::string();
@@ -48,10 +46,14 @@ bool HitTest(const HitBand& band, const HitBox& box, float x, float tapY, bool i
 
 int TouchedBonus(JudgeState state, int perfectCombo) {
   switch (state) {
-    case JudgeState::PERFECT: return perfectCombo + 2;
-    case JudgeState::GOOD: return 2;
-    case JudgeState::COOL: return 1;
-    case JudgeState::BAD: return 0;
+    case JudgeState::PERFECT:
+      return perfectCombo + 2;
+    case JudgeState::GOOD:
+      return 2;
+    case JudgeState::COOL:
+      return 1;
+    case JudgeState::BAD:
+      return 0;
   }
   return 0;
 }
@@ -70,13 +72,13 @@ int BoxScore(bool isLong, float heldLength, float boxSize, int bonus, int diffic
 
 int AddPoints(int total, int points) {
   const std::int64_t sum = static_cast<std::int64_t>(total) + points;
-  return static_cast<int>(std::clamp<std::int64_t>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+  return static_cast<int>(
+      std::clamp<std::int64_t>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 float Accuracy(int passedBoxCount, int missCount) {
   if (passedBoxCount == 0) return 100;
-  const float share =
-      static_cast<float>(passedBoxCount - missCount) / static_cast<float>(passedBoxCount) * 10000.0f;
+  const float share = static_cast<float>(passedBoxCount - missCount) / static_cast<float>(passedBoxCount) * 10000.0f;
   return static_cast<float>(static_cast<int>(share)) / 100.0f;
 }
 

@@ -47,9 +47,9 @@ HitBand LooseBand(float columnHalfWidth, float extraHalfWidth, float touchLineOf
 
 // What the hit test needs of a box.
 struct HitBox {
-  float x = 0;         ///< the box's x (local to the field, which stands at world x = 0)
-  float y = 0;         ///< world height of its origin
-  float sizeY = 0;     ///< its height above the origin
+  float x = 0;      ///< the box's x (local to the field, which stands at world x = 0)
+  float y = 0;      ///< world height of its origin
+  float sizeY = 0;  ///< its height above the origin
   bool isOpponent = false;
   bool isTouched = false;
 };

@@ -22,10 +22,18 @@ std::string TextScoreBonusEffect::TweenId() const {
 
 void TextScoreBonusEffect::PlayEffectByState(JudgeState state, const std::string& text) {
   switch (state) {
-    case JudgeState::PERFECT: PlayTextEffect(gTextPerfect.get(), text, colorEffectPerfect); return;
-    case JudgeState::GOOD: PlayTextEffect(gTextGood.get(), text, colorEffectGood); return;
-    case JudgeState::COOL: PlayTextEffect(gTextCool.get(), text, colorEffectCool); return;
-    case JudgeState::BAD: PlayTextEffect(gTextBad.get(), text, colorEffectBad); return;
+    case JudgeState::PERFECT:
+      PlayTextEffect(gTextPerfect.get(), text, colorEffectPerfect);
+      return;
+    case JudgeState::GOOD:
+      PlayTextEffect(gTextGood.get(), text, colorEffectGood);
+      return;
+    case JudgeState::COOL:
+      PlayTextEffect(gTextCool.get(), text, colorEffectCool);
+      return;
+    case JudgeState::BAD:
+      PlayTextEffect(gTextBad.get(), text, colorEffectBad);
+      return;
   }
   // Any other value: nothing at all.
 }

@@ -19,11 +19,11 @@ class TextScoreBonusEffect : public engine::Component {
   engine::Color colorEffectCool = engine::Color::white();
   engine::Color colorEffectGood = engine::Color::white();
   engine::Color colorEffectPerfect = engine::Color::white();
-  engine::Handle<engine::Node> gTextBad;      ///< weak: one object per judgement
+  engine::Handle<engine::Node> gTextBad;  ///< weak: one object per judgement
   engine::Handle<engine::Node> gTextCool;
   engine::Handle<engine::Node> gTextGood;
   engine::Handle<engine::Node> gTextPerfect;
-  engine::Handle<engine::Text> mainText;      ///< weak: the label; target and id of the tweens
+  engine::Handle<engine::Text> mainText;  ///< weak: the label; target and id of the tweens
 
   // The judgement's object and colour; a value outside the four judgements does nothing.
   void PlayEffectByState(JudgeState state, const std::string& text);

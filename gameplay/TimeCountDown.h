@@ -23,16 +23,16 @@ class TimeCountDown : public engine::Component {
   bool isTimeFormat = false;          ///< "1h 2m 5sec" instead of a plain number
   std::string prefixTxt;
   std::string endTxt;
-  float time = 0;                     ///< seconds left; may end slightly below 0
+  float time = 0;  ///< seconds left; may end slightly below 0
 
   /* STATE */
   bool isRunning = false;
-  bool updateText = false;             ///< the label follows the time
-  int lastWholeSecond = 0;             ///< the last whole second reported (or started from)
-  std::function<void(bool)> onFinished;     ///< may be empty
+  bool updateText = false;                   ///< the label follows the time
+  int lastWholeSecond = 0;                   ///< the last whole second reported (or started from)
+  std::function<void(bool)> onFinished;      ///< may be empty
   std::function<void(int)> onSecondChanged;  ///< may be empty
-  float updateInterval = 1;            ///< real seconds between two ticks
-  float lastTickTime = 0;              ///< real time of the last tick
+  float updateInterval = 1;                  ///< real seconds between two ticks
+  float lastTickTime = 0;                    ///< real time of the last tick
 
   /* OPERATIONS */
   // Starts (or restarts) a count of `seconds`: the label shows it at once; the two actions

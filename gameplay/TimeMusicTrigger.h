@@ -5,9 +5,9 @@
 // once fired it never fires again, whatever the song does later.
 #include <vector>
 
+#include "chart/DoTrigger.h"
 #include "engine/core/object.h"
 #include "engine/scene/component.h"
-#include "chart/DoTrigger.h"
 
 class TimeMusicTrigger : public engine::Component {
  public:
@@ -15,7 +15,7 @@ class TimeMusicTrigger : public engine::Component {
   TimeMusicTrigger(float timeTrigger, std::vector<engine::Handle<DoTrigger>> listTrigger)
       : timeTrigger(timeTrigger), listTrigger(std::move(listTrigger)) {}
 
-  float timeTrigger = 0;                          ///< song time in seconds; set in the scene
+  float timeTrigger = 0;                               ///< song time in seconds; set in the scene
   std::vector<engine::Handle<DoTrigger>> listTrigger;  ///< weak; fired in order (gone ones skipped)
   bool isTriggered = false;
 

@@ -1,9 +1,9 @@
 #include "menus/HomeController.h"
 
 #include "audio/AudioManager2.h"
-#include "menus/MenuFlow.h"
 #include "core/LaunchCount.h"
 #include "engine/platform/app_services.h"
+#include "menus/MenuFlow.h"
 
 void HomeController::on_start() {
   if (AudioManager2* audio = AudioManager2::Instance()) audio->PlayBGMusic("menuTheme");

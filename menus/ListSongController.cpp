@@ -54,7 +54,7 @@ const std::vector<std::string>& ListSongController::listSongIdsDefaultUnlock() {
 
 const std::vector<std::string>& ListSongController::listNewsSongIds() {
   // Named by id: the catalogue is short, and a position past its end would name no song.
-  static const std::vector<std::string> ids{"sunrise_drive", "tutorial",        "paper_lanterns",
+  static const std::vector<std::string> ids{"sunrise_drive",   "tutorial",        "paper_lanterns",
                                             "clockwork_heart", "midnight_market", "neon_tide"};
   return ids;
 }
@@ -176,7 +176,8 @@ SongList ListSongController::getListSongsYoutubeDefault() {
   if (!json) return songs;
   const auto list = json->is_object() ? json->find("list_songs") : json->end();
   if (!json->is_object() || list == json->end() || !list->is_array()) {
-    engine::log_error(TAG, std::string("the built-in online-song list has no \"list_songs\" array: ") + ONLINE_LIST_ASSET);
+    engine::log_error(TAG,
+                      std::string("the built-in online-song list has no \"list_songs\" array: ") + ONLINE_LIST_ASSET);
     return songs;
   }
   for (const auto& entry : *list)
@@ -255,10 +256,8 @@ void ListSongController::loadListSong(int kind, bool animate) {
     }
   }
   if (!view) return;
-  if (first >= 1 && animate)
-    view->ScrollToDataIndex(std::max(first - 2, 0), 2.0f);
-  else
-    view->JumpToDataIndex(0);
+  if (first >= 1 && animate) view->ScrollToDataIndex(std::max(first - 2, 0), 2.0f);
+  else view->JumpToDataIndex(0);
 }
 
 void ListSongController::reloadData() {
@@ -344,8 +343,8 @@ ListSongController::Cell ListSongController::CellAt(int index) const {
   cell.song = song;
   cell.unlocked = (song->IsOnline && song->costAds == 0) || GameStatic::isSongUnlock(song->id);
   cell.stars = GameStatic::getHighScoreStar(song->id);
-  cell.totalAds = song->IsOnline ? song->costAds
-                                 : GameStatic::getNumberAdsNeedToUnLock(GameStatic::getTotalNumberSongUnlock());
+  cell.totalAds =
+      song->IsOnline ? song->costAds : GameStatic::getNumberAdsNeedToUnLock(GameStatic::getTotalNumberSongUnlock());
   cell.adsRemaining = song->unlock ? 0 : cell.totalAds - GameStatic::getNumberAdsOfSong(song->id);
   cell.label = std::to_string(index < noticeIndex ? index + 1 : index);
   cell.favourite = GameStatic::isFavoriteSong(song->id);

@@ -14,11 +14,11 @@
 #include <string>
 #include <vector>
 
-#include "menus/MenuToast.h"
 #include "core/Song.h"
 #include "core/SongData.h"
 #include "engine/core/object.h"
 #include "engine/scene/component.h"
+#include "menus/MenuToast.h"
 
 namespace engine {
 class Text;
@@ -57,7 +57,7 @@ class ListSongController : public engine::Component {
   static constexpr const char* NOTICE_ID = "text_notice";
   static constexpr float NOTICE_HEIGHT = 120;
   static constexpr float ROW_HEIGHT = 400;
-  static constexpr const char* ONLINE_LIST_NAME = "list_songs_youtube";        ///< data file and asset
+  static constexpr const char* ONLINE_LIST_NAME = "list_songs_youtube";  ///< data file and asset
   static constexpr const char* ONLINE_LIST_ASSET = "catalogue/list_songs_youtube.json";
 
   /* TEXTS */
@@ -71,9 +71,9 @@ class ListSongController : public engine::Component {
   static const std::vector<std::string>& listSongIdsDefaultUnlock();
   // The built-in ids announced as new when the server names none, chosen by id.
   static const std::vector<std::string>& listNewsSongIds();
-  static inline std::vector<std::string> newSongIds;  ///< ids the new-songs kind shows
-  static inline SongList allSongs;                    ///< built-in songs, then online songs
-  static inline SongList listSongsYoutube;            ///< the online songs
+  static inline std::vector<std::string> newSongIds;            ///< ids the new-songs kind shows
+  static inline SongList allSongs;                              ///< built-in songs, then online songs
+  static inline SongList listSongsYoutube;                      ///< the online songs
   static inline std::shared_ptr<SongList> listSongsFromServer;  ///< null until listSongsFromData2 runs
 
   /* FIELDS (set by the scene; each may stay empty) */
@@ -118,8 +118,8 @@ class ListSongController : public engine::Component {
   void reloadData();
   // Refills the visible cells from the unchanged rows.
   void reload();
-  void searchSong();              ///< the search button
-  void searchSongValueChange();   ///< the search field's text changed: an emptied field shows the kind again
+  void searchSong();             ///< the search button
+  void searchSongValueChange();  ///< the search field's text changed: an emptied field shows the kind again
   void onToggleSearchBySongName();
   void onToggleSearchBySinger();
   // Stores every built-in song as unlocked and shows all songs; logs "Song Data is null" without a catalogue.
@@ -131,8 +131,8 @@ class ListSongController : public engine::Component {
 
   /* ROWS FOR THE VIEW */
   struct Cell {
-    bool notice = false;          ///< the notice row: its text is part of its template
-    std::string label;            ///< the row number, "1".. (the notice row takes none)
+    bool notice = false;  ///< the notice row: its text is part of its template
+    std::string label;    ///< the row number, "1".. (the notice row takes none)
     std::shared_ptr<Song> song;
     int stars = 0;
     int adsRemaining = 0;

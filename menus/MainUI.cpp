@@ -2,11 +2,6 @@
 
 #include "audio/AudioManager2.h"
 #include "audio/GameSounds.h"
-#include "menus/ListSongController.h"
-#include "menus/MenuFlow.h"
-#include "menus/MenuToast.h"
-#include "menus/SongUI.h"
-#include "menus/Tutorial.h"
 #include "core/GameConstants.h"
 #include "engine/core/engine.h"
 #include "engine/log/log.h"
@@ -14,6 +9,11 @@
 #include "engine/tween/node_tweens.h"
 #include "gameplay/GameController.h"
 #include "gameplay/LevelController.h"
+#include "menus/ListSongController.h"
+#include "menus/MenuFlow.h"
+#include "menus/MenuToast.h"
+#include "menus/SongUI.h"
+#include "menus/Tutorial.h"
 
 namespace {
 
@@ -141,10 +141,8 @@ void MainUI::playUnlockSong() {
     if (MainUI* menu = self.get()) SongUI::StartSong(song, difficulty, false, *menu);
   };
   // The hub checks the song's files first; a song that cannot play is logged there and not started.
-  if (GameStatic* hub = GameStatic::ins.get())
-    hub->PlaySong(song, start);
-  else
-    start();
+  if (GameStatic* hub = GameStatic::ins.get()) hub->PlaySong(song, start);
+  else start();
 }
 
 void MainUI::reloadSongList() {

@@ -40,7 +40,7 @@ class MainUI : public MainUIBase, public HubMenu {
   engine::Handle<engine::Text> musicSettingText, soundSettingText;
   engine::Handle<engine::Text> nameSongBottom, highScoreBottom;
   engine::Handle<engine::Node> tabAllSongs, tabNewsSongs, tabFavoriteSongs, tabYoutubeSongs;  ///< weak: the tabs' marks
-  engine::Handle<SongUI> unlockSongUI;                ///< weak: the popup's card
+  engine::Handle<SongUI> unlockSongUI;  ///< weak: the popup's card
   engine::Handle<ListSongController> listSongController;
   int headerTabDefault = 1;
   int currentTab = -1;

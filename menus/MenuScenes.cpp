@@ -6,17 +6,6 @@
 
 #include "audio/BPMTick.h"
 #include "audio/GameSounds.h"
-#include "menus/HomeController.h"
-#include "menus/ListSongController.h"
-#include "menus/MainUI.h"
-#include "menus/MenuFlow.h"
-#include "menus/ModeSelectController.h"
-#include "menus/SelectMode.h"
-#include "menus/SongRowsView.h"
-#include "menus/SongUI.h"
-#include "menus/SwapCharacterSelect.h"
-#include "menus/Tutorial.h"
-#include "menus/WeekSelect.h"
 #include "characters/ColorConfig.h"
 #include "characters/Motions.h"
 #include "characters/ShowAnimation.h"
@@ -29,6 +18,17 @@
 #include "gameplay/GameHub.h"
 #include "gameplay/HighScore.h"
 #include "gameplay/LevelController.h"
+#include "menus/HomeController.h"
+#include "menus/ListSongController.h"
+#include "menus/MainUI.h"
+#include "menus/MenuFlow.h"
+#include "menus/ModeSelectController.h"
+#include "menus/SelectMode.h"
+#include "menus/SongRowsView.h"
+#include "menus/SongUI.h"
+#include "menus/SwapCharacterSelect.h"
+#include "menus/Tutorial.h"
+#include "menus/WeekSelect.h"
 #include "ui/SceneControllerBase.h"
 #include "ui/ToastHolder.h"
 #include "ui/UiBuild.h"
@@ -201,8 +201,8 @@ engine::Node* BuildWeekPanel(engine::Node* canvas, ModeSelectController* control
   Bind(next, weeks, &WeekSelect::NextWeek);
   weeks->gPrevWeek = engine::Handle<engine::Node>(prev->node());
   weeks->gNextWeek = engine::Handle<engine::Node>(next->node());
-  engine::Button* close = PictureButton(panel, "CloseWeeks", "button", {0, -300}, {220, 70}, "Close", 30,
-                                        Color::rgba8(150, 156, 200));
+  engine::Button* close =
+      PictureButton(panel, "CloseWeeks", "button", {0, -300}, {220, 70}, "Close", 30, Color::rgba8(150, 156, 200));
   const engine::Handle<engine::Node> shown(screen);
   close->on_click.add([shown] {
     if (engine::Node* n = shown.get()) n->set_active(false);
@@ -216,8 +216,8 @@ void BuildModeSelect() {
   engine::Node* canvas = Screen("menu_bg");
   auto* controller = canvas->add_component<ModeSelectController>();
   Text(canvas, "Title", {0, 440}, {600, 90}, "Choose a mode", 58, Color::white(), true);
-  Bind(PictureButton(canvas, ModeSelectController::FREE_PLAY_BUTTON, "mode_free", {-150, 150}, {250, 250}),
-       controller, &ModeSelectController::OnClickFreePlay);
+  Bind(PictureButton(canvas, ModeSelectController::FREE_PLAY_BUTTON, "mode_free", {-150, 150}, {250, 250}), controller,
+       &ModeSelectController::OnClickFreePlay);
   Text(canvas, "FreePlayLabel", {-150, -10}, {280, 56}, "Free play", 40, Color::white(), true);
   Bind(PictureButton(canvas, ModeSelectController::STORY_BUTTON, "mode_story", {150, 150}, {250, 250}), controller,
        &ModeSelectController::OnClickStoryMode);
@@ -248,9 +248,8 @@ engine::Node* BuildSongRow(engine::Node* parent) {
   cell->songNameTxt = engine::Handle<engine::Text>(
       Text(face, "Name", {-40, 55}, {360, 50}, "", 34, INK, true, engine::TextAlign::MIDDLE_LEFT));
   cell->songNameTxt->node()->rect_transform()->anchored_position.x = -40;
-  cell->singerTxt = engine::Handle<engine::Text>(
-      Text(face, "Singer", {-40, 15}, {360, 40}, "", 26, Color::rgba8(90, 80, 120), false,
-           engine::TextAlign::MIDDLE_LEFT));
+  cell->singerTxt = engine::Handle<engine::Text>(Text(
+      face, "Singer", {-40, 15}, {360, 40}, "", 26, Color::rgba8(90, 80, 120), false, engine::TextAlign::MIDDLE_LEFT));
   for (int k = 0; k < 3; ++k) {
     engine::Node* star = Child(face, "Star" + std::to_string(k + 1), CENTRE, {-250 + 34.0f * k, -5}, {32, 32});
     Picture(star, "Pictures/results/star.png");
@@ -265,7 +264,8 @@ engine::Node* BuildSongRow(engine::Node* parent) {
   Picture(on, Pic("fav_on"));
   cell->favoriteStar = engine::Handle<engine::Node>(on);
   Bind(fav, cell, &SongUI::toggleLikeSong);
-  cell->guildText = engine::Handle<engine::Text>(Text(face, "Hint", {40, -72}, {240, 26}, "", 18, Color::rgba8(90, 80, 120)));
+  cell->guildText =
+      engine::Handle<engine::Text>(Text(face, "Hint", {40, -72}, {240, 26}, "", 18, Color::rgba8(90, 80, 120)));
   // Play side: the difficulty picker, the character swap and the play button.
   engine::Node* select = Child(face, "SelectMode", CENTRE, {40, -25}, {320, 70});
   cell->gSelectMode = engine::Handle<engine::Node>(select);
@@ -274,8 +274,8 @@ engine::Node* BuildSongRow(engine::Node* parent) {
   auto* swap = swapNode->add_component<SwapCharacterSelect>();
   cell->swapCharacterSelect = engine::Handle<SwapCharacterSelect>(swap);
   for (int k = 0; k < 2; ++k) {
-    engine::Button* portrait = PictureButton(swapNode, k == 0 ? "Char1" : "Char2", "select_ring", {-27.0f + 54 * k, 0},
-                                             {52, 52});
+    engine::Button* portrait =
+        PictureButton(swapNode, k == 0 ? "Char1" : "Char2", "select_ring", {-27.0f + 54 * k, 0}, {52, 52});
     portrait->node()->get_component<engine::Image>()->color = Color::rgba8(255, 255, 255, 0);
     engine::Image* face2 = Picture(Child(portrait->node(), "Portrait", CENTRE, {0, 0}, {44, 44}), "");
     engine::Node* mark = Child(portrait->node(), "Selected", CENTRE, {0, 0}, {54, 54});
@@ -303,8 +303,8 @@ engine::Node* BuildSongRow(engine::Node* parent) {
   engine::Button* unlock = PictureButton(face, "Unlock", "ad", {200, -25}, {84, 84});
   Bind(unlock, cell, &SongUI::viewAdsToUnlock);
   cell->unlockButton = engine::Handle<engine::Node>(unlock->node());
-  cell->numAdsRemainText = engine::Handle<engine::Text>(
-      Text(unlock->node(), "Remaining", {46, -30}, {60, 36}, "", 28, INK, true));
+  cell->numAdsRemainText =
+      engine::Handle<engine::Text>(Text(unlock->node(), "Remaining", {46, -30}, {60, 36}, "", 28, INK, true));
   return row;
 }
 
@@ -332,13 +332,14 @@ engine::Node* BuildNewSongPopup(engine::Node* canvas, MainUI* menu) {
   Picture(Child(panel, "Face", CENTRE, {0, -30}, {520, 560}), Pic("panel"));
   Text(panel, "Heading", {0, 215}, {520, 60}, "New song unlocked!", 38, GOLD, true);
   auto* card = panel->add_component<SongUI>();
-  card->avatar = engine::Handle<engine::Image>(Picture(Child(panel, "Disc", CENTRE, {0, 50}, {200, 200}), Pic("disc_0")));
-  card->songNameTxt = engine::Handle<engine::Text>(Text(panel, "Name", {0, -90}, {480, 60}, "", 42, Color::white(), true));
+  card->avatar =
+      engine::Handle<engine::Image>(Picture(Child(panel, "Disc", CENTRE, {0, 50}, {200, 200}), Pic("disc_0")));
+  card->songNameTxt =
+      engine::Handle<engine::Text>(Text(panel, "Name", {0, -90}, {480, 60}, "", 42, Color::white(), true));
   card->singerTxt = engine::Handle<engine::Text>(Text(panel, "Singer", {0, -140}, {480, 44}, "", 30, SOFT));
   Bind(PictureButton(panel, "PlayNewSong", "button", {-120, -240}, {220, 90}, "Play", 40, Color::rgba8(120, 230, 120)),
        menu, &MainUI::playUnlockSong);
-  Bind(PictureButton(panel, "CloseNewSong", "button", {120, -240}, {220, 90}, "Later", 36,
-                     Color::rgba8(150, 156, 200)),
+  Bind(PictureButton(panel, "CloseNewSong", "button", {120, -240}, {220, 90}, "Later", 36, Color::rgba8(150, 156, 200)),
        menu, &MainUI::hideUnlockSongScreen);
   menu->unlockSongUI = engine::Handle<SongUI>(card);
   screen->set_active(false);
@@ -411,8 +412,10 @@ void BuildLevelSelect() {
   engine::Button* music = PictureButton(menuNode, "MusicToggle", "music_on", {272, 510}, {64, 64});
   Bind(sound, menu, &MainUI::toggleSoundSetting);
   Bind(music, menu, &MainUI::toggleMusicSetting);
-  menu->soundSettingText = engine::Handle<engine::Text>(Text(menuNode, "SoundText", {198, 466}, {74, 24}, "", 13, SOFT));
-  menu->musicSettingText = engine::Handle<engine::Text>(Text(menuNode, "MusicText", {270, 466}, {74, 24}, "", 13, SOFT));
+  menu->soundSettingText =
+      engine::Handle<engine::Text>(Text(menuNode, "SoundText", {198, 466}, {74, 24}, "", 13, SOFT));
+  menu->musicSettingText =
+      engine::Handle<engine::Text>(Text(menuNode, "MusicText", {270, 466}, {74, 24}, "", 13, SOFT));
 
   // Tabs.
   engine::Node* tabs = Child(menuNode, "Tabs", CENTRE, {0, 410}, {620, 70});
@@ -442,8 +445,8 @@ void BuildLevelSelect() {
   engine::Text* typed = Label(Stretched(searchBox, "Text"), "", 28, engine::TextAlign::MIDDLE_LEFT);
   typed->color = INK;
   input->text_component = engine::Handle<engine::Text>(typed);
-  engine::Text* hint = Label(Stretched(searchBox, "Placeholder"), "Search a song or a singer", 24,
-                             engine::TextAlign::MIDDLE_LEFT);
+  engine::Text* hint =
+      Label(Stretched(searchBox, "Placeholder"), "Search a song or a singer", 24, engine::TextAlign::MIDDLE_LEFT);
   hint->color = Color::rgba8(130, 130, 150);
   input->placeholder = engine::Handle<engine::Node>(hint->node());
 

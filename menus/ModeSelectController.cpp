@@ -1,11 +1,11 @@
 #include "menus/ModeSelectController.h"
 
 #include "audio/AudioManager2.h"
-#include "menus/MenuFlow.h"
-#include "menus/SelectMode.h"
 #include "core/GameStatic.h"
 #include "engine/log/log.h"
 #include "gameplay/LevelController.h"
+#include "menus/MenuFlow.h"
+#include "menus/SelectMode.h"
 
 void ModeSelectController::on_start() {
   if (GameStatic* hub = GameStatic::ins.get()) hub->currentScreen = ScreenType::MAIN_MENU_SCREEN;

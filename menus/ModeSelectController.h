@@ -17,7 +17,7 @@ class ModeSelectController : public engine::Component {
   static constexpr const char* STORY_BUTTON = "StoryMode";
   static constexpr const char* START_BUTTON = "StartWeek";
 
-  engine::Handle<SelectMode> selectMode;   ///< weak: the difficulty picker
+  engine::Handle<SelectMode> selectMode;    ///< weak: the difficulty picker
   engine::Handle<engine::Node> weekSelect;  ///< weak: the week panel, hidden until story mode is chosen
   bool isLoading = false;                   ///< a start has begun; set once, the scene is left
 

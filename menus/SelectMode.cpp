@@ -9,7 +9,8 @@ void SelectMode::on_start() {
 
 void SelectMode::refreshModeView() {
   for (size_t i = 0; i < listDifficultMode.size(); ++i)
-    if (engine::Node* n = listDifficultMode[i].get()) n->set_active(static_cast<int>(i) == static_cast<int>(currentDifficultMode));
+    if (engine::Node* n = listDifficultMode[i].get())
+      n->set_active(static_cast<int>(i) == static_cast<int>(currentDifficultMode));
 }
 
 void SelectMode::Step(int by) {

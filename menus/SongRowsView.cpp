@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "menus/SongUI.h"
 #include "engine/core/engine.h"
 #include "engine/log/log.h"
 #include "engine/scene/scene_registry.h"
+#include "menus/SongUI.h"
 
 namespace {
 

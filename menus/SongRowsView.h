@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "menus/ListSongController.h"
 #include "engine/core/object.h"
 #include "engine/scene/component.h"
 #include "engine/scene/node.h"
 #include "engine/ui/scroll_view.h"
+#include "menus/ListSongController.h"
 
 class SongUI;
 
@@ -21,11 +21,11 @@ class SongRowsView : public SongListView {
  public:
   engine::Handle<ListSongController> list;  ///< weak: the rows
   engine::Handle<engine::ScrollView> scroll;
-  engine::Handle<engine::Node> content;     ///< weak: the node that scrolls (top-anchored)
-  std::string songTemplate;                 ///< template of a song row (with a SongUI)
-  std::string noticeTemplate;               ///< template of the notice row
-  float unit = 0.5f;                        ///< canvas units per unit of the controller's heights
-  float viewportHeight = 600;               ///< the visible window's height, canvas units
+  engine::Handle<engine::Node> content;  ///< weak: the node that scrolls (top-anchored)
+  std::string songTemplate;              ///< template of a song row (with a SongUI)
+  std::string noticeTemplate;            ///< template of the notice row
+  float unit = 0.5f;                     ///< canvas units per unit of the controller's heights
+  float viewportHeight = 600;            ///< the visible window's height, canvas units
 
   /* SongListView */
   void ReloadData() override;

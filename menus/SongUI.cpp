@@ -1,17 +1,17 @@
 #include "menus/SongUI.h"
 
 #include "audio/AudioManager2.h"
+#include "core/CustomDebug.h"
+#include "core/GameConstants.h"
+#include "core/GameStatic.h"
+#include "engine/log/log.h"
+#include "gameplay/HighScore.h"
 #include "menus/ListSongController.h"
 #include "menus/MainUI.h"
 #include "menus/MenuFlow.h"
 #include "menus/MenuToast.h"
 #include "menus/SelectMode.h"
 #include "menus/SwapCharacterSelect.h"
-#include "core/CustomDebug.h"
-#include "core/GameConstants.h"
-#include "core/GameStatic.h"
-#include "engine/log/log.h"
-#include "gameplay/HighScore.h"
 #include "services/AdsManager.h"
 
 namespace {
@@ -26,8 +26,8 @@ void show(const engine::Handle<engine::Node>& node, bool shown) {
 
 /* FILLING */
 
-void SongUI::SetInfo(const std::string& index, std::shared_ptr<Song> shown, int stars, int adsRemaining,
-                     bool favourite, bool unlocked, int totalAds) {
+void SongUI::SetInfo(const std::string& index, std::shared_ptr<Song> shown, int stars, int adsRemaining, bool favourite,
+                     bool unlocked, int totalAds) {
   song = std::move(shown);
   songID = song ? song->id : "";
   if (engine::Text* t = indexTxt.get()) t->text = index;
@@ -100,7 +100,7 @@ void SongUI::viewAdsToUnlock() {
   // What the reward will be for, fixed now: the row may show another song when it arrives.
   const std::shared_ptr<Song> asked = song;
   const int totalAds = totalNumAdsToUnlock;
-  const DifficultMode difficulty = selectMode ? selectMode->currentDifficultMode
+  const DifficultMode difficulty = selectMode             ? selectMode->currentDifficultMode
                                    : LevelController::ins ? LevelController::ins->gameDifficultMode
                                                           : DifficultMode::normal;
   const bool swap = swapCharacterSelect && swapCharacterSelect->isSwapCharacter;
@@ -187,7 +187,7 @@ void SongUI::startSong() {
     engine::log_error(TAG, "Song :: " + songID + " undefined!!!");
     return;
   }
-  const DifficultMode difficulty = selectMode ? selectMode->currentDifficultMode
+  const DifficultMode difficulty = selectMode             ? selectMode->currentDifficultMode
                                    : LevelController::ins ? LevelController::ins->gameDifficultMode
                                                           : DifficultMode::normal;
   const bool swap = swapCharacterSelect && swapCharacterSelect->isSwapCharacter;

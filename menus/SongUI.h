@@ -83,8 +83,7 @@ class SongUI : public engine::Component {
   void setLockState(bool unlocked, int adsRemaining);
   void startSong();
   // One watched video for `rewarded` (the song the row showed when the video was asked for).
-  void onRewardedAdWatched(const std::shared_ptr<Song>& rewarded, int totalAds, DifficultMode difficulty,
-                           bool swap);
+  void onRewardedAdWatched(const std::shared_ptr<Song>& rewarded, int totalAds, DifficultMode difficulty, bool swap);
   static engine::Component& Runner(engine::Component& fallback);
 
   static inline bool starting = false;
@@ -93,8 +92,8 @@ class SongUI : public engine::Component {
 class SongDiscAvatar : public engine::Component {
  public:
   static inline engine::Handle<SongDiscAvatar> ins;
-  std::vector<std::string> listId;          ///< id fragments
-  std::vector<engine::Sprite> listAvatar;   ///< at least one, and as many as listId
+  std::vector<std::string> listId;         ///< id fragments
+  std::vector<engine::Sprite> listAvatar;  ///< at least one, and as many as listId
 
   // The picture of the first fragment contained in songId; the first picture when none is.
   engine::Sprite getAvatar(const std::string& songId) const;

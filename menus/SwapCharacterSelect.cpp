@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "core/GamePrefs.h"
 #include "menus/MenuFlow.h"
 #include "menus/MenuToast.h"
-#include "core/GamePrefs.h"
 #include "services/AdsManager.h"
 
 const std::vector<std::string>& SwapCharacterSelect::defaultUnlockSongIds() {

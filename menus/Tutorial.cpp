@@ -31,5 +31,6 @@ void Tutorial::ShowStep() {
   if (currentStep < 0) return;
   const size_t step = static_cast<size_t>(currentStep);
   if (engine::Image* image = currentImage.get(); image && step < sprites.size()) image->sprite = sprites[step];
-  if (engine::Text* text = currentDescription.get(); text && step < descriptions.size()) text->text = descriptions[step];
+  if (engine::Text* text = currentDescription.get(); text && step < descriptions.size())
+    text->text = descriptions[step];
 }

@@ -14,7 +14,7 @@
 class Tutorial : public engine::Component {
  public:
   int currentStep = 0;
-  int maxStep = 3;  ///< the last step's index: the pictures' count minus one once started
+  int maxStep = 3;                        ///< the last step's index: the pictures' count minus one once started
   std::vector<engine::Sprite> sprites;    ///< one per step
   std::vector<std::string> descriptions;  ///< one per step, at least as many as sprites
   engine::Handle<engine::Image> currentImage;

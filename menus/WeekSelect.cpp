@@ -34,7 +34,8 @@ bool WeekSelect::refreshWeek() {
     label->node()->set_active(i < songs.size());
     if (i < songs.size()) label->text = songs[i]->songName;
   }
-  if (HighScore* best = highScore ? highScore->get_component<HighScore>() : nullptr) best->RefreshInfo(LevelController::PREFIX_WEEK + std::to_string(week));
+  if (HighScore* best = highScore ? highScore->get_component<HighScore>() : nullptr)
+    best->RefreshInfo(LevelController::PREFIX_WEEK + std::to_string(week));
   if (engine::Text* title = currentWeek.get()) title->text = upper(songs.front()->singer);
   show(gLockWeek, unlocked < week);
   show(gStartGame, unlocked >= week);

@@ -15,12 +15,12 @@ class HighScore;
 
 class WeekSelect : public engine::Component {
  public:
-  engine::Handle<engine::Node> highScore;              ///< weak: the node of the week's best-score view (HighScore)
+  engine::Handle<engine::Node> highScore;                ///< weak: the node of the week's best-score view (HighScore)
   std::vector<engine::Handle<engine::Text>> listTracks;  ///< weak: one label per song slot
-  engine::Handle<engine::Text> currentWeek;            ///< weak: the week's title
-  engine::Handle<engine::Node> gNextWeek, gPrevWeek;   ///< weak: the arrows
-  engine::Handle<engine::Node> gLockWeek;              ///< weak: shown over a locked week
-  engine::Handle<engine::Node> gStartGame;             ///< weak: the start button
+  engine::Handle<engine::Text> currentWeek;              ///< weak: the week's title
+  engine::Handle<engine::Node> gNextWeek, gPrevWeek;     ///< weak: the arrows
+  engine::Handle<engine::Node> gLockWeek;                ///< weak: shown over a locked week
+  engine::Handle<engine::Node> gStartGame;               ///< weak: the start button
 
   // Draws the level flow's current week; false (nothing redrawn) when that week has no songs.
   bool refreshWeek();

@@ -18,7 +18,9 @@ constexpr const char* TAG = "GSHelper";
 constexpr const char* NO_FUNCTION = "No have function";
 constexpr JsonLimits ANSWER_LIMITS{RemoteSettings::BACKEND_MAX_BYTES, 32};
 
-bool refused_answer(const std::string& answer) { return answer.empty() || answer.find(NO_FUNCTION) != std::string::npos; }
+bool refused_answer(const std::string& answer) {
+  return answer.empty() || answer.find(NO_FUNCTION) != std::string::npos;
+}
 
 }  // namespace
 

@@ -15,10 +15,9 @@
 //   well-formed answer was stored.
 // Main thread only.
 #include <functional>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
-
-#include <nlohmann/json.hpp>
 
 #include "core/SingletonComponent.h"
 #include "remote/BannerData.h"

@@ -69,7 +69,8 @@ void GSRestAPI::GetRequest(const std::string& json, SuccessCallback successCallb
       engine::log_warning(TAG, "Error While Sending: " + std::string(engine::web_error_name(response.error)) + ": " +
                                    response.error_text);
     } else if (!response.ok()) {
-      engine::log_warning(TAG, "Error While Sending: the backend answered with status " + std::to_string(response.status));
+      engine::log_warning(TAG,
+                          "Error While Sending: the backend answered with status " + std::to_string(response.status));
     } else {
       if (successCallback) successCallback(response.body);
       return;

@@ -24,9 +24,9 @@ class GSRestAPI : public engine::Component {
 
   /* SETTINGS (filled from RemoteSettings at creation) */
   Stage stage = Stage::LIVE;
-  std::string api_key;             ///< 12 letters and digits
+  std::string api_key;  ///< 12 letters and digits
   std::string credential = "SS";
-  std::string credential_secret;   ///< 32 letters and digits; never logged
+  std::string credential_secret;  ///< 32 letters and digits; never logged
 
   // The client created last, or nullptr when none lives.
   static GSRestAPI* Instance() { return instance.get(); }

@@ -21,10 +21,8 @@ bool web_address(const std::string& url) { return url.starts_with("http://") || 
 
 // Runs `fn` on a later frame, as every answer arrives, so callers see one order whatever failed.
 void later(std::function<void()> fn) {
-  if (engine::Engine* engine = engine::Engine::current())
-    engine->main_queue().post(std::move(fn));
-  else
-    fn();
+  if (engine::Engine* engine = engine::Engine::current()) engine->main_queue().post(std::move(fn));
+  else fn();
 }
 
 // Saves a successful answer by type; false (logged) when nothing could be written.
@@ -145,10 +143,8 @@ void ImageDownloader::LoadImgFromURL(const std::string& imgURL, PictureCallback 
                              .log_name = "picture download"};
   engine->web().get(request, [callback = std::move(callback)](const engine::WebResponse& response) {
     std::shared_ptr<const engine::RgbaImage> picture;
-    if (response.ok() && response.picture)
-      picture = std::make_shared<const engine::RgbaImage>(*response.picture);
-    else
-      log_status_failure(response, "a picture");
+    if (response.ok() && response.picture) picture = std::make_shared<const engine::RgbaImage>(*response.picture);
+    else log_status_failure(response, "a picture");
     if (callback) callback(picture);
   });
 }

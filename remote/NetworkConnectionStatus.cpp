@@ -30,10 +30,8 @@ void NetworkConnectionStatus::on_update() {
 engine::RequestId NetworkConnectionStatus::request(std::function<void(bool)> done) {
   engine::Engine* engine = engine::Engine::current();
   if (!engine || checkNetworkURL.empty()) {
-    if (engine)
-      engine->main_queue().post([done = std::move(done)] { done(false); });
-    else
-      done(false);
+    if (engine) engine->main_queue().post([done = std::move(done)] { done(false); });
+    else done(false);
     return 0;
   }
   engine::WebRequest r{.url = checkNetworkURL,
@@ -56,7 +54,8 @@ void NetworkConnectionStatus::ping() {
       status->isConnected = true;
     } else {
       status->isConnected = false;
-      engine::log_warning(TAG, "CHECKED NETWORK ERROR :: PING URL " + engine::loggable_address(status->checkNetworkURL));
+      engine::log_warning(TAG,
+                          "CHECKED NETWORK ERROR :: PING URL " + engine::loggable_address(status->checkNetworkURL));
     }
   });
   if (id != 0 && ping_ != 0) ping_ = id;

@@ -17,11 +17,11 @@ class NetworkConnectionStatus : public engine::Component {
   static inline bool isActive = false;                        ///< periodic checks are on (every instance)
 
   bool isConnected = true;
-  std::string checkNetworkURL;   ///< the address every check requests (http only to loopback)
-  float currentTime = 0;         ///< seconds since the last periodic check
-  float checkNetworkTime = 5;    ///< seconds between periodic checks
-  int numberError = 0;           ///< consecutive failed periodic checks
-  int checkNetworkCount = 3;     ///< failures at which the network counts as lost
+  std::string checkNetworkURL;  ///< the address every check requests (http only to loopback)
+  float currentTime = 0;        ///< seconds since the last periodic check
+  float checkNetworkTime = 5;   ///< seconds between periodic checks
+  int numberError = 0;          ///< consecutive failed periodic checks
+  int checkNetworkCount = 3;    ///< failures at which the network counts as lost
 
   static void setActive(bool active) { isActive = active; }
   // One check apart from the periodic ones; `callback` gets true when the address answered 2xx,

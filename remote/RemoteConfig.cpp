@@ -61,16 +61,16 @@ void keep_if_unusable(const char* key, T* field, T candidate) {
     return;
   }
   std::string shown;
-  if constexpr (std::is_same_v<T, float>)
-    shown = float_text(candidate) + "; keeping " + float_text(*field);
-  else
-    shown = std::to_string(candidate) + "; keeping " + std::to_string(*field);
+  if constexpr (std::is_same_v<T, float>) shown = float_text(candidate) + "; keeping " + float_text(*field);
+  else shown = std::to_string(candidate) + "; keeping " + std::to_string(*field);
   engine::log_warning(TAG, std::string("the value of ") + key + " cannot work: " + shown);
 }
 
 }  // namespace
 
-void RemoteConfig::SetService(std::shared_ptr<engine::RemoteConfigService> service) { service_slot() = std::move(service); }
+void RemoteConfig::SetService(std::shared_ptr<engine::RemoteConfigService> service) {
+  service_slot() = std::move(service);
+}
 
 engine::RemoteConfigService& RemoteConfig::Service() {
   static engine::LocalRemoteConfig local;
@@ -103,9 +103,9 @@ std::optional<engine::Color> RemoteConfig::ParseColor(std::string_view text) {
     engine::Color color;
   };
   static const Named NAMES[] = {
-      {"red", {1, 0, 0, 1}},          {"green", {0, 1, 0, 1}},   {"blue", {0, 0, 1, 1}},
-      {"white", {1, 1, 1, 1}},        {"black", {0, 0, 0, 1}},   {"yellow", {1, 0.92156863f, 0.015686275f, 1}},
-      {"cyan", {0, 1, 1, 1}},         {"magenta", {1, 0, 1, 1}}, {"gray", {0.5f, 0.5f, 0.5f, 1}},
+      {"red", {1, 0, 0, 1}},           {"green", {0, 1, 0, 1}},   {"blue", {0, 0, 1, 1}},
+      {"white", {1, 1, 1, 1}},         {"black", {0, 0, 0, 1}},   {"yellow", {1, 0.92156863f, 0.015686275f, 1}},
+      {"cyan", {0, 1, 1, 1}},          {"magenta", {1, 0, 1, 1}}, {"gray", {0.5f, 0.5f, 0.5f, 1}},
       {"grey", {0.5f, 0.5f, 0.5f, 1}}, {"clear", {0, 0, 0, 0}},
   };
   if (text.empty()) return std::nullopt;

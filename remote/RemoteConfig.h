@@ -23,7 +23,7 @@
 class RemoteConfig : public engine::Component {
  public:
   /* STATE */
-  bool isRemoteLoaded = false;                     ///< the load after the service became ready is done
+  bool isRemoteLoaded = false;                          ///< the load after the service became ready is done
   static inline engine::Handle<RemoteConfig> instance;  ///< weak: the first live RemoteConfig
 
   /* EDITOR ANSWERS (used only when runsInEditor is set; the desktop game never is) */

@@ -152,7 +152,8 @@ void ReferenceServer::install_routes() {
     if (function == "get_all_song_data") {
       const auto text = files.read_text("catalogue.json");
       if (!text) return answer_error(res, 404, "no catalogue here");
-      if (!OrderedJson::parse(*text, nullptr, false).is_object()) return answer_error(res, 500, "catalogue.json is not an object");
+      if (!OrderedJson::parse(*text, nullptr, false).is_object())
+        return answer_error(res, 500, "catalogue.json is not an object");
       return answer_json(res, 200, *text);
     }
     answer_json(res, 200, NO_FUNCTION);

@@ -25,11 +25,11 @@ class Server;
 }
 
 struct ReferenceServerOptions {
-  std::string root;                       ///< the folder served
-  std::string key;                        ///< the application key expected in the callback path
-  std::string credential = "SS";          ///< the credential name expected in the callback path
-  std::string secret;                     ///< the credential's secret expected in the callback path
-  std::size_t max_body_bytes = 64 * 1024; ///< longer request bodies are refused with 413
+  std::string root;                        ///< the folder served
+  std::string key;                         ///< the application key expected in the callback path
+  std::string credential = "SS";           ///< the credential name expected in the callback path
+  std::string secret;                      ///< the credential's secret expected in the callback path
+  std::size_t max_body_bytes = 64 * 1024;  ///< longer request bodies are refused with 413
 };
 
 class ReferenceServer {

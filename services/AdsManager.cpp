@@ -166,19 +166,26 @@ void AdsManager::Load(int network, LoadKind kind) {
   retries_[network][kind].at = -1;
   engine::AdNetwork& n = *networks_[network];
   switch (kind) {
-    case LOAD_INTERSTITIAL: n.load_interstitial(INTERSTITIAL_UNIT_ID); break;
-    case LOAD_REWARDED: n.load_rewarded(REWARDED_UNIT_ID); break;
-    case LOAD_BANNER: n.load_banner(BANNER_UNIT_ID); break;
+    case LOAD_INTERSTITIAL:
+      n.load_interstitial(INTERSTITIAL_UNIT_ID);
+      break;
+    case LOAD_REWARDED:
+      n.load_rewarded(REWARDED_UNIT_ID);
+      break;
+    case LOAD_BANNER:
+      n.load_banner(BANNER_UNIT_ID);
+      break;
   }
 }
 
 void AdsManager::LoadFailed(int network, LoadKind kind, const std::string& error) {
   Retry& retry = retries_[network][kind];
   ++retry.failures;
-  const float wait = std::min(RETRY_CAP_SECONDS, RETRY_FIRST_SECONDS * std::exp2(static_cast<float>(retry.failures - 1)));
+  const float wait =
+      std::min(RETRY_CAP_SECONDS, RETRY_FIRST_SECONDS * std::exp2(static_cast<float>(retry.failures - 1)));
   retry.at = Now() + wait;
-  engine::log_info(TAG, "network " + networks_[network]->label() + " failed to load (" + error + "); loading again in " +
-                            std::to_string(static_cast<int>(wait)) + " s");
+  engine::log_info(TAG, "network " + networks_[network]->label() + " failed to load (" + error +
+                            "); loading again in " + std::to_string(static_cast<int>(wait)) + " s");
 }
 
 void AdsManager::on_update() {
@@ -305,10 +312,8 @@ void AdsManager::ShowRewardedAd(std::function<void()> onSuccess, std::function<v
   // No video anywhere: an interstitial earns the reward when it closes.
   for (int network : {FIRST, SECOND}) {
     if (!networks_[network]->is_initialized() || !networks_[network]->is_interstitial_ready()) continue;
-    if (network == FIRST)
-      engine::log_info(TAG, "admob ready, show fake reward ads now ");
-    else
-      engine::log_info(TAG, "the first network has no interstitial ready; the second shows one for the reward");
+    if (network == FIRST) engine::log_info(TAG, "admob ready, show fake reward ads now ");
+    else engine::log_info(TAG, "the first network has no interstitial ready; the second shows one for the reward");
     if (!PutOnScreen(Showing::REWARD_SUBSTITUTE, network)) {
       Load(network, LOAD_INTERSTITIAL);
       continue;

@@ -36,10 +36,10 @@
 
 class AdsManager : public engine::Component {
  public:
-  static constexpr float REWARD_DELAY_SECONDS = 0.1f;            ///< from a finished video to the reward
-  static constexpr float FULL_SCREEN_WATCHDOG_SECONDS = 40.0f;   ///< real seconds an advert may stay silent
-  static constexpr float RETRY_FIRST_SECONDS = 2.0f;             ///< first wait before loading again
-  static constexpr float RETRY_CAP_SECONDS = 64.0f;              ///< the longest wait between loads
+  static constexpr float REWARD_DELAY_SECONDS = 0.1f;           ///< from a finished video to the reward
+  static constexpr float FULL_SCREEN_WATCHDOG_SECONDS = 40.0f;  ///< real seconds an advert may stay silent
+  static constexpr float RETRY_FIRST_SECONDS = 2.0f;            ///< first wait before loading again
+  static constexpr float RETRY_CAP_SECONDS = 64.0f;             ///< the longest wait between loads
 
   /* ACCOUNTS (settings of the maker's ad accounts) */
   static constexpr const char* BANNER_UNIT_ID = "ca-app-pub-3940256099942544/6300978111";
@@ -65,9 +65,9 @@ class AdsManager : public engine::Component {
   engine::Analytics& analytics();
 
   /* STATE */
-  bool isShowBanner = false;  ///< a banner is wanted on screen
-  bool adsRemoved = false;    ///< no banner and no interstitial (stored, so it lasts)
-  bool isRewarded = false;    ///< the rewarded video on screen earned its reward
+  bool isShowBanner = false;        ///< a banner is wanted on screen
+  bool adsRemoved = false;          ///< no banner and no interstitial (stored, so it lasts)
+  bool isRewarded = false;          ///< the rewarded video on screen earned its reward
   float lastMainAdTime = -1000000;  ///< real time the last advert ended, for main-point requests
   float lastAdTime = 0;             ///< the same, for every other request
 
@@ -79,8 +79,7 @@ class AdsManager : public engine::Component {
 
   /* REQUESTS */
   // Shows a rewarded video (see the rules above). Any action may be empty.
-  void ShowRewardedAd(std::function<void()> onSuccess, std::function<void()> onFailed,
-                      std::function<void()> onSkipped);
+  void ShowRewardedAd(std::function<void()> onSuccess, std::function<void()> onFailed, std::function<void()> onSkipped);
   // Asks for an interstitial (`isMainPoint`: the round's level change and going home). `cb` gets
   // true once an advert is on screen (the loading overlay was started just before) and false at
   // once when none is shown; `onClosed` runs when a shown advert closes.

@@ -56,7 +56,8 @@ AdsModule* AdsModule::Build() {
   engine::Text* desText = ui_build::Label(description, "More songs to play, free", 26);
   auto* module = root->add_component<AdsModule>();
   engine::Button* download = ui_build::Button(panel, "Download", "Download", {0.5f, 0}, {0, 80}, {300, 90});
-  engine::Button* close = ui_build::Button(panel, "Close", "X", {1, 1}, {-40, -40}, {64, 64}, ui_build::SECOND_BUTTON_COLOR);
+  engine::Button* close =
+      ui_build::Button(panel, "Close", "X", {1, 1}, {-40, -40}, {64, 64}, ui_build::SECOND_BUTTON_COLOR);
   const engine::Handle<AdsModule> self(module);
   download->on_click.add([self] {
     if (AdsModule* m = self.get()) m->onClickDownload();

@@ -8,11 +8,10 @@
 // Outside input stays in its place: links open only when they are http or https (through the
 // app services), pictures download only from http or https, and an "image_id" names a file only
 // when it is a safe id. Main thread only.
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/core/object.h"
 #include "engine/render/sprite.h"
@@ -38,8 +37,8 @@ class AdsModule : public engine::Component {
   std::vector<std::string> listLocalUrl;         ///< their links, in the same order
 
   /* STATE */
-  std::string url;   ///< link of the offer on show
-  int ads_id = 0;    ///< id of the last stored offer taken
+  std::string url;  ///< link of the offer on show
+  int ads_id = 0;   ///< id of the last stored offer taken
   static inline int localAdIndex = -1;
 
   /* PANEL */

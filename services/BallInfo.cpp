@@ -18,7 +18,7 @@ StoreController* Store() {
 
 void ShowState(BallInfo& cell, BallState state) {
   if (engine::Text* label = cell.selectedText.get())
-    label->text = state == BallState::LOCKED ? BallInfo::TEXT_LOCKED
+    label->text = state == BallState::LOCKED     ? BallInfo::TEXT_LOCKED
                   : state == BallState::SELECTED ? BallInfo::TEXT_SELECTED
                                                  : "";
 }
@@ -30,10 +30,8 @@ void BallInfo::setInfo(int ballId, int ballPrice, const engine::Sprite& sprite, 
   id = ballId;
   if (engine::Image* picture = img.get()) {
     picture->sprite = sprite;
-    if (StoreController* store = Store())
-      picture->color = store->BallColor(id);
-    else
-      engine::log_warning(TAG, "ball " + std::to_string(id) + " has no store to take its colour from");
+    if (StoreController* store = Store()) picture->color = store->BallColor(id);
+    else engine::log_warning(TAG, "ball " + std::to_string(id) + " has no store to take its colour from");
   }
   const bool showPrice = state == BallState::LOCKED && price != 0;
   if (state == BallState::SELECTED) {

@@ -48,9 +48,12 @@ void BannerAds::SetData(const BannerData& data) {
       engine::log_error(TAG, "the banner's picture address is not http or https; it is not fetched");
     } else {
       const engine::Handle<BannerAds> self(this);
-      ImageDownloader::download(*data.imageUrl, bannerId, ImageDownloader::TYPE_IMAGE, [self](bool ok) {
-        if (BannerAds* b = self.get(); b && ok) b->OnImageDownloaded();
-      }, true);
+      ImageDownloader::download(
+          *data.imageUrl, bannerId, ImageDownloader::TYPE_IMAGE,
+          [self](bool ok) {
+            if (BannerAds* b = self.get(); b && ok) b->OnImageDownloaded();
+          },
+          true);
     }
   }
   if (engine::Text* t = text.get()) t->text = data.text.value_or("");

@@ -56,7 +56,9 @@ void RatePopup::SetScreen(const char* question, const char* yesLabel, void (Rate
   });
 }
 
-void RatePopup::ShowLikeQuestion() { SetScreen(enjoy, "Có chứ <3", &RatePopup::ShowLike, "Ghét vãi", &RatePopup::NotRate); }
+void RatePopup::ShowLikeQuestion() {
+  SetScreen(enjoy, "Có chứ <3", &RatePopup::ShowLike, "Ghét vãi", &RatePopup::NotRate);
+}
 
 void RatePopup::ShowLike() {
   SetScreen(like, "Ngay và luôn", &RatePopup::RateNow, "Biến !!!", &RatePopup::RemindLater);
@@ -125,7 +127,9 @@ RatePopup* BuildRatePopup(engine::Node* canvas) {
   prompt->showPos = engine::Handle<engine::Node>(shownAt);
   engine::Text* status = AddText(Place(panel, "Status", {0, 80}, {480, 200}), 32);
   prompt->status = engine::Handle<engine::Text>(status);
-  prompt->btnYes = engine::Handle<engine::Button>(AddButton(panel, "Yes", {-125, -120}, engine::Color::rgba8(8, 160, 221)));
-  prompt->btnNo = engine::Handle<engine::Button>(AddButton(panel, "No", {125, -120}, engine::Color::rgba8(90, 94, 130)));
+  prompt->btnYes =
+      engine::Handle<engine::Button>(AddButton(panel, "Yes", {-125, -120}, engine::Color::rgba8(8, 160, 221)));
+  prompt->btnNo =
+      engine::Handle<engine::Button>(AddButton(panel, "No", {125, -120}, engine::Color::rgba8(90, 94, 130)));
   return prompt;
 }

@@ -25,7 +25,7 @@ class RatePopup : public Popup {
   static constexpr const char* dont_like = "Méo thích thì thôi :))";
 
   /* FIELDS (set by the scene) */
-  engine::Handle<engine::Text> status;   ///< weak: the question
+  engine::Handle<engine::Text> status;    ///< weak: the question
   engine::Handle<engine::Button> btnYes;  ///< weak: its label is the first text under it
   engine::Handle<engine::Button> btnNo;   ///< weak
   // The one-in-three draw: a whole number from 0 to 2 (uniform when empty).

@@ -22,9 +22,12 @@ struct OutcomeWord {
   SimulatedOutcome outcome;
 };
 constexpr OutcomeWord OUTCOMES[] = {
-    {"none", SimulatedOutcome::NONE},           {"not-ready", SimulatedOutcome::NONE},
-    {"finished", SimulatedOutcome::FINISHED},   {"skipped", SimulatedOutcome::SKIPPED},
-    {"closed", SimulatedOutcome::CLOSED},       {"fail-to-load", SimulatedOutcome::FAIL_TO_LOAD},
+    {"none", SimulatedOutcome::NONE},
+    {"not-ready", SimulatedOutcome::NONE},
+    {"finished", SimulatedOutcome::FINISHED},
+    {"skipped", SimulatedOutcome::SKIPPED},
+    {"closed", SimulatedOutcome::CLOSED},
+    {"fail-to-load", SimulatedOutcome::FAIL_TO_LOAD},
     {"fail-to-show", SimulatedOutcome::FAIL_TO_SHOW},
 };
 
@@ -42,9 +45,12 @@ std::vector<std::string_view> Split(std::string_view text, char by) {
 
 const char* KindName(SimulatedKind kind) {
   switch (kind) {
-    case SimulatedKind::INTERSTITIAL: return "interstitial";
-    case SimulatedKind::REWARDED: return "rewarded video";
-    case SimulatedKind::BANNER: return "banner";
+    case SimulatedKind::INTERSTITIAL:
+      return "interstitial";
+    case SimulatedKind::REWARDED:
+      return "rewarded video";
+    case SimulatedKind::BANNER:
+      return "banner";
   }
   return "advert";
 }
@@ -262,7 +268,8 @@ void SimulatedAdNetwork::load_interstitial(std::string_view /*unit_id*/) {
   interstitialReady_ = outcome != SimulatedOutcome::NONE && outcome != SimulatedOutcome::FAIL_TO_LOAD;
   if (outcome == SimulatedOutcome::FAIL_TO_LOAD)
     Later([this] {
-      if (events_.interstitial_failed_to_load) events_.interstitial_failed_to_load("simulated interstitial failed to load");
+      if (events_.interstitial_failed_to_load)
+        events_.interstitial_failed_to_load("simulated interstitial failed to load");
     });
 }
 
@@ -305,7 +312,8 @@ bool SimulatedAdNetwork::ShowPanel(SimulatedKind kind) {
   engine::Node* caption = root->create_child("Caption");
   caption->make_rect_transform().place({0.5f, 0.3f}, {0, 0}, {600, 120});
   auto* line = caption->add_component<engine::Text>();
-  line->text = std::string("Simulated ") + KindName(kind) + ", network " + name_ + " (" + SimulatedOutcomeName(outcome) + ")";
+  line->text =
+      std::string("Simulated ") + KindName(kind) + ", network " + name_ + " (" + SimulatedOutcomeName(outcome) + ")";
   line->font_size = 28;
   line->align = engine::TextAlign::MIDDLE_CENTER;
   line->color = engine::Color::rgba8(90, 90, 100);

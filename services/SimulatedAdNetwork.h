@@ -59,8 +59,8 @@ void InstallSimulatedNetworks(AdsManager& ads, const SimulatedAdsSetup& setup);
 
 class SimulatedAdNetwork : public engine::AdNetwork {
  public:
-  static constexpr float SHOW_SECONDS = 2.0f;    ///< real seconds a full-screen advert stays up
-  static constexpr int BANNER_WIDTH = 320;       ///< the banner's size in pixels
+  static constexpr float SHOW_SECONDS = 2.0f;  ///< real seconds a full-screen advert stays up
+  static constexpr int BANNER_WIDTH = 320;     ///< the banner's size in pixels
   static constexpr int BANNER_HEIGHT = 50;
   static constexpr int PANEL_SORT_ORDER = 2000;  ///< above every screen and overlay
   static constexpr const char* PANEL_NAME = "SimulatedAdvert";

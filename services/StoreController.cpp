@@ -44,8 +44,8 @@ int StoreController::SelectedBall() const {
 
 void StoreController::loadBallInfo() {
   if (ballsPrice.size() < static_cast<size_t>(std::max(ballCount, 0)))
-    engine::log_error(TAG, "prices for " + std::to_string(ballsPrice.size()) + " balls, " +
-                               std::to_string(ballCount) + " wanted: only the priced ones are built");
+    engine::log_error(TAG, "prices for " + std::to_string(ballsPrice.size()) + " balls, " + std::to_string(ballCount) +
+                               " wanted: only the priced ones are built");
   engine::Node* container = ballContainer.get();
   const int count = BuiltCount();
   for (int i = 0; i < count; ++i) {

@@ -35,14 +35,14 @@ class StoreController : public engine::Component {
   static constexpr const char* CELL_NAME_PREFIX = "BallSelected";  ///< + ball number
 
   /* FIELDS (set by the scene) */
-  std::vector<engine::Sprite> ballsSprite;  ///< ball pictures; ball i uses entry i mod 10
-  std::vector<engine::Color> ballsColor;    ///< ball tints; the cells read entry i mod 10
-  std::vector<int> ballsPrice;              ///< price in diamonds of ball i
-  engine::Handle<engine::Node> ballContainer;   ///< weak: parent of the cells
-  std::string ballStoreTemplate;            ///< template name of one cell (carries a BallCell)
-  engine::Handle<engine::Text> diamondText;     ///< weak: the diamond count
-  engine::Handle<engine::Node> gridLayout;      ///< weak: lays the cells out; not touched here
-  int ballCount = 7;                        ///< number of cells built
+  std::vector<engine::Sprite> ballsSprite;     ///< ball pictures; ball i uses entry i mod 10
+  std::vector<engine::Color> ballsColor;       ///< ball tints; the cells read entry i mod 10
+  std::vector<int> ballsPrice;                 ///< price in diamonds of ball i
+  engine::Handle<engine::Node> ballContainer;  ///< weak: parent of the cells
+  std::string ballStoreTemplate;               ///< template name of one cell (carries a BallCell)
+  engine::Handle<engine::Text> diamondText;    ///< weak: the diamond count
+  engine::Handle<engine::Node> gridLayout;     ///< weak: lays the cells out; not touched here
+  int ballCount = 7;                           ///< number of cells built
 
   /* OPERATIONS */
   // Builds the cells (runs when the component starts) and marks the ball in use SELECTED. A

@@ -36,11 +36,11 @@ class AlphaLoading : public engine::Component {
   static AlphaLoading* Current() { return instance_.get(); }
 
   /* FIELDS (set by the template) */
-  int maxTimeDestroy = 999999;          ///< seconds after which an overlay finishes by itself
+  int maxTimeDestroy = 999999;               ///< seconds after which an overlay finishes by itself
   engine::Handle<engine::Text> loadingText;  ///< weak: shows the percent
   engine::Handle<engine::Image> bg;          ///< weak: the background whose opacity fades
-  LoadingPercent progress;              ///< the percent shown and its climb
-  float elapsed = 0;                    ///< seconds since the display was last reset
+  LoadingPercent progress;                   ///< the percent shown and its climb
+  float elapsed = 0;                         ///< seconds since the display was last reset
 
   /* OPERATIONS */
   // Resets the display (text, timer, opacity 0 at once), then fades the background to 1.

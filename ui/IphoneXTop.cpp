@@ -41,11 +41,10 @@ void IphoneXTop::Apply(float screenHeight) {
   const float canvasHeight = canvasRect ? canvasRect->size_delta.y : 0;
   const float margin = MarginFor(screenHeight, canvasHeight);
   engine::log_info("IphoneXTop", "Iphone X detect : margin top " + std::to_string(margin) + " screen " +
-                                     std::to_string(engine::Screen::width()) + "x" + std::to_string(engine::Screen::height()));
-  if (engine::RectTransform* rt = node()->rect_transform())
-    rt->anchored_position.y -= margin;
-  else
-    transform().set_local_position(transform().local_position() - engine::Vec3{0, margin, 0});
+                                     std::to_string(engine::Screen::width()) + "x" +
+                                     std::to_string(engine::Screen::height()));
+  if (engine::RectTransform* rt = node()->rect_transform()) rt->anchored_position.y -= margin;
+  else transform().set_local_position(transform().local_position() - engine::Vec3{0, margin, 0});
   if (!isCreateHeader || !root) return;
   RegisterIphoneXHeaderTemplate();
   engine::Node* header = UIUtils::Spawn(IPHONE_X_HEADER_TEMPLATE, {0, 0, 0}, {1, 1, 1}, root, true);
@@ -62,8 +61,6 @@ void IphoneXBottom::on_start() {
 }
 
 void IphoneXBottom::Apply() {
-  if (engine::RectTransform* rt = node()->rect_transform())
-    rt->anchored_position.y += bottomOffset;
-  else
-    transform().set_local_position(transform().local_position() + engine::Vec3{0, bottomOffset, 0});
+  if (engine::RectTransform* rt = node()->rect_transform()) rt->anchored_position.y += bottomOffset;
+  else transform().set_local_position(transform().local_position() + engine::Vec3{0, bottomOffset, 0});
 }

@@ -43,8 +43,8 @@ void RegisterLoadingScene() {
   engine::register_scene(LOADING_SCENE, [] {
     ui_build::Camera();
     engine::Node* canvas = ui_build::Canvas("Canvas");
-    engine::Text* title = ui_build::Label(ui_build::Child(canvas, "Title", {0.5f, 0.5f}, {0, 160}, {600, 140}),
-                                          "Tapfall", 96);
+    engine::Text* title =
+        ui_build::Label(ui_build::Child(canvas, "Title", {0.5f, 0.5f}, {0, 160}, {600, 140}), "Tapfall", 96);
     title->bold = true;
     ui_build::Label(ui_build::Child(canvas, "Tagline", {0.5f, 0.5f}, {0, 60}, {600, 60}), "tap on the beat", 32)
         ->color = engine::Color::rgba8(160, 221, 255);

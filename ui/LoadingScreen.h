@@ -23,13 +23,13 @@ class LoadingScreen : public engine::Component {
   static constexpr const char* NETWORK_NOTICE = "Bật mạng để tải bài hát mới...";
 
   /* FIELDS (set by the scene) */
-  engine::Handle<engine::Image> fill;         ///< weak: the bar whose width shows the progress
-  engine::Handle<engine::Text> percentText;   ///< weak, may be none: percent or network notice
-  float minFillWidth = 76.86f;                ///< bar width at progress 0
-  float maxFillWidth = 634.32f;               ///< bar width at progress 1
-  float elapsed = 0;                          ///< seconds since the screen started
+  engine::Handle<engine::Image> fill;        ///< weak: the bar whose width shows the progress
+  engine::Handle<engine::Text> percentText;  ///< weak, may be none: percent or network notice
+  float minFillWidth = 76.86f;               ///< bar width at progress 0
+  float maxFillWidth = 634.32f;              ///< bar width at progress 1
+  float elapsed = 0;                         ///< seconds since the screen started
   std::string sceneToLoad = MAIN_SCENE;
-  engine::AsyncOpPtr loadOperation;           ///< the load of sceneToLoad; none before start
+  engine::AsyncOpPtr loadOperation;  ///< the load of sceneToLoad; none before start
 
   // The text shown for a progress after `seconds` on the screen (percent or network notice).
   static std::string TextFor(float progress, float seconds);

@@ -21,8 +21,7 @@ float ProgressBar::WidthFor(float value) const {
 
 void ProgressBar::on_start() {
   engine::Node* bar = progressBar.get();
-  if (engine::RectTransform* rt = bar ? bar->rect_transform() : nullptr)
-    rt->pivot = {0.0f, 0.5f};
+  if (engine::RectTransform* rt = bar ? bar->rect_transform() : nullptr) rt->pivot = {0.0f, 0.5f};
   else
     engine::log_error(TAG, "the progress bar on " + node()->describe() + " has no bar rectangle; it cannot be drawn");
   if (!isSaveLastValue) return;
@@ -37,10 +36,8 @@ void ProgressBar::UpdateProgressStar(float value, bool animate) {
   engine::Node* bar = progressBar.get();
   if (engine::RectTransform* rt = bar ? bar->rect_transform() : nullptr) {
     const engine::Vec2 to{width, rt->size_delta.y};
-    if (animate)
-      engine::tween_size(bar, to, animateTime);
-    else
-      rt->size_delta = to;
+    if (animate) engine::tween_size(bar, to, animateTime);
+    else rt->size_delta = to;
   }
   if (isSaveLastValue) SaveProgress();
 }

@@ -12,13 +12,13 @@ class ProgressBar : public engine::Component {
  public:
   /* FIELDS (set by the scene) */
   engine::Handle<engine::Node> progressBar;  ///< weak: the bar whose width changes (a layout rectangle)
-  float progressWidth = 1080;  ///< width at value 1, canvas units
-  float minWidth = 60;         ///< the bar is never narrower
-  float animateTime = 2;       ///< seconds of an animated change
+  float progressWidth = 1080;                ///< width at value 1, canvas units
+  float minWidth = 60;                       ///< the bar is never narrower
+  float animateTime = 2;                     ///< seconds of an animated change
   bool isSaveLastValue = false;
-  std::string saveName;        ///< stored-settings key; empty with keeping on: the bar object's name, from start
+  std::string saveName;  ///< stored-settings key; empty with keeping on: the bar object's name, from start
   /* STATE */
-  float progress = 0;          ///< the value last shown, as the caller gave it
+  float progress = 0;  ///< the value last shown, as the caller gave it
 
   // Shows `value` (0..1 spans the bar; outside it the bar stays at its ends): the width is
   // progressWidth x value within [minWidth, progressWidth], tweened over animateTime or set at

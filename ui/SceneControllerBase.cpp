@@ -17,10 +17,8 @@ std::string SceneControllerBase::GetSceneName() const { return engine::scene_tre
 
 bool SceneControllerBase::ChangeScene(const std::string& sceneName, bool addToHistory) {
   if (addToHistory) {
-    if (!sceneHistory_.empty() && sceneHistory_.back() == sceneName)
-      sceneHistory_.pop_back();
-    else
-      sceneHistory_.push_back(GetSceneName());
+    if (!sceneHistory_.empty() && sceneHistory_.back() == sceneName) sceneHistory_.pop_back();
+    else sceneHistory_.push_back(GetSceneName());
   }
   if (IsHomeName(sceneName)) sceneHistory_.clear();
   SceneLoading* overlay = SceneLoading::Instance();
@@ -28,7 +26,8 @@ bool SceneControllerBase::ChangeScene(const std::string& sceneName, bool addToHi
 
   std::string target = sceneName;
   if (!engine::has_scene(target) && IsHomeName(target)) {
-    engine::log_warning(TAG, "\"" + target + "\" is the home of the history; this game's home is \"" + HOME_SCENE + "\"");
+    engine::log_warning(TAG,
+                        "\"" + target + "\" is the home of the history; this game's home is \"" + HOME_SCENE + "\"");
     target = HOME_SCENE;
   }
   if (engine::scene_tree().load_scene(target)) return true;

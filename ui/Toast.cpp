@@ -30,12 +30,13 @@ void Toast::showToast(IToastCache* cache, const std::string& message, std::funct
   node()->set_as_last_sibling();
   engine::kill_tweens_of(node(), false);
   if (panel) {
-    rise_ = engine::tween_anchor_pos(node(), {panel->anchored_position.x, panel->anchored_position.y + RISE}, RISE_SECONDS)
-                .set_ease(engine::Ease::OUT_QUAD)
-                .set_unscaled()
-                .on_complete([self] {
-                  if (Toast* t = self.get()) t->OnComplete();
-                });
+    rise_ =
+        engine::tween_anchor_pos(node(), {panel->anchored_position.x, panel->anchored_position.y + RISE}, RISE_SECONDS)
+            .set_ease(engine::Ease::OUT_QUAD)
+            .set_unscaled()
+            .on_complete([self] {
+              if (Toast* t = self.get()) t->OnComplete();
+            });
   } else {
     OnComplete();
   }

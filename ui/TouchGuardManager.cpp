@@ -26,8 +26,7 @@ void TouchGuardManager::SetEventSystemEnabled(bool enabled) {
   // check against current() covers a test that swapped engines.
   if (currentEventSystem_ && currentEventSystem_ == engine::EventSystem::current())
     currentEventSystem_->set_enabled(enabled);
-  else
-    engine::log_warning(TAG, "_currentEventSystemがnullです!");
+  else engine::log_warning(TAG, "_currentEventSystemがnullです!");
 }
 
 void TouchGuardManager::ResetGuard() {
@@ -54,14 +53,13 @@ void TouchGuardManager::Clear(const std::string& key) {
     cleared.clear();
   } else {
     auto it = std::find(guardKeys_.begin(), guardKeys_.end(), key);
-    if (it != guardKeys_.end())
-      guardKeys_.erase(it);
-    else
-      cleared.clear();
+    if (it != guardKeys_.end()) guardKeys_.erase(it);
+    else cleared.clear();
     if (!guardKeys_.empty()) return;
   }
   ResetGuard();
-  engine::log_warning(TAG, cleared.empty() ? "- TOUCH GUARD IS CLEARED" : "- TOUCH GUARD IS CLEARED with Key: " + cleared);
+  engine::log_warning(TAG,
+                      cleared.empty() ? "- TOUCH GUARD IS CLEARED" : "- TOUCH GUARD IS CLEARED with Key: " + cleared);
 }
 
 void TouchGuardManager::on_update() {

@@ -81,7 +81,8 @@ void RegisterUiDebugCommands(engine::Console& console) {
         }
         const std::string text = join(words, 1);
         if (words[0] == "yesno") {
-          if (auto* w = manager->Get<YesNoPopupWindow>()) w->Show(CommonPopupWindow::NOTICE_TITLE, text, nullptr, nullptr, true);
+          if (auto* w = manager->Get<YesNoPopupWindow>())
+            w->Show(CommonPopupWindow::NOTICE_TITLE, text, nullptr, nullptr, true);
         } else if (auto* w = manager->Get<SimpleMessagePopupWindow>()) {
           w->Show(CommonPopupWindow::NOTICE_TITLE, text, true);
         }

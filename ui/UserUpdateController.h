@@ -19,8 +19,8 @@ class UserUpdateController : public engine::Component {
   static constexpr int MAX_NICKNAME_LENGTH = 20;
   static constexpr int PREFILL_ID_LENGTH = 10;
 
-  engine::Handle<engine::Node> container;        ///< weak: the panel shown and hidden
-  engine::Handle<engine::TextInput> inputText;   ///< weak: where the nickname is typed
+  engine::Handle<engine::Node> container;       ///< weak: the panel shown and hidden
+  engine::Handle<engine::TextInput> inputText;  ///< weak: where the nickname is typed
 
   void Show();
   // Shows the panel with "Player" and the first 10 UTF-16 units of `userId` typed in (all of a

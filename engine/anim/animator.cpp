@@ -102,8 +102,7 @@ const AnimatorParameter* Animator::find_parameter(std::string_view name, Animato
     if (warn)
       log_warning(TAG, "parameter \"" + std::string(name) + "\" is not a declared " +
                            (kind == AnimatorParameterKind::TRIGGER ? "trigger" : "float") + " on " +
-                           (node() ? node()->describe() : std::string("an animator")) +
-                           "; ask has_parameter() first");
+                           (node() ? node()->describe() : std::string("an animator")) + "; ask has_parameter() first");
     return nullptr;
   }
   return &controller_->parameters[i];

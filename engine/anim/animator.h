@@ -35,15 +35,15 @@ namespace engine {
 // A callback point of a clip: raised when playback enters frame `frame` (0-based).
 struct AnimationEvent {
   int frame = 0;
-  std::string name;   ///< what the receiver does, e.g. "OnAnimationEnd"
-  std::string text;   ///< its text argument
-  int value = 0;      ///< its number argument
+  std::string name;  ///< what the receiver does, e.g. "OnAnimationEnd"
+  std::string text;  ///< its text argument
+  int value = 0;     ///< its number argument
 };
 
 struct AnimationClip {
   std::string name;
   std::vector<Sprite> frames;
-  float fps = 12;     ///< frames per second; 0 or less holds the first frame
+  float fps = 12;  ///< frames per second; 0 or less holds the first frame
   bool loop = true;
   std::vector<AnimationEvent> events;
 
@@ -53,10 +53,10 @@ struct AnimationClip {
 
 struct AnimatorState {
   std::string name;
-  int clip = -1;                 ///< index into the controller's clips; -1: no picture change
-  float speed = 1;               ///< playback rate; negative values count as 0
-  std::string speed_parameter;   ///< a float parameter multiplying `speed`; empty: none
-  std::string next;              ///< where a one-shot clip goes at its end; empty: hold the last frame
+  int clip = -1;                ///< index into the controller's clips; -1: no picture change
+  float speed = 1;              ///< playback rate; negative values count as 0
+  std::string speed_parameter;  ///< a float parameter multiplying `speed`; empty: none
+  std::string next;             ///< where a one-shot clip goes at its end; empty: hold the last frame
 };
 
 struct AnimatorTransition {
@@ -153,12 +153,12 @@ class Animator : public Component {
   const AnimationClip* current_clip() const;
 
   std::shared_ptr<const AnimatorController> controller_;
-  std::vector<float> floats_;    ///< per declared parameter
-  std::vector<bool> triggers_;   ///< per declared parameter
+  std::vector<float> floats_;   ///< per declared parameter
+  std::vector<bool> triggers_;  ///< per declared parameter
   int state_ = -1;
-  float time_ = 0;               ///< seconds into the current state's clip (not wrapped)
+  float time_ = 0;  ///< seconds into the current state's clip (not wrapped)
   int frame_ = -1;
-  int frames_entered_ = 0;       ///< frames of the current state entered so far, across loops
+  int frames_entered_ = 0;  ///< frames of the current state entered so far, across loops
 };
 
 }  // namespace engine

@@ -39,12 +39,12 @@ struct Voice;  // one source as the mixer sees it
 }  // namespace audio_detail
 
 /* FORMAT */
-inline constexpr int AUDIO_SAMPLE_RATE = 44100;  ///< frames per second of every clip and of the mixer
-inline constexpr int AUDIO_CHANNELS = 2;         ///< clips and the mixer are interleaved stereo
-inline constexpr int AUDIO_BUFFER_FRAMES = 512;  ///< frames the SDL device asks for per callback
-inline constexpr float MAX_PITCH = 4.0f;         ///< highest playback rate a source accepts
-inline constexpr double STREAM_MIN_SECONDS = 20;     ///< MP3 files longer than this are streamed
-inline constexpr double MAX_TRACK_SECONDS = 3 * 3600;  ///< longer files are refused with an error
+inline constexpr int AUDIO_SAMPLE_RATE = 44100;              ///< frames per second of every clip and of the mixer
+inline constexpr int AUDIO_CHANNELS = 2;                     ///< clips and the mixer are interleaved stereo
+inline constexpr int AUDIO_BUFFER_FRAMES = 512;              ///< frames the SDL device asks for per callback
+inline constexpr float MAX_PITCH = 4.0f;                     ///< highest playback rate a source accepts
+inline constexpr double STREAM_MIN_SECONDS = 20;             ///< MP3 files longer than this are streamed
+inline constexpr double MAX_TRACK_SECONDS = 3 * 3600;        ///< longer files are refused with an error
 inline constexpr int64_t MAX_WHOLE_DECODE_BYTES = 64 << 20;  ///< file size cap of a whole decode
 
 /* CLIPS */
@@ -91,8 +91,7 @@ AudioClipPtr load_clip_bytes(std::span<const std::uint8_t> bytes, const std::str
 // a later frame. `on_done` (may be empty) runs on the main thread, always on a frame after this
 // call, even for an early failure. Needs a running engine (without one: failed, no on_done).
 // Closing the device fails the requests still pending (done and failed, no on_done).
-ClipRequestPtr load_clip_async(const std::string& full_path,
-                               std::function<void(const ClipRequestPtr&)> on_done = {});
+ClipRequestPtr load_clip_async(const std::string& full_path, std::function<void(const ClipRequestPtr&)> on_done = {});
 
 /* FINDING FILES */
 // Full path of "MusicData/" + name + ".mp3": the data folder's copy when it exists, else the

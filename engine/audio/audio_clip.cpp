@@ -67,7 +67,8 @@ bool has_clip_extension(std::string_view path) {
 
 }  // namespace
 
-AudioClip::AudioClip(std::string name, std::vector<float> samples) : name_(std::move(name)), samples_(std::move(samples)) {
+AudioClip::AudioClip(std::string name, std::vector<float> samples)
+    : name_(std::move(name)), samples_(std::move(samples)) {
   if (samples_.size() % AUDIO_CHANNELS != 0) samples_.pop_back();
 }
 

@@ -1,8 +1,8 @@
 #include "engine/audio/audio_mixer.h"
 
 #include <algorithm>
-#include <cmath>
 #include <chrono>
+#include <cmath>
 #include <cstring>
 
 #include "engine/log/log.h"
@@ -13,8 +13,8 @@ namespace {
 // Adds frames [begin, end) of one clip into `out`, starting at `position` and stepping `pitch`
 // clip frames per output frame, with linear interpolation between neighbours. Returns false
 // when an unlooped clip ran out (the caller stops it); `position` is left where playing stopped.
-bool render_clip(const AudioClip& clip, double& position, float pitch, float volume, bool loop,
-                 float* out, int begin, int end) {
+bool render_clip(const AudioClip& clip, double& position, float pitch, float volume, bool loop, float* out, int begin,
+                 int end) {
   const int64_t length = clip.frame_count();
   if (length <= 0) return false;
   const float* s = clip.samples().data();

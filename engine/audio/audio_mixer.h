@@ -37,9 +37,9 @@ struct Voice {
   float volume = 1;
   float pitch = 1;
   bool loop = false;
-  bool playing = false;      ///< advancing, or waiting for start_at
-  int64_t start_at = -1;     ///< device frame of a scheduled start; -1: none
-  int64_t end_at = -1;       ///< device frame of a scheduled end; -1: none
+  bool playing = false;   ///< advancing, or waiting for start_at
+  int64_t start_at = -1;  ///< device frame of a scheduled start; -1: none
+  int64_t end_at = -1;    ///< device frame of a scheduled end; -1: none
   std::vector<OneShot> one_shots;
   std::shared_ptr<Stream> stream;  ///< the ring the clip plays from when it is streamed
   bool stream_error_logged = false;

@@ -13,9 +13,7 @@ constexpr const char* TAG = "audio";
 using Guard = std::unique_lock<std::recursive_mutex>;
 
 // The mixer's lock, or no lock for a source made while no device was open.
-Guard lock_of(const std::shared_ptr<audio_detail::Mixer>& mixer) {
-  return mixer ? Guard(mixer->lock) : Guard();
-}
+Guard lock_of(const std::shared_ptr<audio_detail::Mixer>& mixer) { return mixer ? Guard(mixer->lock) : Guard(); }
 
 std::string who(const AudioSource& source) {
   return source.node() ? source.node()->describe() : std::string("an audio source");
@@ -215,8 +213,8 @@ void AudioSource::set_pitch(float pitch) {
     return;
   }
   if (pitch > MAX_PITCH) {
-    log_warning(TAG, "set_pitch(" + std::to_string(pitch) + ") on " + who(*this) + " clamped to " +
-                         std::to_string(MAX_PITCH));
+    log_warning(
+        TAG, "set_pitch(" + std::to_string(pitch) + ") on " + who(*this) + " clamped to " + std::to_string(MAX_PITCH));
     pitch = MAX_PITCH;
   }
   pitch_ = pitch;

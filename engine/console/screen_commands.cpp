@@ -105,36 +105,37 @@ void add_screen_commands(Engine& engine, ConsoleScript& script, ScreenCommandHoo
                                s->hold_until([e, until] { return e->clock().unscaled_time_precise() >= until; });
                              }));
 
-  console.add_command<>("buttons", "prints every control a tap could click now: path, label, centre",
-                        std::function<void()>([print] {
-                          for (const ClickableControl& c : clickable_controls())
-                            (*print)("button " + c.path + " \"" + c.label + "\" " + number(c.centre.x) + " " +
-                                     number(c.centre.y));
-                        }));
+  console.add_command<>(
+      "buttons", "prints every control a tap could click now: path, label, centre", std::function<void()>([print] {
+        for (const ClickableControl& c : clickable_controls())
+          (*print)("button " + c.path + " \"" + c.label + "\" " + number(c.centre.x) + " " + number(c.centre.y));
+      }));
 
-  console.add_command_words("press", "clicks the one clickable control whose name or label is the text",
-                            [s](const std::vector<std::string>& words) {
-                              const std::string text = join(words);
-                              if (text.empty()) {
-                                log_error(TAG, "press needs the name or label of a control");
-                                return false;
-                              }
-                              const std::vector<ClickableControl> found = find_clickable(text);
-                              if (found.size() != 1) {
-                                std::string which;
-                                for (const ClickableControl& c : found) which += " " + c.path;
-                                log_error(TAG, "press " + quote_for_log(text) + ": " +
-                                                   (found.empty() ? std::string("no clickable control has this name or label")
-                                                                  : std::to_string(found.size()) + " controls match:" + which));
-                                return true;  // the line was understood; nothing is pressed
-                              }
-                              tap_at(*s, found.front().screen_centre);
-                              return true;
-                            });
+  console.add_command_words(
+      "press", "clicks the one clickable control whose name or label is the text",
+      [s](const std::vector<std::string>& words) {
+        const std::string text = join(words);
+        if (text.empty()) {
+          log_error(TAG, "press needs the name or label of a control");
+          return false;
+        }
+        const std::vector<ClickableControl> found = find_clickable(text);
+        if (found.size() != 1) {
+          std::string which;
+          for (const ClickableControl& c : found) which += " " + c.path;
+          log_error(TAG, "press " + quote_for_log(text) + ": " +
+                             (found.empty() ? std::string("no clickable control has this name or label")
+                                            : std::to_string(found.size()) + " controls match:" + which));
+          return true;  // the line was understood; nothing is pressed
+        }
+        tap_at(*s, found.front().screen_centre);
+        return true;
+      });
 
   console.add_command<float, float>("tap", "taps at canvas coordinates (x right, y down)",
-                                    std::function<void(float, float)>(
-                                        [s](float x, float y) { tap_at(*s, canvas_to_screen({x, y})); }));
+                                    std::function<void(float, float)>([s](float x, float y) {
+                                      tap_at(*s, canvas_to_screen({x, y}));
+                                    }));
 
   console.add_command<>("back", "presses and releases the back key", std::function<void()>([s] {
                           Input* input = Input::current();
@@ -157,22 +158,22 @@ void add_screen_commands(Engine& engine, ConsoleScript& script, ScreenCommandHoo
                                      if ((*screenshot)(file)) (*print)("screenshot " + file);
                                    }));
 
-  console.add_command<std::string>(
-      "text", "prints the text of the first shown label on a node of that name",
-      std::function<void(std::string)>([e, print](std::string name) {
-        for (const Text* t : e->tree().find_components<Text>(false))
-          if (t->node()->name() == name) {
-            (*print)("text " + name + " \"" + t->plain_text() + "\"");
-            return;
-          }
-        (*print)("text " + name + " (none)");
-      }));
+  console.add_command<std::string>("text", "prints the text of the first shown label on a node of that name",
+                                   std::function<void(std::string)>([e, print](std::string name) {
+                                     for (const Text* t : e->tree().find_components<Text>(false))
+                                       if (t->node()->name() == name) {
+                                         (*print)("text " + name + " \"" + t->plain_text() + "\"");
+                                         return;
+                                       }
+                                     (*print)("text " + name + " (none)");
+                                   }));
 
   console.add_command<std::string>("active", "prints how many shown nodes have that name",
                                    std::function<void(std::string)>([e, print](std::string name) {
                                      int n = 0;
                                      SceneTree& tree = e->tree();
-                                     for (size_t i = 0; i < tree.root_count(); ++i) n += count_active(tree.root(i), name);
+                                     for (size_t i = 0; i < tree.root_count(); ++i)
+                                       n += count_active(tree.root(i), name);
                                      (*print)("active " + name + " " + std::to_string(n));
                                    }));
 

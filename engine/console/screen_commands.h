@@ -25,13 +25,14 @@ class Engine;
 class ConsoleScript;
 
 struct ScreenCommandHooks {
-  std::function<void(const std::string&)> print;        ///< one result line
-  std::function<bool(const std::string&)> screenshot;   ///< saves the frame; false when it could not
+  std::function<void(const std::string&)> print;       ///< one result line
+  std::function<bool(const std::string&)> screenshot;  ///< saves the frame; false when it could not
 };
 
 inline constexpr float DEFAULT_WAIT_SCENE_SECONDS = 30;
 inline constexpr int WAIT_SCENE_TIMEOUT_STATUS = 3;
-// The touch id of scripted taps: not the mouse (0), not a finger (small ids), not a key touch (Input::KEY_TOUCH_ID and up).
+// The touch id of scripted taps: not the mouse (0), not a finger (small ids), not a key touch (Input::KEY_TOUCH_ID and
+// up).
 inline constexpr int SCRIPT_TOUCH_ID = 900;
 
 // Registers the commands above on `engine`'s console, holding `script` while they take frames.

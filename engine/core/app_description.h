@@ -8,7 +8,7 @@
 namespace engine {
 
 struct AppDescription {
-  std::string title = "Untitled";          ///< the window's title
+  std::string title = "Untitled";           ///< the window's title
   std::string id = "org.example.untitled";  ///< reverse-domain application id, as a store lists it
   std::string data_folder = "untitled";     ///< the data folder's name: one safe file name
 };

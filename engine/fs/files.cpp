@@ -46,7 +46,8 @@ std::string join(const std::string& root, std::string_view rel) {
 // The full path of rel under root, or nullopt with a logged error when rel could leave root.
 std::optional<std::string> checked_path(const std::string& root, std::string_view rel) {
   if (!is_safe_relative_path(rel)) {
-    log_error(TAG, "refused path " + shown(rel) + ": only relative paths of letters, digits, '_', '-' and inner '.' are allowed");
+    log_error(TAG, "refused path " + shown(rel) +
+                       ": only relative paths of letters, digits, '_', '-' and inner '.' are allowed");
     return std::nullopt;
   }
   return join(root, rel);
@@ -182,7 +183,8 @@ bool write_atomic(const std::string& root, std::string_view rel, const char* dat
   // Make the rename itself durable. The new content is already in place, so failing here is
   // only worth a warning.
   const int dir_fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dir_fd < 0 || ::fsync(dir_fd) != 0) log_warning(TAG, "cannot flush folder " + folder.string() + ": " + errno_text(errno));
+  if (dir_fd < 0 || ::fsync(dir_fd) != 0)
+    log_warning(TAG, "cannot flush folder " + folder.string() + ": " + errno_text(errno));
   if (dir_fd >= 0) ::close(dir_fd);
   return true;
 }

@@ -132,7 +132,8 @@ void Input::begin_frame() {
   pending_wheel_ = 0;
   if (pending_pointer_) pointer_ = pending_pointer_;
   // Last frame's ended touches are gone; the rest hold still unless an event moves them.
-  std::erase_if(touches_, [](const Touch& t) { return t.phase == TouchPhase::ENDED || t.phase == TouchPhase::CANCELLED; });
+  std::erase_if(touches_,
+                [](const Touch& t) { return t.phase == TouchPhase::ENDED || t.phase == TouchPhase::CANCELLED; });
   for (Touch& t : touches_) {
     t.phase = TouchPhase::STATIONARY;
     t.delta = {0, 0};
@@ -203,7 +204,8 @@ void Input::begin_frame() {
     if (ends) {
       it->phase = e.phase;
       deferred_touches.push_back(e.id);  // nothing more for this touch this frame
-    } else if (e.phase == TouchPhase::MOVED && it->phase == TouchPhase::STATIONARY && (it->delta.x != 0 || it->delta.y != 0)) {
+    } else if (e.phase == TouchPhase::MOVED && it->phase == TouchPhase::STATIONARY &&
+               (it->delta.x != 0 || it->delta.y != 0)) {
       it->phase = TouchPhase::MOVED;
     }
   }

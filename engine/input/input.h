@@ -35,10 +35,54 @@ namespace engine {
 /* KEYS */
 enum class Key {
   NONE,
-  A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
-  NUM_0, NUM_1, NUM_2, NUM_3, NUM_4, NUM_5, NUM_6, NUM_7, NUM_8, NUM_9,
-  LEFT, RIGHT, UP, DOWN,
-  ESCAPE, ENTER, BACKSPACE, DELETE, TAB, SPACE, HOME, END,
+  A,
+  B,
+  C,
+  D,
+  E,
+  F,
+  G,
+  H,
+  I,
+  J,
+  K,
+  L,
+  M,
+  N,
+  O,
+  P,
+  Q,
+  R,
+  S,
+  T,
+  U,
+  V,
+  W,
+  X,
+  Y,
+  Z,
+  NUM_0,
+  NUM_1,
+  NUM_2,
+  NUM_3,
+  NUM_4,
+  NUM_5,
+  NUM_6,
+  NUM_7,
+  NUM_8,
+  NUM_9,
+  LEFT,
+  RIGHT,
+  UP,
+  DOWN,
+  ESCAPE,
+  ENTER,
+  BACKSPACE,
+  DELETE,
+  TAB,
+  SPACE,
+  HOME,
+  END,
   ANDROID_BACK,  ///< the phone's back button
   COUNT,
 };
@@ -47,12 +91,12 @@ enum class Key {
 enum class TouchPhase { BEGAN, MOVED, STATIONARY, ENDED, CANCELLED };
 
 struct Touch {
-  int id = 0;                 ///< 0 is the mouse; stays the same for the touch's whole life
+  int id = 0;  ///< 0 is the mouse; stays the same for the touch's whole life
   TouchPhase phase = TouchPhase::BEGAN;
-  Vec2 position;              ///< screen pixels, y down
-  Vec2 delta;                 ///< since the last frame
-  Vec2 start_position;        ///< where it began
-  bool from_keys = false;     ///< made by a bound key (bind_key_touch)
+  Vec2 position;           ///< screen pixels, y down
+  Vec2 delta;              ///< since the last frame
+  Vec2 start_position;     ///< where it began
+  bool from_keys = false;  ///< made by a bound key (bind_key_touch)
 };
 
 class Input {

@@ -72,9 +72,15 @@ void InputScript::feed_frame(Input& input, int frame) const {
   if (frame < 0 || frame >= frame_count()) return;
   for (const Step& s : frames_[static_cast<size_t>(frame)]) {
     switch (s.kind) {
-      case Step::Kind::TOUCH: input.feed_touch(s.id, s.phase, s.position); break;
-      case Step::Kind::KEY: input.feed_key(s.key, s.down); break;
-      case Step::Kind::TEXT: input.feed_text(s.text); break;
+      case Step::Kind::TOUCH:
+        input.feed_touch(s.id, s.phase, s.position);
+        break;
+      case Step::Kind::KEY:
+        input.feed_key(s.key, s.down);
+        break;
+      case Step::Kind::TEXT:
+        input.feed_text(s.text);
+        break;
     }
   }
 }

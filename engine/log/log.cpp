@@ -46,9 +46,12 @@ void default_sink(LogLevel level, std::string_view tag, std::string_view message
 
 const char* log_level_name(LogLevel level) {
   switch (level) {
-    case LogLevel::INFO: return "INFO";
-    case LogLevel::WARNING: return "WARNING";
-    case LogLevel::ERROR: return "ERROR";
+    case LogLevel::INFO:
+      return "INFO";
+    case LogLevel::WARNING:
+      return "WARNING";
+    case LogLevel::ERROR:
+      return "ERROR";
   }
   return "?";
 }

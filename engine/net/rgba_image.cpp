@@ -136,7 +136,9 @@ std::optional<RgbaImage> decode_rgba_image(std::span<const std::uint8_t> bytes, 
 namespace {
 
 // An SDL stream that appends whatever is written to a byte vector (SDL has no growing memory stream).
-Sint64 vector_size(SDL_RWops* rw) { return static_cast<Sint64>(static_cast<std::vector<std::uint8_t>*>(rw->hidden.unknown.data1)->size()); }
+Sint64 vector_size(SDL_RWops* rw) {
+  return static_cast<Sint64>(static_cast<std::vector<std::uint8_t>*>(rw->hidden.unknown.data1)->size());
+}
 Sint64 vector_seek(SDL_RWops*, Sint64, int) { return -1; }
 size_t vector_read(SDL_RWops*, void*, size_t, size_t) { return 0; }
 size_t vector_write(SDL_RWops* rw, const void* data, size_t size, size_t count) {
@@ -153,7 +155,8 @@ int vector_close(SDL_RWops* rw) {
 }  // namespace
 
 std::optional<std::vector<std::uint8_t>> encode_png(const RgbaImage& image, std::string* error) {
-  if (image.empty() || image.rgba.size() != static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height) * 4) {
+  if (image.empty() ||
+      image.rgba.size() != static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height) * 4) {
     set_error(error, "picture has no pixels or the wrong number of them");
     return std::nullopt;
   }

@@ -62,7 +62,8 @@ std::string scheme_of(std::string_view url) {
   const std::size_t end = url.find("://");
   if (end == std::string_view::npos || end == 0) return "";
   for (char c : url.substr(0, end))
-    if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.'))
+    if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '+' || c == '-' ||
+          c == '.'))
       return "";
   return lower_ascii(url.substr(0, end));
 }
@@ -81,15 +82,22 @@ WebError classify(CURLcode code, bool body_too_large, bool plain_http_refused, b
   if (body_too_large) return WebError::BODY_TOO_LARGE;
   if (plain_http_refused) return WebError::BAD_ADDRESS;
   switch (code) {
-    case CURLE_OK: return WebError::NONE;
-    case CURLE_URL_MALFORMAT: return WebError::BAD_ADDRESS;
-    case CURLE_UNSUPPORTED_PROTOCOL: return spoke_http ? WebError::BAD_ADDRESS : WebError::TRANSFER;
+    case CURLE_OK:
+      return WebError::NONE;
+    case CURLE_URL_MALFORMAT:
+      return WebError::BAD_ADDRESS;
+    case CURLE_UNSUPPORTED_PROTOCOL:
+      return spoke_http ? WebError::BAD_ADDRESS : WebError::TRANSFER;
     case CURLE_COULDNT_RESOLVE_HOST:
     case CURLE_COULDNT_RESOLVE_PROXY:
-    case CURLE_COULDNT_CONNECT: return WebError::CONNECT;
-    case CURLE_OPERATION_TIMEDOUT: return WebError::TIMEOUT;
-    case CURLE_FILESIZE_EXCEEDED: return WebError::BODY_TOO_LARGE;
-    case CURLE_FILE_COULDNT_READ_FILE: return WebError::FILE_UNREADABLE;
+    case CURLE_COULDNT_CONNECT:
+      return WebError::CONNECT;
+    case CURLE_OPERATION_TIMEDOUT:
+      return WebError::TIMEOUT;
+    case CURLE_FILESIZE_EXCEEDED:
+      return WebError::BODY_TOO_LARGE;
+    case CURLE_FILE_COULDNT_READ_FILE:
+      return WebError::FILE_UNREADABLE;
     case CURLE_SSL_CONNECT_ERROR:
     case CURLE_PEER_FAILED_VERIFICATION:
     case CURLE_SSL_CERTPROBLEM:
@@ -102,8 +110,10 @@ WebError classify(CURLcode code, bool body_too_large, bool plain_http_refused, b
     case CURLE_SSL_ENGINE_NOTFOUND:
     case CURLE_SSL_ENGINE_SETFAILED:
     case CURLE_SSL_ENGINE_INITFAILED:
-    case CURLE_USE_SSL_FAILED: return WebError::TLS;
-    default: return WebError::TRANSFER;
+    case CURLE_USE_SSL_FAILED:
+      return WebError::TLS;
+    default:
+      return WebError::TRANSFER;
   }
 }
 
@@ -130,16 +140,26 @@ void deliver(const std::weak_ptr<CallbackMap>& weak, const std::shared_ptr<WebRe
 
 const char* web_error_name(WebError error) {
   switch (error) {
-    case WebError::NONE: return "NONE";
-    case WebError::BAD_ADDRESS: return "BAD_ADDRESS";
-    case WebError::BAD_REQUEST: return "BAD_REQUEST";
-    case WebError::CONNECT: return "CONNECT";
-    case WebError::TIMEOUT: return "TIMEOUT";
-    case WebError::TLS: return "TLS";
-    case WebError::BODY_TOO_LARGE: return "BODY_TOO_LARGE";
-    case WebError::FILE_UNREADABLE: return "FILE_UNREADABLE";
-    case WebError::TRANSFER: return "TRANSFER";
-    case WebError::BAD_PICTURE: return "BAD_PICTURE";
+    case WebError::NONE:
+      return "NONE";
+    case WebError::BAD_ADDRESS:
+      return "BAD_ADDRESS";
+    case WebError::BAD_REQUEST:
+      return "BAD_REQUEST";
+    case WebError::CONNECT:
+      return "CONNECT";
+    case WebError::TIMEOUT:
+      return "TIMEOUT";
+    case WebError::TLS:
+      return "TLS";
+    case WebError::BODY_TOO_LARGE:
+      return "BODY_TOO_LARGE";
+    case WebError::FILE_UNREADABLE:
+      return "FILE_UNREADABLE";
+    case WebError::TRANSFER:
+      return "TRANSFER";
+    case WebError::BAD_PICTURE:
+      return "BAD_PICTURE";
   }
   return "?";
 }
@@ -271,9 +291,8 @@ struct WebClient::Impl {
   // From any thread: the result goes through the queue, so it never runs inside the caller.
   void post_result(std::shared_ptr<WebResponse> response, std::string log_name) {
     std::weak_ptr<CallbackMap> weak = callbacks;
-    queue.post([weak, response = std::move(response), log_name = std::move(log_name)] {
-      deliver(weak, response, log_name);
-    });
+    queue.post(
+        [weak, response = std::move(response), log_name = std::move(log_name)] { deliver(weak, response, log_name); });
   }
 
   void wake() {
@@ -378,12 +397,9 @@ void WebClient::Impl::complete(Transfer& t, CURLcode code) {
   if (r.error != WebError::NONE) {
     if (r.error == WebError::BODY_TOO_LARGE)
       r.error_text = "body too large (over " + std::to_string(t.request.max_body_bytes) + " bytes)";
-    else if (t.plain_http_refused)
-      r.error_text = "plain http is allowed only to this machine (loopback); use https";
-    else if (code == CURLE_UNSUPPORTED_PROTOCOL && !t.spoke_http)
-      r.error_text = "the answer is not HTTP";
-    else
-      r.error_text = t.error_buffer[0] ? t.error_buffer : curl_easy_strerror(code);
+    else if (t.plain_http_refused) r.error_text = "plain http is allowed only to this machine (loopback); use https";
+    else if (code == CURLE_UNSUPPORTED_PROTOCOL && !t.spoke_http) r.error_text = "the answer is not HTTP";
+    else r.error_text = t.error_buffer[0] ? t.error_buffer : curl_easy_strerror(code);
     // A transport failure has no status, and a partial body is no body.
     r.status = 0;
     r.body.clear();
@@ -505,8 +521,10 @@ RequestId WebClient::start(const WebRequest& request, bool is_post, WebCallback 
     return fail_now(WebError::BAD_ADDRESS, "only http, https and file addresses are allowed");
   for (const auto& [name, value] : request.headers)
     if (!header_acceptable(name, value))
-      return fail_now(WebError::BAD_REQUEST, "a header was refused: empty name, or a line break or ':' where none may be");
-  if (!impl_->worker.joinable()) return fail_now(WebError::TRANSFER, "web requests are unavailable (curl failed to start)");
+      return fail_now(WebError::BAD_REQUEST,
+                      "a header was refused: empty name, or a line break or ':' where none may be");
+  if (!impl_->worker.joinable())
+    return fail_now(WebError::TRANSFER, "web requests are unavailable (curl failed to start)");
 
   {
     std::lock_guard lock(impl_->mutex);
@@ -533,7 +551,8 @@ bool drain_until(MainQueue& queue, const std::function<bool()>& done, double tim
   using clock = std::chrono::steady_clock;
   constexpr auto STEP = std::chrono::milliseconds(2);
   const double seconds = std::isfinite(timeout_seconds) ? std::clamp(timeout_seconds, 0.0, 600.0) : 0.0;
-  const auto deadline = clock::now() + std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(seconds));
+  const auto deadline =
+      clock::now() + std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(seconds));
   // Both a deadline and an iteration cap, so a stalled clock cannot make this spin for ever.
   const long max_steps = static_cast<long>(seconds / 0.002) + 1;
   for (long step = 0; step <= max_steps; ++step) {

@@ -43,27 +43,27 @@ inline constexpr std::size_t DEFAULT_MAX_BODY_BYTES = 64u * 1024u * 1024u;
 
 // Every member has an initialiser so `{.url = ..., .timeout_seconds = 2}` may leave any of them out.
 struct WebRequest {
-  std::string url{};                                         // http://, https:// or file://
+  std::string url{};                                           // http://, https:// or file://
   std::vector<std::pair<std::string, std::string>> headers{};  // sent as given; CR or LF in them refuses the request
-  std::string body{};                                        // raw bytes; sent by post(), ignored by get()
-  double timeout_seconds = 0;                                // whole transfer; 0 (or less) waits as long as it takes
-  std::size_t max_body_bytes = DEFAULT_MAX_BODY_BYTES;       // a longer answer fails with BODY_TOO_LARGE
-  bool decode_picture = false;                               // decode a successful answer into `picture`
-  std::string log_name{};                                    // names the request in log lines; "" logs scheme and host
+  std::string body{};                                          // raw bytes; sent by post(), ignored by get()
+  double timeout_seconds = 0;                                  // whole transfer; 0 (or less) waits as long as it takes
+  std::size_t max_body_bytes = DEFAULT_MAX_BODY_BYTES;         // a longer answer fails with BODY_TOO_LARGE
+  bool decode_picture = false;                                 // decode a successful answer into `picture`
+  std::string log_name{};  // names the request in log lines; "" logs scheme and host
 };
 
 enum class WebError {
-  NONE,            // the transfer completed; look at `status`
-  BAD_ADDRESS,     // malformed address, a scheme we do not allow (also when redirected to one), or plain
-                   // http to a host that is not loopback
-  BAD_REQUEST,     // a header name or value we refuse to send (line breaks, empty name, ':' in the name)
-  CONNECT,         // host not found or connection refused
-  TIMEOUT,         // timeout_seconds passed before the answer was complete
-  TLS,             // handshake failed or the peer's certificate did not verify
-  BODY_TOO_LARGE,  // the answer was longer than max_body_bytes; nothing of it is kept
-  FILE_UNREADABLE, // a file:// address that does not exist or cannot be read
-  TRANSFER,        // any other failure on the way (connection dropped, answer cut short, not HTTP at all, ...)
-  BAD_PICTURE,     // the answer arrived (status and body kept) but is not a picture we can decode
+  NONE,             // the transfer completed; look at `status`
+  BAD_ADDRESS,      // malformed address, a scheme we do not allow (also when redirected to one), or plain
+                    // http to a host that is not loopback
+  BAD_REQUEST,      // a header name or value we refuse to send (line breaks, empty name, ':' in the name)
+  CONNECT,          // host not found or connection refused
+  TIMEOUT,          // timeout_seconds passed before the answer was complete
+  TLS,              // handshake failed or the peer's certificate did not verify
+  BODY_TOO_LARGE,   // the answer was longer than max_body_bytes; nothing of it is kept
+  FILE_UNREADABLE,  // a file:// address that does not exist or cannot be read
+  TRANSFER,         // any other failure on the way (connection dropped, answer cut short, not HTTP at all, ...)
+  BAD_PICTURE,      // the answer arrived (status and body kept) but is not a picture we can decode
 };
 
 // Readable name of an error value, for logs and test messages.
@@ -71,14 +71,14 @@ const char* web_error_name(WebError error);
 
 struct WebResponse {
   RequestId id = 0;
-  std::string url;            // as requested
-  bool done = false;          // true in every response handed to a callback
+  std::string url;    // as requested
+  bool done = false;  // true in every response handed to a callback
   WebError error = WebError::NONE;
-  std::string error_text;     // empty unless error != NONE
-  long status = 0;            // HTTP status; 0 for file:// and for transport failures
-  std::string body;           // raw bytes of the answer, which is also its text; empty on transport failure
+  std::string error_text;  // empty unless error != NONE
+  long status = 0;         // HTTP status; 0 for file:// and for transport failures
+  std::string body;        // raw bytes of the answer, which is also its text; empty on transport failure
   std::vector<std::pair<std::string, std::string>> headers;  // of the final answer after redirects
-  std::optional<RgbaImage> picture;  // set when decode_picture was asked and the answer decoded
+  std::optional<RgbaImage> picture;                          // set when decode_picture was asked and the answer decoded
 
   // True when the transfer completed and the status (if any) is 2xx.
   bool ok() const { return error == WebError::NONE && (status == 0 || (status >= 200 && status < 300)); }

@@ -1,7 +1,6 @@
 #include "engine/platform/analytics.h"
 
 #include <chrono>
-
 #include <nlohmann/json.hpp>
 
 #include "engine/fs/files.h"
@@ -12,9 +11,12 @@ namespace {
 
 const char* kind_name(ProgressionKind kind) {
   switch (kind) {
-    case ProgressionKind::START: return "start";
-    case ProgressionKind::COMPLETE: return "complete";
-    case ProgressionKind::FAIL: return "fail";
+    case ProgressionKind::START:
+      return "start";
+    case ProgressionKind::COMPLETE:
+      return "complete";
+    case ProgressionKind::FAIL:
+      return "fail";
   }
   return "unknown";
 }

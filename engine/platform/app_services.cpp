@@ -52,9 +52,12 @@ bool spawn_xdg_open(const std::string& url) {
 
 const char* haptic_pulse_name(HapticPulse pulse) {
   switch (pulse) {
-    case HapticPulse::LIGHT: return "light";
-    case HapticPulse::MEDIUM: return "medium";
-    case HapticPulse::HEAVY: return "heavy";
+    case HapticPulse::LIGHT:
+      return "light";
+    case HapticPulse::MEDIUM:
+      return "medium";
+    case HapticPulse::HEAVY:
+      return "heavy";
   }
   return "unknown";
 }

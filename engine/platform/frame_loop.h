@@ -13,15 +13,15 @@ namespace engine {
 class Engine;
 
 struct FrameLoopOptions {
-  int64_t max_frames = -1;   ///< stop after this many frames; negative: no limit
-  double max_seconds = -1;   ///< stop once this much unscaled game time has passed; negative: no limit
-  int target_fps = 60;       ///< values below 1 are taken as 60
-  bool fixed_step = false;   ///< true: fixed frame time, no sleeping
+  int64_t max_frames = -1;  ///< stop after this many frames; negative: no limit
+  double max_seconds = -1;  ///< stop once this much unscaled game time has passed; negative: no limit
+  int target_fps = 60;      ///< values below 1 are taken as 60
+  bool fixed_step = false;  ///< true: fixed frame time, no sleeping
 };
 
 struct FrameLoopResult {
-  int64_t frames = 0;        ///< frames run by this call
-  double game_seconds = 0;   ///< unscaled game time that passed during them
+  int64_t frames = 0;       ///< frames run by this call
+  double game_seconds = 0;  ///< unscaled game time that passed during them
   bool quit_requested = false;
 };
 

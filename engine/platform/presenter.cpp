@@ -108,7 +108,9 @@ void Presenter::Impl::poll_events() {
         break;
       case SDL_WINDOWEVENT:
         switch (e.window.event) {
-          case SDL_WINDOWEVENT_SIZE_CHANGED: set_screen_size(window->size()); break;
+          case SDL_WINDOWEVENT_SIZE_CHANGED:
+            set_screen_size(window->size());
+            break;
           case SDL_WINDOWEVENT_FOCUS_LOST:
             // Presses in progress can never end properly now: cancel them rather than leave them held.
             if (in) input.cancel_all(*in);
@@ -123,10 +125,12 @@ void Presenter::Impl::poll_events() {
           case SDL_WINDOWEVENT_RESTORED:
             if (engine) engine->set_app_paused(false);
             break;
-          default: break;
+          default:
+            break;
         }
         break;
-      default: break;
+      default:
+        break;
     }
   }
 }

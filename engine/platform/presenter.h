@@ -20,10 +20,10 @@ class Engine;
 
 struct PresenterOptions {
   bool headless = false;
-  int width = 0;   ///< screen size; 0 (with height 0): the default portrait window size (405 x 720)
+  int width = 0;  ///< screen size; 0 (with height 0): the default portrait window size (405 x 720)
   int height = 0;
   bool vsync = true;
-  std::string title;        ///< "": the app description's title (engine/core/app_description.h)
+  std::string title;       ///< "": the app description's title (engine/core/app_description.h)
   std::string assets_dir;  ///< "": engine::files()' assets folder
 };
 

@@ -28,8 +28,10 @@ std::optional<ClippedRegion> clip_to_screen(const PixelRegion& region, int scree
     return std::nullopt;
   const double left = std::max(0.0, std::floor(static_cast<double>(region.x)));
   const double bottom = std::max(0.0, std::floor(static_cast<double>(region.y)));
-  const double right = std::min(static_cast<double>(screen_width), std::floor(static_cast<double>(region.x) + region.width));
-  const double top = std::min(static_cast<double>(screen_height), std::floor(static_cast<double>(region.y) + region.height));
+  const double right =
+      std::min(static_cast<double>(screen_width), std::floor(static_cast<double>(region.x) + region.width));
+  const double top =
+      std::min(static_cast<double>(screen_height), std::floor(static_cast<double>(region.y) + region.height));
   if (right <= left || top <= bottom) return std::nullopt;
   return ClippedRegion{static_cast<int>(left), static_cast<int>(bottom), static_cast<int>(right - left),
                        static_cast<int>(top - bottom)};

@@ -12,22 +12,37 @@ Key SdlInput::key_of(int scancode) {
   if (code >= SDL_SCANCODE_1 && code <= SDL_SCANCODE_9)
     return static_cast<Key>(static_cast<int>(Key::NUM_1) + (code - SDL_SCANCODE_1));
   switch (code) {
-    case SDL_SCANCODE_0: return Key::NUM_0;
-    case SDL_SCANCODE_LEFT: return Key::LEFT;
-    case SDL_SCANCODE_RIGHT: return Key::RIGHT;
-    case SDL_SCANCODE_UP: return Key::UP;
-    case SDL_SCANCODE_DOWN: return Key::DOWN;
-    case SDL_SCANCODE_ESCAPE: return Key::ESCAPE;
+    case SDL_SCANCODE_0:
+      return Key::NUM_0;
+    case SDL_SCANCODE_LEFT:
+      return Key::LEFT;
+    case SDL_SCANCODE_RIGHT:
+      return Key::RIGHT;
+    case SDL_SCANCODE_UP:
+      return Key::UP;
+    case SDL_SCANCODE_DOWN:
+      return Key::DOWN;
+    case SDL_SCANCODE_ESCAPE:
+      return Key::ESCAPE;
     case SDL_SCANCODE_RETURN:
-    case SDL_SCANCODE_KP_ENTER: return Key::ENTER;
-    case SDL_SCANCODE_BACKSPACE: return Key::BACKSPACE;
-    case SDL_SCANCODE_DELETE: return Key::DELETE;
-    case SDL_SCANCODE_TAB: return Key::TAB;
-    case SDL_SCANCODE_SPACE: return Key::SPACE;
-    case SDL_SCANCODE_HOME: return Key::HOME;
-    case SDL_SCANCODE_END: return Key::END;
-    case SDL_SCANCODE_AC_BACK: return Key::ANDROID_BACK;
-    default: return Key::NONE;
+    case SDL_SCANCODE_KP_ENTER:
+      return Key::ENTER;
+    case SDL_SCANCODE_BACKSPACE:
+      return Key::BACKSPACE;
+    case SDL_SCANCODE_DELETE:
+      return Key::DELETE;
+    case SDL_SCANCODE_TAB:
+      return Key::TAB;
+    case SDL_SCANCODE_SPACE:
+      return Key::SPACE;
+    case SDL_SCANCODE_HOME:
+      return Key::HOME;
+    case SDL_SCANCODE_END:
+      return Key::END;
+    case SDL_SCANCODE_AC_BACK:
+      return Key::ANDROID_BACK;
+    default:
+      return Key::NONE;
   }
 }
 

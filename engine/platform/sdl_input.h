@@ -35,7 +35,7 @@ class SdlInput {
 
   bool mouse_down_ = false;
   Vec2 mouse_position_;
-  std::map<int64_t, int> fingers_;  ///< SDL finger id -> touch id (1..)
+  std::map<int64_t, int> fingers_;        ///< SDL finger id -> touch id (1..)
   std::map<int, Vec2> finger_positions_;  ///< touch id -> last position
   std::set<Key> held_keys_;
 };

@@ -23,7 +23,8 @@ SurfacePtr load_rgba_surface(const std::string& file) {
     return nullptr;
   }
   std::string too_big;
-  if (const auto size = picture_header_size(*bytes); size && !picture_size_allowed(size->first, size->second, &too_big)) {
+  if (const auto size = picture_header_size(*bytes);
+      size && !picture_size_allowed(size->first, size->second, &too_big)) {
     log_error(TAG, "cannot load picture " + file + ": " + too_big);
     return nullptr;
   }
@@ -96,8 +97,8 @@ std::optional<ImageSize> SdlImages::image_size(const std::string& path) {
 
 TexturePtr make_texture(SDL_Renderer* renderer, const RgbaImage& image) {
   if (image.empty() || image.rgba.size() < static_cast<size_t>(image.width) * image.height * 4) return nullptr;
-  TexturePtr texture(SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, image.width,
-                                       image.height));
+  TexturePtr texture(
+      SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, image.width, image.height));
   if (!texture) {
     log_error(TAG, std::string("cannot make a texture: ") + SDL_GetError());
     return nullptr;
@@ -112,9 +113,12 @@ SdlTextures::SdlTextures(SDL_Renderer* renderer, SdlImages& images) : renderer_(
 
 SDL_Texture* SdlTextures::get(const DrawImage& image) {
   switch (image.kind) {
-    case DrawImage::Kind::NONE: return nullptr;
-    case DrawImage::Kind::PIXELS: return image.pixels ? get_pixels(*image.pixels) : nullptr;
-    case DrawImage::Kind::FILE: break;
+    case DrawImage::Kind::NONE:
+      return nullptr;
+    case DrawImage::Kind::PIXELS:
+      return image.pixels ? get_pixels(*image.pixels) : nullptr;
+    case DrawImage::Kind::FILE:
+      break;
   }
   if (!image.path || image.path->empty()) return nullptr;
   uint32_t id = image.texture ? image.texture->id : 0;

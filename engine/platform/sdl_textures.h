@@ -47,7 +47,7 @@ class SdlImages : public ImageSizeProvider {
     bool tried = false;
   };
   std::string assets_dir_;
-  std::vector<Entry> entries_;                       ///< id - 1 indexes this
+  std::vector<Entry> entries_;  ///< id - 1 indexes this
   std::map<std::string, uint32_t, std::less<>> ids_;
 };
 

@@ -53,8 +53,8 @@ SdlWindow::SdlWindow(const WindowOptions& options) {
   SDL_RendererInfo info{};
   if (SDL_GetRendererInfo(renderer_.get(), &info) == 0) {
     vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
-    log_info(TAG, "window " + std::to_string(w) + "x" + std::to_string(h) + " with the " + info.name +
-                      " renderer" + (vsync_ ? ", vsync on" : ", no vsync"));
+    log_info(TAG, "window " + std::to_string(w) + "x" + std::to_string(h) + " with the " + info.name + " renderer" +
+                      (vsync_ ? ", vsync on" : ", no vsync"));
   }
 }
 

@@ -15,7 +15,7 @@ namespace engine {
 
 struct WindowOptions {
   std::string title;
-  int width = 0;      ///< 0 (with height 0): the default portrait size for the display
+  int width = 0;  ///< 0 (with height 0): the default portrait size for the display
   int height = 0;
   bool vsync = true;  ///< present in step with the display, where the driver can
 };

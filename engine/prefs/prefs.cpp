@@ -1,7 +1,6 @@
 #include "engine/prefs/prefs.h"
 
 #include <sqlite3.h>
-
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -170,9 +169,9 @@ void remove_planted_links(const std::string& path) {
     struct stat st {};
     if (::lstat(name.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) continue;
     if (::unlink(name.c_str()) == 0)
-      log_error(TAG, "the store file " + name + " was a link to somewhere else; removed the link and kept the store here");
-    else
-      log_error(TAG, "the store file " + name + " is a link that cannot be removed: " + std::strerror(errno));
+      log_error(TAG,
+                "the store file " + name + " was a link to somewhere else; removed the link and kept the store here");
+    else log_error(TAG, "the store file " + name + " is a link that cannot be removed: " + std::strerror(errno));
   }
 }
 
@@ -195,8 +194,9 @@ bool load_rows(sqlite3* db, std::map<std::string, std::variant<int, float, std::
     const int type = sqlite3_column_type(row, 2);
     if (kind == static_cast<int>(Kind::INT) && type == SQLITE_INTEGER) {
       const sqlite3_int64 v = sqlite3_column_int64(row, 2);
-      values.insert_or_assign(std::move(key), static_cast<int>(std::clamp<sqlite3_int64>(
-                                                  v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max())));
+      values.insert_or_assign(std::move(key),
+                              static_cast<int>(std::clamp<sqlite3_int64>(v, std::numeric_limits<int>::min(),
+                                                                         std::numeric_limits<int>::max())));
     } else if (kind == static_cast<int>(Kind::FLOAT) && (type == SQLITE_FLOAT || type == SQLITE_INTEGER)) {
       values.insert_or_assign(std::move(key), static_cast<float>(sqlite3_column_double(row, 2)));
     } else if (kind == static_cast<int>(Kind::FLOAT) && type == SQLITE_NULL) {
@@ -440,7 +440,8 @@ bool Prefs::save() {
                     "kind = excluded.kind, value = CASE WHEN kind = excluded.kind AND typeof(value) = 'integer' "
                     "AND value > excluded.value THEN value ELSE excluded.value END");
     ok = put.ok() && drop.ok() && raise.ok();
-    if (!ok) fail = failure(db_, !put.ok() ? put.prepare_code() : !drop.ok() ? drop.prepare_code() : raise.prepare_code());
+    if (!ok)
+      fail = failure(db_, !put.ok() ? put.prepare_code() : !drop.ok() ? drop.prepare_code() : raise.prepare_code());
     for (auto key = dirty_.begin(); ok && key != dirty_.end(); ++key) {
       const auto it = values_.find(*key);
       const bool as_max = it != values_.end() && raised_.count(*key) > 0 && std::holds_alternative<int>(it->second);

@@ -101,7 +101,7 @@ class Prefs {
 
   sqlite3* db_ = nullptr;  ///< owned; null until open() succeeds
   std::map<std::string, Value, std::less<>> values_;
-  std::set<std::string, std::less<>> dirty_;  ///< keys set or removed since the last save
+  std::set<std::string, std::less<>> dirty_;   ///< keys set or removed since the last save
   std::set<std::string, std::less<>> raised_;  ///< dirty keys to write as a maximum (raise_int)
   bool cleared_ = false;                       ///< remove_all() since the last save
   bool read_only_ = false;                     ///< opened read-only: save() writes nothing

@@ -14,16 +14,16 @@ namespace engine {
 
 class Camera : public Component {
  public:
-  float orthographic_size = 5;        ///< half the visible height, world units
-  Color background{0, 0, 0, 1};       ///< the colour behind everything
+  float orthographic_size = 5;   ///< half the visible height, world units
+  Color background{0, 0, 0, 1};  ///< the colour behind everything
 
   // The first live, enabled camera on an active node (creation order), or nullptr.
   static Camera* main();
 
   /* VIEW */
-  float aspect() const;            ///< screen width / height
-  float pixels_per_unit() const;   ///< screen pixels per world unit (same on both axes)
-  Vec2 view_size() const;          ///< visible width and height in world units
+  float aspect() const;           ///< screen width / height
+  float pixels_per_unit() const;  ///< screen pixels per world unit (same on both axes)
+  Vec2 view_size() const;         ///< visible width and height in world units
 
   /* CONVERSIONS (screen: pixels, y down, origin top-left) */
   Vec2 world_to_screen(Vec3 world) const;

@@ -35,37 +35,37 @@ class SceneTree;
 struct DrawImage {
   enum class Kind { NONE, FILE, PIXELS };
   Kind kind = Kind::NONE;
-  const std::string* path = nullptr;      ///< FILE: path under the assets folder
-  const RgbaImage* pixels = nullptr;      ///< PIXELS: decoded pixels (cache by this pointer)
-  TextureHandle* texture = nullptr;       ///< the component's cache slot; the renderer may fill it
+  const std::string* path = nullptr;  ///< FILE: path under the assets folder
+  const RgbaImage* pixels = nullptr;  ///< PIXELS: decoded pixels (cache by this pointer)
+  TextureHandle* texture = nullptr;   ///< the component's cache slot; the renderer may fill it
 };
 
 struct DrawQuad {
   DrawImage image;
-  ScreenRect src;          ///< part of the picture, in its pixels (unused without a picture)
-  ScreenRect dst;          ///< where on screen
-  float angle = 0;         ///< degrees, clockwise on screen
-  Vec2 center;             ///< rotation centre, relative to dst's top-left
+  ScreenRect src;   ///< part of the picture, in its pixels (unused without a picture)
+  ScreenRect dst;   ///< where on screen
+  float angle = 0;  ///< degrees, clockwise on screen
+  Vec2 center;      ///< rotation centre, relative to dst's top-left
   bool flip_x = false;
   bool flip_y = false;
   Color color = Color::white();
 };
 
 struct DrawText {
-  std::string utf8;        ///< one run: a single line, one colour, one weight
-  int pixel_size = 14;     ///< font size in screen pixels
+  std::string utf8;     ///< one run: a single line, one colour, one weight
+  int pixel_size = 14;  ///< font size in screen pixels
   bool bold = false;
   Color color = Color::white();
-  Vec2 position;           ///< top-left of the run's line box (line height = TextMeasurer::line_height)
+  Vec2 position;  ///< top-left of the run's line box (line height = TextMeasurer::line_height)
 };
 
 enum class DrawKind { QUAD, TEXT };
 
 struct DrawCommand {
   DrawKind kind = DrawKind::QUAD;
-  DrawQuad quad;                      ///< QUAD only
-  DrawText text;                      ///< TEXT only
-  std::optional<ScreenRect> clip;     ///< scissor rectangle; none: the whole screen
+  DrawQuad quad;                   ///< QUAD only
+  DrawText text;                   ///< TEXT only
+  std::optional<ScreenRect> clip;  ///< scissor rectangle; none: the whole screen
 };
 
 struct DrawList {

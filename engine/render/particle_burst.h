@@ -5,10 +5,10 @@
 // particles are plain data here too: particles() for anything else that wants them.
 //
 // Each emit() throws `count` particles in random directions at `speed`, each with a colour
-// picked between colour_a and colour_b (drawn from the engine's random source); they fade out over `lifetime` (scaled game time).
-// Positions are offsets from the node, so a burst follows its node. On a world node the units are
-// world units; on a node under a Canvas they are canvas units. World bursts draw among sprites
-// with their sorting layer and order; canvas bursts draw at their place in the hierarchy.
+// picked between colour_a and colour_b (drawn from the engine's random source); they fade out over `lifetime` (scaled
+// game time). Positions are offsets from the node, so a burst follows its node. On a world node the units are world
+// units; on a node under a Canvas they are canvas units. World bursts draw among sprites with their sorting layer and
+// order; canvas bursts draw at their place in the hierarchy.
 #include <cstdint>
 #include <vector>
 
@@ -28,9 +28,9 @@ class ParticleBurst : public Component {
   };
 
   int count = 12;
-  float lifetime = 0.5f;   ///< seconds each particle lives
-  float speed = 2;         ///< units per second
-  float size = 0.1f;       ///< edge of each square, units
+  float lifetime = 0.5f;  ///< seconds each particle lives
+  float speed = 2;        ///< units per second
+  float size = 0.1f;      ///< edge of each square, units
   Color colour_a = Color::white();
   Color colour_b = Color::white();
   bool emit_on_enable = true;  ///< bursts on the first update after each enable (fields set after add count)

@@ -26,20 +26,21 @@ struct TextureHandle {
 };
 
 struct Sprite {
-  std::string path;                 ///< image file under the assets folder; empty: no picture
-  std::optional<ScreenRect> rect;   ///< part of the image in its pixels (top-left origin, y down); whole image when empty
-  float pixels_per_unit = 100;      ///< image pixels per world unit (sprites in the world)
-  Vec2 pivot{0.5f, 0.5f};           ///< 0..1 of the picture, y up: (0, 0) is its bottom-left corner
-  mutable TextureHandle texture;    ///< the renderer's cache slot
+  std::string path;  ///< image file under the assets folder; empty: no picture
+  std::optional<ScreenRect>
+      rect;                       ///< part of the image in its pixels (top-left origin, y down); whole image when empty
+  float pixels_per_unit = 100;    ///< image pixels per world unit (sprites in the world)
+  Vec2 pivot{0.5f, 0.5f};         ///< 0..1 of the picture, y up: (0, 0) is its bottom-left corner
+  mutable TextureHandle texture;  ///< the renderer's cache slot
 
   bool empty() const { return path.empty(); }
 };
 
 // A texture for RawImage: decoded pixels when set (a downloaded cover), else a file.
 struct TextureRef {
-  std::string path;                          ///< image file under the assets folder
-  std::shared_ptr<const RgbaImage> pixels;   ///< shared and read-only: assign a new one to change the picture
-  mutable TextureHandle texture;             ///< the renderer's cache slot (key it by `pixels.get()` when set)
+  std::string path;                         ///< image file under the assets folder
+  std::shared_ptr<const RgbaImage> pixels;  ///< shared and read-only: assign a new one to change the picture
+  mutable TextureHandle texture;            ///< the renderer's cache slot (key it by `pixels.get()` when set)
 
   bool empty() const { return path.empty() && (!pixels || pixels->empty()); }
 };

@@ -22,8 +22,8 @@ Rect SpriteRenderer::world_bounds() const {
   // so negative scales and rotations anywhere above land where the picture is drawn.
   const float x0 = -sprite.pivot.x * size.x, x1 = (1 - sprite.pivot.x) * size.x;
   const float y0 = -sprite.pivot.y * size.y, y1 = (1 - sprite.pivot.y) * size.y;
-  const Vec3 corners[4] = {t.local_to_world({x0, y0, 0}), t.local_to_world({x1, y0, 0}),
-                           t.local_to_world({x0, y1, 0}), t.local_to_world({x1, y1, 0})};
+  const Vec3 corners[4] = {t.local_to_world({x0, y0, 0}), t.local_to_world({x1, y0, 0}), t.local_to_world({x0, y1, 0}),
+                           t.local_to_world({x1, y1, 0})};
   float min_x = corners[0].x, max_x = corners[0].x, min_y = corners[0].y, max_y = corners[0].y;
   for (const Vec3& c : corners) {
     min_x = std::min(min_x, c.x);

@@ -14,8 +14,8 @@ constexpr bool kPooled = false;
 constexpr bool kPooled = true;
 #endif
 
-constexpr std::size_t kGrain = 32;        // size classes 32, 64, ... bytes
-constexpr std::size_t kLargest = 1024;    // bigger frames are rare: the allocator's own
+constexpr std::size_t kGrain = 32;      // size classes 32, 64, ... bytes
+constexpr std::size_t kLargest = 1024;  // bigger frames are rare: the allocator's own
 constexpr std::size_t kBlockBytes = 256 * 1024;
 constexpr std::size_t kClasses = kLargest / kGrain;
 
@@ -26,7 +26,7 @@ struct FreeFrame {
 struct SizeClass {
   FreeFrame* free = nullptr;
   std::vector<void*> blocks;
-  char* fresh = nullptr;        // the unused tail of the newest block
+  char* fresh = nullptr;  // the unused tail of the newest block
   char* fresh_end = nullptr;
   std::size_t live = 0;
 };

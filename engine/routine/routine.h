@@ -31,9 +31,19 @@ struct RoutineHandle {
 
 // What a suspended routine waits for.
 struct Wait {
-  enum class Kind : uint8_t { NONE, NEXT_FRAME, END_OF_FRAME, FIXED_STEP, SCALED_SECONDS, REAL_SECONDS, CONDITION, ROUTINE, ASYNC };
+  enum class Kind : uint8_t {
+    NONE,
+    NEXT_FRAME,
+    END_OF_FRAME,
+    FIXED_STEP,
+    SCALED_SECONDS,
+    REAL_SECONDS,
+    CONDITION,
+    ROUTINE,
+    ASYNC
+  };
   Kind kind = Kind::NONE;
-  double until = 0;          ///< seconds to wait (seconds waits), counted from the frame it starts in
+  double until = 0;  ///< seconds to wait (seconds waits), counted from the frame it starts in
   std::function<bool()> condition;
   RoutineHandle other;
   AsyncOpPtr op;
@@ -139,7 +149,7 @@ inline TimedWait wait_real_seconds(float seconds) {
 }
 WaitAwaiter wait_until(std::function<bool()> condition);  ///< checked once a frame, from the next one
 WaitAwaiter wait_while(std::function<bool()> condition);
-WaitAwaiter wait_for(RoutineHandle routine);       ///< resumes once that routine has ended or stopped
-WaitAwaiter wait_for(AsyncOpPtr op);               ///< resumes once op->done
+WaitAwaiter wait_for(RoutineHandle routine);  ///< resumes once that routine has ended or stopped
+WaitAwaiter wait_for(AsyncOpPtr op);          ///< resumes once op->done
 
 }  // namespace engine

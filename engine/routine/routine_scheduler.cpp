@@ -237,26 +237,34 @@ size_t RoutineScheduler::running_count() const {
 
 inline bool RoutineScheduler::due(const Entry& w, int phase) const {
   switch (w.kind) {
-    case Wait::Kind::FIXED_STEP: return phase == FIXED && clock_.fixed_step_count() > w.after_fixed;
-    case Wait::Kind::END_OF_FRAME: return phase == END_OF_FRAME;
-    default: break;
+    case Wait::Kind::FIXED_STEP:
+      return phase == FIXED && clock_.fixed_step_count() > w.after_fixed;
+    case Wait::Kind::END_OF_FRAME:
+      return phase == END_OF_FRAME;
+    default:
+      break;
   }
   if (phase != UPDATE || clock_.frame_count() <= w.after_frame) return false;
   switch (w.kind) {
     case Wait::Kind::NONE:
-    case Wait::Kind::NEXT_FRAME: return true;
-    case Wait::Kind::SCALED_SECONDS: return clock_.time_precise() + 1e-9 >= w.until;
-    case Wait::Kind::REAL_SECONDS: return clock_.unscaled_time_precise() + 1e-9 >= w.until;
+    case Wait::Kind::NEXT_FRAME:
+      return true;
+    case Wait::Kind::SCALED_SECONDS:
+      return clock_.time_precise() + 1e-9 >= w.until;
+    case Wait::Kind::REAL_SECONDS:
+      return clock_.unscaled_time_precise() + 1e-9 >= w.until;
     case Wait::Kind::CONDITION: {
       const Routine::promise_type& p = w.coro.promise();
       return !p.wait_has_extras || !p.extras->condition || p.extras->condition();
     }
-    case Wait::Kind::ROUTINE: return !is_running(w.coro.promise().wait_other);
+    case Wait::Kind::ROUTINE:
+      return !is_running(w.coro.promise().wait_other);
     case Wait::Kind::ASYNC: {
       const Routine::promise_type& p = w.coro.promise();
       return !p.wait_has_extras || !p.extras->op || p.extras->op->done;
     }
-    default: return false;
+    default:
+      return false;
   }
 }
 

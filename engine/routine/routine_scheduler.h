@@ -25,7 +25,7 @@ class RoutineScheduler {
 
   /* FRAME STEPS */
   void resume_fixed_step();
-  void resume_update();   ///< next-frame, seconds, condition, routine and async waits
+  void resume_update();  ///< next-frame, seconds, condition, routine and async waits
   void resume_end_of_frame();
 
  private:
@@ -34,11 +34,11 @@ class RoutineScheduler {
   friend struct TimedWait;
   struct Entry {
     Routine::Handle coro;
-    uint32_t slot = 0;             ///< this routine's slot (its handle, its place in the owner's list)
+    uint32_t slot = 0;  ///< this routine's slot (its handle, its place in the owner's list)
     bool has_owner = false;
     bool running = false;
     bool finished = false;
-    Component* owner = nullptr;    ///< alive while the entry is unfinished: its death stops the entry
+    Component* owner = nullptr;  ///< alive while the entry is unfinished: its death stops the entry
     // The wait's timing, stamped when the routine suspends, so the frame's pass over the entries
     // reads this array and touches a routine's frame only to resume it.
     Wait::Kind kind = Wait::Kind::NONE;
@@ -50,8 +50,8 @@ class RoutineScheduler {
   // ends, so an old handle reads as ended and a handle is found without a search.
   struct Slot {
     uint32_t generation = 1;
-    uint32_t index = 0;            ///< into entries_, while live
-    uint32_t prev = 0, next = 0;   ///< the owner's other routines (0: none)
+    uint32_t index = 0;           ///< into entries_, while live
+    uint32_t prev = 0, next = 0;  ///< the owner's other routines (0: none)
     bool live = false;
   };
 

@@ -15,8 +15,7 @@ Transform& Component::transform() const { return node_->transform(); }
 std::string Component::type_name() const {
   const char* mangled = typeid(*this).name();
   int status = 0;
-  std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(mangled, nullptr, nullptr, &status),
-                                                   std::free);
+  std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(mangled, nullptr, nullptr, &status), std::free);
   std::string name = status == 0 && demangled ? demangled.get() : mangled;
   // Drop namespaces but keep template arguments whole: "a::B<c::D>" -> "B<c::D>".
   size_t cut = 0;

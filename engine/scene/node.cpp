@@ -127,8 +127,8 @@ void Node::attach(std::unique_ptr<Component> component) {
   raw->node_ = this;
   if (!is_alive()) {
     // A dying node takes no new behaviour: the component lives until the node is freed, inert.
-    log_error("scene", "add_component: " + describe() + " is being destroyed; the new " + raw->type_name() +
-                           " stays inert");
+    log_error("scene",
+              "add_component: " + describe() + " is being destroyed; the new " + raw->type_name() + " stays inert");
     raw->mark_dead();
     components_.push_back(std::move(component));
     return;

@@ -47,7 +47,8 @@ void NodePool::give_back(const std::string& key, Node* node) {
 size_t NodePool::parked_count(const std::string& key) const {
   auto it = parked_.find(key);
   if (it == parked_.end()) return 0;
-  return static_cast<size_t>(std::count_if(it->second.begin(), it->second.end(), [](const Handle<Node>& h) { return bool(h); }));
+  return static_cast<size_t>(
+      std::count_if(it->second.begin(), it->second.end(), [](const Handle<Node>& h) { return bool(h); }));
 }
 
 }  // namespace engine

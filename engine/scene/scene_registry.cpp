@@ -34,9 +34,7 @@ std::vector<std::string> scene_names() {
   return out;
 }
 
-void register_template(std::string name, TemplateBuilder builder) {
-  templates()[std::move(name)] = std::move(builder);
-}
+void register_template(std::string name, TemplateBuilder builder) { templates()[std::move(name)] = std::move(builder); }
 
 bool has_template(std::string_view name) { return templates().find(name) != templates().end(); }
 

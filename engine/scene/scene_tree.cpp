@@ -20,7 +20,7 @@ void walk_ahead(List& list, Fn fn) {
     fn(list[i]);
   }
 }
-}
+}  // namespace
 
 SceneTree::SceneTree() : previous_current_(g_current) { g_current = this; }
 
@@ -266,8 +266,7 @@ void SceneTree::run_pass(std::vector<Component*>& pass) {
     }
   }
   --passes_running_;
-  if (skipped && passes_running_ == 0)
-    std::erase_if(pass, [](const Component* c) { return c && c->*Skips; });
+  if (skipped && passes_running_ == 0) std::erase_if(pass, [](const Component* c) { return c && c->*Skips; });
 }
 
 void SceneTree::run_fixed_update() {
@@ -289,9 +288,7 @@ void SceneTree::run_start_and_update() {
   run_pass<&Component::on_update, &Component::skips_update_>(update_pass_);
 }
 
-void SceneTree::run_late_update() {
-  run_pass<&Component::on_late_update, &Component::skips_late_update_>(late_pass_);
-}
+void SceneTree::run_late_update() { run_pass<&Component::on_late_update, &Component::skips_late_update_>(late_pass_); }
 
 void SceneTree::broadcast_app_pause(bool paused) {
   const size_t n = components_.size();

@@ -9,7 +9,8 @@ namespace engine {
 
 void Clock::set_time_scale(float scale) {
   if (!std::isfinite(scale) || scale < 0) {
-    log_warning("time", "set_time_scale: refused " + std::to_string(scale) + "; keeping " + std::to_string(time_scale_));
+    log_warning("time",
+                "set_time_scale: refused " + std::to_string(scale) + "; keeping " + std::to_string(time_scale_));
     return;
   }
   time_scale_ = scale;

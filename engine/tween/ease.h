@@ -4,10 +4,18 @@ namespace engine {
 
 enum class Ease {
   LINEAR,
-  IN_SINE, OUT_SINE, IN_OUT_SINE,
-  IN_QUAD, OUT_QUAD, IN_OUT_QUAD,
-  IN_CUBIC, OUT_CUBIC, IN_OUT_CUBIC,
-  IN_BACK, OUT_BACK, IN_OUT_BACK,
+  IN_SINE,
+  OUT_SINE,
+  IN_OUT_SINE,
+  IN_QUAD,
+  OUT_QUAD,
+  IN_OUT_QUAD,
+  IN_CUBIC,
+  OUT_CUBIC,
+  IN_OUT_CUBIC,
+  IN_BACK,
+  OUT_BACK,
+  IN_OUT_BACK,
   OUT_BOUNCE,
   OUT_ELASTIC,
 };
@@ -24,12 +32,18 @@ inline float apply_ease(Ease ease, float t) {
   if (t <= 0) return 0;
   if (t >= 1) return 1;
   switch (ease) {
-    case Ease::LINEAR: return t;
-    case Ease::IN_QUAD: return t * t;
-    case Ease::OUT_QUAD: return 1 - (1 - t) * (1 - t);
-    case Ease::IN_CUBIC: return t * t * t;
-    case Ease::IN_BACK: return c3 * t * t * t - c1 * t * t;
-    default: return detail::apply_ease_curve(ease, t);
+    case Ease::LINEAR:
+      return t;
+    case Ease::IN_QUAD:
+      return t * t;
+    case Ease::OUT_QUAD:
+      return 1 - (1 - t) * (1 - t);
+    case Ease::IN_CUBIC:
+      return t * t * t;
+    case Ease::IN_BACK:
+      return c3 * t * t * t - c1 * t * t;
+    default:
+      return detail::apply_ease_curve(ease, t);
   }
 }
 

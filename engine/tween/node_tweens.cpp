@@ -18,41 +18,35 @@ Vec2 mix2(const TweenValue& a, const TweenValue& b, float p) {
   return Vec2{a.v[0] + (b.v[0] - a.v[0]) * p, a.v[1] + (b.v[1] - a.v[1]) * p};
 }
 
-const TweenOps kMove{
-    [](Object* t, TweenValue& from) { from = pack(node_of(t).transform().position()); },
-    [](Object* t, const TweenValue& a, const TweenValue& b, float p) {
-      node_of(t).transform().set_position(mix3(a, b, p));
-    }};
-const TweenOps kMoveLocal{
-    [](Object* t, TweenValue& from) { from = pack(node_of(t).transform().local_position()); },
-    [](Object* t, const TweenValue& a, const TweenValue& b, float p) {
-      node_of(t).transform().set_local_position(mix3(a, b, p));
-    }};
-const TweenOps kScale{
-    [](Object* t, TweenValue& from) { from = pack(node_of(t).transform().local_scale()); },
-    [](Object* t, const TweenValue& a, const TweenValue& b, float p) {
-      node_of(t).transform().set_local_scale(mix3(a, b, p));
-    }};
-const TweenOps kRotation{
-    [](Object* t, TweenValue& from) { from = pack(node_of(t).transform().local_rotation()); },
-    [](Object* t, const TweenValue& a, const TweenValue& b, float p) {
-      node_of(t).transform().set_local_rotation(a.v[0] + (b.v[0] - a.v[0]) * p);
-    }};
+const TweenOps kMove{[](Object* t, TweenValue& from) { from = pack(node_of(t).transform().position()); },
+                     [](Object* t, const TweenValue& a, const TweenValue& b, float p) {
+                       node_of(t).transform().set_position(mix3(a, b, p));
+                     }};
+const TweenOps kMoveLocal{[](Object* t, TweenValue& from) { from = pack(node_of(t).transform().local_position()); },
+                          [](Object* t, const TweenValue& a, const TweenValue& b, float p) {
+                            node_of(t).transform().set_local_position(mix3(a, b, p));
+                          }};
+const TweenOps kScale{[](Object* t, TweenValue& from) { from = pack(node_of(t).transform().local_scale()); },
+                      [](Object* t, const TweenValue& a, const TweenValue& b, float p) {
+                        node_of(t).transform().set_local_scale(mix3(a, b, p));
+                      }};
+const TweenOps kRotation{[](Object* t, TweenValue& from) { from = pack(node_of(t).transform().local_rotation()); },
+                         [](Object* t, const TweenValue& a, const TweenValue& b, float p) {
+                           node_of(t).transform().set_local_rotation(a.v[0] + (b.v[0] - a.v[0]) * p);
+                         }};
 // A node keeps its layout rectangle once it has one, but look it up each time all the same.
-const TweenOps kAnchorPos{
-    [](Object* t, TweenValue& from) {
-      if (auto* r = node_of(t).rect_transform()) from = pack(r->anchored_position);
-    },
-    [](Object* t, const TweenValue& a, const TweenValue& b, float p) {
-      if (auto* r = node_of(t).rect_transform()) r->anchored_position = mix2(a, b, p);
-    }};
-const TweenOps kSize{
-    [](Object* t, TweenValue& from) {
-      if (auto* r = node_of(t).rect_transform()) from = pack(r->size_delta);
-    },
-    [](Object* t, const TweenValue& a, const TweenValue& b, float p) {
-      if (auto* r = node_of(t).rect_transform()) r->size_delta = mix2(a, b, p);
-    }};
+const TweenOps kAnchorPos{[](Object* t, TweenValue& from) {
+                            if (auto* r = node_of(t).rect_transform()) from = pack(r->anchored_position);
+                          },
+                          [](Object* t, const TweenValue& a, const TweenValue& b, float p) {
+                            if (auto* r = node_of(t).rect_transform()) r->anchored_position = mix2(a, b, p);
+                          }};
+const TweenOps kSize{[](Object* t, TweenValue& from) {
+                       if (auto* r = node_of(t).rect_transform()) from = pack(r->size_delta);
+                     },
+                     [](Object* t, const TweenValue& a, const TweenValue& b, float p) {
+                       if (auto* r = node_of(t).rect_transform()) r->size_delta = mix2(a, b, p);
+                     }};
 
 Tween make(Node* node, const TweenOps& ops, TweenValue to, float duration) {
   if (!node) return {};

@@ -190,8 +190,7 @@ void TweenRunner::finish(uint32_t slot, bool complete) {
   if (complete) {
     const bool target_gone = (c.flags & HAS_TARGET) && !object_table::resolve(c.target);
     if (!target_gone) {
-      const double total =
-          c.loops < 0 ? INFINITY : c.delay + static_cast<double>(c.duration) * std::max(c.loops, 1);
+      const double total = c.loops < 0 ? INFINITY : c.delay + static_cast<double>(c.duration) * std::max(c.loops, 1);
       go_to(slot, std::isfinite(total) ? total : c.delay + c.duration);
       Rec& r = at(slot);
       r.core.flags |= FINISHED;
@@ -476,7 +475,8 @@ Tween tween_color(const Object* target, std::function<Color()> get, std::functio
 Tween tween_value(const Object* target, float from, float to, float duration, std::function<void(float)> set) {
   TweenRunner* r = runner_or_log();
   if (!r || !set) return {};
-  return r->add(target, nullptr, [from, to, set](float p) { set(lerp(from, to, p)); }, duration);
+  return r->add(
+      target, nullptr, [from, to, set](float p) { set(lerp(from, to, p)); }, duration);
 }
 Sequence make_sequence(const Object* target) {
   TweenRunner* r = runner_or_log();

@@ -61,10 +61,10 @@ class TweenRunner {
     double elapsed = 0;
     float duration = 0, delay = 0;
     int32_t loops = 1;
-    uint8_t loop_type = 0;  ///< LoopType
+    uint8_t loop_type = 0;                                ///< LoopType
     uint8_t ease = static_cast<uint8_t>(Ease::OUT_QUAD);  ///< Ease
-    uint8_t flags = 0;  ///< the flag constants of the .cpp
-    int64_t created_frame = 0;  ///< first stepped on a later frame
+    uint8_t flags = 0;                                    ///< the flag constants of the .cpp
+    int64_t created_frame = 0;                            ///< first stepped on a later frame
     TweenValue from, to;
   };
   struct Rec {

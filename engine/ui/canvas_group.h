@@ -12,7 +12,7 @@ namespace engine {
 
 class CanvasGroup : public Component {
  public:
-  float alpha = 1;             ///< 0..1
+  float alpha = 1;  ///< 0..1
   bool interactable = true;
   bool blocks_raycasts = true;
 };

@@ -55,7 +55,7 @@ class EventSystem {
  private:
   friend void install_ui(Engine& engine);
   struct Pointer {
-    bool ignored = false;      ///< began while off, or on nothing we route
+    bool ignored = false;  ///< began while off, or on nothing we route
     bool over_ui = false;
     Handle<PointerTarget> pressed;
     Handle<PointerTarget> dragged;

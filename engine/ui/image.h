@@ -15,10 +15,10 @@ enum class FillMethod { NONE, HORIZONTAL, VERTICAL };
 
 class Image : public Graphic {
  public:
-  Sprite sprite;                       ///< empty: fill the rectangle with `color`
+  Sprite sprite;  ///< empty: fill the rectangle with `color`
   FillMethod fill_method = FillMethod::NONE;
-  int fill_origin = 0;                 ///< 0 left / bottom, 1 right / top
-  float fill_amount = 1;               ///< 0..1; values outside are clamped when drawn
+  int fill_origin = 0;    ///< 0 left / bottom, 1 right / top
+  float fill_amount = 1;  ///< 0..1; values outside are clamped when drawn
 
   // The sprite's size in pixels (canvas units at scale 1); nothing when unknown or no sprite.
   std::optional<Vec2> native_size() const { return sprite.empty() ? std::nullopt : sprite_pixel_size(sprite); }
@@ -29,8 +29,8 @@ class Image : public Graphic {
 // RawImage: a whole texture (a file or downloaded pixels) over its node's rectangle.
 class RawImage : public Graphic {
  public:
-  TextureRef texture;                  ///< empty: fill the rectangle with `color`
-  ScreenRect uv_rect{0, 0, 1, 1};      ///< the part shown, in 0..1 of the texture (top-left origin)
+  TextureRef texture;              ///< empty: fill the rectangle with `color`
+  ScreenRect uv_rect{0, 0, 1, 1};  ///< the part shown, in 0..1 of the texture (top-left origin)
 };
 
 }  // namespace engine

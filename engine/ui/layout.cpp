@@ -14,7 +14,7 @@ namespace {
 // How one node's own units map to y-up screen pixels: pixel = origin + scale * unit. Rotation
 // is carried for drawing only.
 struct Frame {
-  Rect rect;      ///< the node's rectangle in its parent's units (= its own units: scale is about the pivot)
+  Rect rect;  ///< the node's rectangle in its parent's units (= its own units: scale is about the pivot)
   Vec2 origin;
   Vec2 scale{1, 1};
   Vec2 parent_scale{1, 1};
@@ -53,7 +53,8 @@ Frame child_frame(const Frame& parent, const Node& node) {
   const Vec3 k3 = rt->local_scale();
   const Vec2 k{k3.x, k3.y};
   // Scaling about the pivot P: parent-units point q maps to P + (q - P) * k, then through the parent.
-  f.origin = {parent.origin.x + parent.scale.x * pivot.x * (1 - k.x), parent.origin.y + parent.scale.y * pivot.y * (1 - k.y)};
+  f.origin = {parent.origin.x + parent.scale.x * pivot.x * (1 - k.x),
+              parent.origin.y + parent.scale.y * pivot.y * (1 - k.y)};
   f.scale = {parent.scale.x * k.x, parent.scale.y * k.y};
   f.parent_scale = parent.scale;
   f.pivot_units = pivot;
@@ -85,7 +86,8 @@ void walk(const Node* node, const Frame& frame, UiVisit state, const std::functi
   state.node = const_cast<Node*>(node);
   state.place = to_placement(frame);
   visit(state);
-  if (node->get_component<RectMask>()) state.clip = state.clip ? intersect(*state.clip, state.place.rect) : state.place.rect;
+  if (node->get_component<RectMask>())
+    state.clip = state.clip ? intersect(*state.clip, state.place.rect) : state.place.rect;
   for (size_t i = 0; i < node->child_count(); ++i) {
     const Node* child = node->child(i);
     if (!child->is_alive() || !child->active_self()) continue;
@@ -99,7 +101,8 @@ Rect layout_rect(const RectTransform& rt, Rect parent) {
   const Vec2 a_min{parent.x + parent.w * rt.anchor_min.x, parent.y + parent.h * rt.anchor_min.y};
   const Vec2 a_max{parent.x + parent.w * rt.anchor_max.x, parent.y + parent.h * rt.anchor_max.y};
   const Vec2 size = (a_max - a_min) + rt.size_delta;
-  const Vec2 pivot_point = Vec2{lerp(a_min.x, a_max.x, rt.pivot.x), lerp(a_min.y, a_max.y, rt.pivot.y)} + rt.anchored_position;
+  const Vec2 pivot_point =
+      Vec2{lerp(a_min.x, a_max.x, rt.pivot.x), lerp(a_min.y, a_max.y, rt.pivot.y)} + rt.anchored_position;
   return {pivot_point.x - size.x * rt.pivot.x, pivot_point.y - size.y * rt.pivot.y, size.x, size.y};
 }
 

@@ -31,11 +31,11 @@ Canvas* root_canvas_of(const Node* node);
 
 // Where a node lies, scale included, for a node under a canvas.
 struct UiPlacement {
-  ScreenRect rect;        ///< screen pixels, y down
-  Vec2 pivot;             ///< the pivot point in screen pixels
-  Vec2 scale;             ///< screen pixels per unit inside this node (font sizes, children's values)
-  Vec2 parent_scale;      ///< screen pixels per unit of this node's own anchored_position and size_delta
-  float angle = 0;        ///< degrees clockwise on screen (sum of the rotations above)
+  ScreenRect rect;    ///< screen pixels, y down
+  Vec2 pivot;         ///< the pivot point in screen pixels
+  Vec2 scale;         ///< screen pixels per unit inside this node (font sizes, children's values)
+  Vec2 parent_scale;  ///< screen pixels per unit of this node's own anchored_position and size_delta
+  float angle = 0;    ///< degrees clockwise on screen (sum of the rotations above)
 };
 // The placement of a node under a canvas; nothing for a node outside any canvas.
 std::optional<UiPlacement> ui_placement(const Node* node);

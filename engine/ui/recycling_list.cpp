@@ -171,8 +171,7 @@ void RecyclingList::layout() {
   const float top = scrolled();
   const float bottom = top + viewport_height();
   // The first row whose bottom is below the view's top, the last whose top is above its bottom.
-  const int firstInView =
-      static_cast<int>(std::upper_bound(tops_.begin() + 1, tops_.end(), top) - (tops_.begin() + 1));
+  const int firstInView = static_cast<int>(std::upper_bound(tops_.begin() + 1, tops_.end(), top) - (tops_.begin() + 1));
   const int lastInView = static_cast<int>(std::lower_bound(tops_.begin(), tops_.end() - 1, bottom) - tops_.begin()) - 1;
   first_ = std::clamp(firstInView - margin_rows, 0, count - 1);
   last_ = std::clamp(std::max(lastInView, firstInView) + margin_rows, first_, count - 1);

@@ -31,7 +31,7 @@ class ScrollView;
 struct RecyclingListSource {
   std::function<int()> count;
   std::function<float(int index)> height;
-  std::function<std::string(int index)> kind;                       ///< optional: one pool when unset
+  std::function<std::string(int index)> kind;                        ///< optional: one pool when unset
   std::function<Node*(const std::string& kind, Node* parent)> make;  ///< a new cell
   std::function<void(Node* cell, int index)> fill;
 };
@@ -40,7 +40,7 @@ class RecyclingList : public Component {
  public:
   Handle<ScrollView> scroll;  ///< weak: the scroll view whose content holds the cells
   RecyclingListSource source;
-  int margin_rows = 1;        ///< rows kept beyond each edge of the view
+  int margin_rows = 1;  ///< rows kept beyond each edge of the view
 
   /* DATA */
   // Reads the count and heights again and refills every cell in view (at the next late update).
@@ -60,7 +60,7 @@ class RecyclingList : public Component {
   /* CELLS */
   Node* cell_of(int index) const;  ///< the cell showing row `index`, or nullptr
   size_t cells_made() const { return made_; }
-  size_t cells_alive() const;      ///< cells shown or parked that still exist
+  size_t cells_alive() const;  ///< cells shown or parked that still exist
   int first_shown() const { return first_; }
   int last_shown() const { return last_; }
 

@@ -11,8 +11,8 @@ namespace engine {
 namespace {
 
 struct Geometry {
-  float scrolled = 0;   ///< pixels the content's top sits above the viewport's top
-  float range = 0;      ///< pixels the content can scroll (0 when it fits)
+  float scrolled = 0;      ///< pixels the content's top sits above the viewport's top
+  float range = 0;         ///< pixels the content can scroll (0 when it fits)
   float parent_scale = 1;  ///< screen pixels per unit of the content's anchored_position
 };
 

@@ -18,11 +18,11 @@ class Node;
 class ScrollView : public PointerTarget {
  public:
   bool wants_drag() const override { return true; }
-  Handle<Node> content;        ///< weak: the node that moves (a RectTransform child)
-  Handle<Node> viewport;       ///< weak: the visible window; none: this node
+  Handle<Node> content;   ///< weak: the node that moves (a RectTransform child)
+  Handle<Node> viewport;  ///< weak: the visible window; none: this node
   bool inertia = true;
-  float deceleration_rate = 0.135f;  ///< velocity kept after one second of gliding
-  float wheel_step = 60;             ///< content units one wheel turn moves
+  float deceleration_rate = 0.135f;   ///< velocity kept after one second of gliding
+  float wheel_step = 60;              ///< content units one wheel turn moves
   Listeners<float> on_value_changed;  ///< the new vertical_normalized_position
 
   // 1 = top, 0 = bottom; 1 while the content fits in the viewport.

@@ -38,10 +38,18 @@ void Slider::set_from_pointer(Vec2 screen) {
   const ScreenRect r = screen_rect(node());
   float t = 0;
   switch (direction) {
-    case SliderDirection::LEFT_TO_RIGHT: t = r.w > 0 ? (screen.x - r.x) / r.w : 0; break;
-    case SliderDirection::RIGHT_TO_LEFT: t = r.w > 0 ? 1 - (screen.x - r.x) / r.w : 0; break;
-    case SliderDirection::BOTTOM_TO_TOP: t = r.h > 0 ? (r.y + r.h - screen.y) / r.h : 0; break;
-    case SliderDirection::TOP_TO_BOTTOM: t = r.h > 0 ? (screen.y - r.y) / r.h : 0; break;
+    case SliderDirection::LEFT_TO_RIGHT:
+      t = r.w > 0 ? (screen.x - r.x) / r.w : 0;
+      break;
+    case SliderDirection::RIGHT_TO_LEFT:
+      t = r.w > 0 ? 1 - (screen.x - r.x) / r.w : 0;
+      break;
+    case SliderDirection::BOTTOM_TO_TOP:
+      t = r.h > 0 ? (r.y + r.h - screen.y) / r.h : 0;
+      break;
+    case SliderDirection::TOP_TO_BOTTOM:
+      t = r.h > 0 ? (screen.y - r.y) / r.h : 0;
+      break;
   }
   set_normalized_value(t);
 }

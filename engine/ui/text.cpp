@@ -122,10 +122,18 @@ std::vector<TextRun> parse_rich_text(std::string_view text, const TextRun& base)
       [&](TagKind kind, Color color, size_t, size_t) {
         flush();
         switch (kind) {
-          case TagKind::BOLD_OPEN: ++bold_depth; break;
-          case TagKind::BOLD_CLOSE: --bold_depth; break;
-          case TagKind::COLOR_OPEN: colors.push_back(color); break;
-          case TagKind::COLOR_CLOSE: colors.pop_back(); break;
+          case TagKind::BOLD_OPEN:
+            ++bold_depth;
+            break;
+          case TagKind::BOLD_CLOSE:
+            --bold_depth;
+            break;
+          case TagKind::COLOR_OPEN:
+            colors.push_back(color);
+            break;
+          case TagKind::COLOR_CLOSE:
+            colors.pop_back();
+            break;
         }
       },
       [&](size_t index) { pending += text[index]; });

@@ -20,9 +20,9 @@ namespace engine {
 
 class Text : public Graphic {
  public:
-  std::string text;              ///< UTF-8
-  int font_size = 14;            ///< canvas units
-  bool bold = false;             ///< the whole text
+  std::string text;    ///< UTF-8
+  int font_size = 14;  ///< canvas units
+  bool bold = false;   ///< the whole text
   TextAlign align = TextAlign::UPPER_LEFT;
   bool rich_text = true;
   bool wrap = true;

@@ -47,7 +47,8 @@ void TextInput::set_text(std::string text) {
 void TextInput::set_caret(size_t byte_offset) {
   // Snap to the start of the code point that holds the offset.
   byte_offset = std::min(byte_offset, text_.size());
-  while (byte_offset > 0 && byte_offset < text_.size() && (static_cast<unsigned char>(text_[byte_offset]) & 0xC0) == 0x80)
+  while (byte_offset > 0 && byte_offset < text_.size() &&
+         (static_cast<unsigned char>(text_[byte_offset]) & 0xC0) == 0x80)
     --byte_offset;
   caret_ = byte_offset;
 }
@@ -66,10 +67,8 @@ void TextInput::focus() {
 void TextInput::unfocus() {
   if (!focused_) return;
   EventSystem* es = EventSystem::current();
-  if (es && es->focused() == this)
-    es->set_focus(nullptr);  // comes back through on_focus_lost
-  else
-    on_focus_lost();
+  if (es && es->focused() == this) es->set_focus(nullptr);  // comes back through on_focus_lost
+  else on_focus_lost();
 }
 
 bool TextInput::caret_visible() const {

@@ -46,9 +46,15 @@ struct TextRun {
 
 // The nine ways to align text in its rectangle.
 enum class TextAlign {
-  UPPER_LEFT, UPPER_CENTER, UPPER_RIGHT,
-  MIDDLE_LEFT, MIDDLE_CENTER, MIDDLE_RIGHT,
-  LOWER_LEFT, LOWER_CENTER, LOWER_RIGHT,
+  UPPER_LEFT,
+  UPPER_CENTER,
+  UPPER_RIGHT,
+  MIDDLE_LEFT,
+  MIDDLE_CENTER,
+  MIDDLE_RIGHT,
+  LOWER_LEFT,
+  LOWER_CENTER,
+  LOWER_RIGHT,
 };
 
 /* LAYOUT */
@@ -64,8 +70,8 @@ struct PlacedRun {
 struct TextLayoutOptions {
   int pixel_size = 14;
   TextAlign align = TextAlign::UPPER_LEFT;
-  bool wrap = true;           ///< break lines at spaces to fit the box width
-  float line_spacing = 1;     ///< multiple of the line height between line tops
+  bool wrap = true;        ///< break lines at spaces to fit the box width
+  float line_spacing = 1;  ///< multiple of the line height between line tops
 };
 
 struct TextLayout {

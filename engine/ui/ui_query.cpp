@@ -41,7 +41,8 @@ std::vector<ClickableControl> clickable_controls() {
         const Vec2 centre{r.x + r.w / 2, r.y + r.h / 2};
         if (v.clip && !v.clip->contains(centre)) continue;
         // Parked off screen (a popup waiting above the top edge): no finger can reach it.
-        if (!ScreenRect{0, 0, static_cast<float>(Screen::width()), static_cast<float>(Screen::height())}.contains(centre))
+        if (!ScreenRect{0, 0, static_cast<float>(Screen::width()), static_cast<float>(Screen::height())}.contains(
+                centre))
           continue;
         // Covered by something drawn above it (an overlay, a popup's backdrop): not reachable.
         if (events->target_at(centre) != t) continue;

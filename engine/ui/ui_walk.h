@@ -17,10 +17,10 @@ class Canvas;
 struct UiVisit {
   Node* node = nullptr;
   UiPlacement place;
-  float alpha = 1;                  ///< product of the CanvasGroup alphas down to here
-  bool blocks_raycasts = true;      ///< no CanvasGroup above turned raycasts off
-  bool interactable = true;         ///< no CanvasGroup above turned interaction off
-  std::optional<ScreenRect> clip;   ///< the RectMasks above, intersected
+  float alpha = 1;                 ///< product of the CanvasGroup alphas down to here
+  bool blocks_raycasts = true;     ///< no CanvasGroup above turned raycasts off
+  bool interactable = true;        ///< no CanvasGroup above turned interaction off
+  std::optional<ScreenRect> clip;  ///< the RectMasks above, intersected
 };
 
 // Root canvases that draw, in drawing order (enabled, on active nodes; sort_order, then creation).

@@ -1,10 +1,10 @@
-#include "app/app_options.h"
-
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "app/app_options.h"
 
 namespace {
 

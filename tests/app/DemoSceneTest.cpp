@@ -1,11 +1,10 @@
 // The Demo scene: drawn headless into the software surface at several screen sizes and checked
 // by a few pixels, and its button pressed by scripted touches with no window.
-#include "app/demo_scene.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "app/demo_scene.h"
 #include "engine/core/engine.h"
 #include "engine/input/input_script.h"
 #include "engine/platform/draw_test_support.h"
@@ -24,8 +23,8 @@ using engine::Vec2;
 
 using draw_test::looks_like;
 using draw_test::pixel_at;
-using draw_test::rgb_of;
 using draw_test::Rgb;
+using draw_test::rgb_of;
 
 namespace {
 
@@ -57,7 +56,8 @@ TEST_P(DemoDrawTest, FrameHasTheScreenSizeAndTheBackground) {
   ASSERT_EQ(image_.width, GetParam().width);
   ASSERT_EQ(image_.height, GetParam().height);
   EXPECT_TRUE(looks_like(pixel_at(image_, 2, 2), rgb_of(tapfall_app::DEMO_BACKGROUND), 2));
-  EXPECT_TRUE(looks_like(pixel_at(image_, image_.width - 3, image_.height - 3), rgb_of(tapfall_app::DEMO_BACKGROUND), 2));
+  EXPECT_TRUE(
+      looks_like(pixel_at(image_, image_.width - 3, image_.height - 3), rgb_of(tapfall_app::DEMO_BACKGROUND), 2));
 }
 
 TEST_P(DemoDrawTest, SpriteIsDrawnWhereTheCameraPutsIt) {
@@ -71,7 +71,8 @@ TEST_P(DemoDrawTest, SpriteIsDrawnWhereTheCameraPutsIt) {
   // The disc's body below its centre (the highlight is up and to the left).
   EXPECT_TRUE(looks_like(pixel_at(image_, centre.x, centre.y + radius * 0.3f), {255, 140, 40}));
   // Just outside the disc's box: background.
-  EXPECT_TRUE(looks_like(pixel_at(image_, centre.x + radius * 1.2f, centre.y), rgb_of(tapfall_app::DEMO_BACKGROUND), 2));
+  EXPECT_TRUE(
+      looks_like(pixel_at(image_, centre.x + radius * 1.2f, centre.y), rgb_of(tapfall_app::DEMO_BACKGROUND), 2));
 }
 
 TEST_P(DemoDrawTest, FilledImageShowsItsFilledHalfOnly) {
@@ -120,7 +121,6 @@ INSTANTIATE_TEST_SUITE_P(ScreenSizes, DemoDrawTest,
                          [](const auto& info) {
                            return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
                          });
-
 
 class DemoSceneTest : public ::testing::Test {
  protected:

@@ -100,7 +100,8 @@ TEST(ResultsAfterASong, AutoplayToTheEndShowsTheGradedStarsAndTheScoreRunsToItOn
   next->click();
   next->click();  // a second press must not add the score twice
   const engine::Handle<GameController> finished(round);
-  ASSERT_TRUE(world.RunUntil([&] { return !finished && world.Round() && world.Round()->songID == "sunrise_drive"; }, 5));
+  ASSERT_TRUE(
+      world.RunUntil([&] { return !finished && world.Round() && world.Round()->songID == "sunrise_drive"; }, 5));
   EXPECT_EQ(world.Flow()->currentSongId, 1);
   EXPECT_EQ(world.Flow()->currentScore, report.score);
 }
@@ -238,7 +239,7 @@ TEST_P(RevivalOffer, ExactlyOneWayOutRunsAndGoesWhereItShould) {
       EXPECT_TRUE(result->isShowRevivalDialog());
       EXPECT_EQ(resultOpenings, 0);
       provider->EndRewarded(c.way == Way::TIME_UP_IN_REWARD ? engine::RewardedResult::FINISHED
-                                                    : engine::RewardedResult::SKIPPED);
+                                                            : engine::RewardedResult::SKIPPED);
       break;
     case Way::LOCAL_ADVERT:
       advert->click();
@@ -273,15 +274,15 @@ TEST_P(RevivalOffer, ExactlyOneWayOutRunsAndGoesWhereItShould) {
   EXPECT_EQ(GameStatic::getHighScore("sunrise_drive"), lostScore);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Ways, RevivalOffer,
-    ::testing::Values(Offer{"Reward", Way::REWARD, true}, Offer{"Skip", Way::SKIP, false},
-                      Offer{"Fail", Way::FAIL, false}, Offer{"NoAdvert", Way::NO_ADVERT, false},
-                      Offer{"TimeOut", Way::TIME_OUT, false}, Offer{"BackKey", Way::BACK_KEY, false},
-                      Offer{"TimeUpDuringRewardedAdvert", Way::TIME_UP_IN_REWARD, true},
-                      Offer{"TimeUpDuringSkippedAdvert", Way::TIME_UP_IN_SKIP, false},
-                      Offer{"LocalAdvert", Way::LOCAL_ADVERT, true}),
-    [](const ::testing::TestParamInfo<Offer>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Ways, RevivalOffer,
+                         ::testing::Values(Offer{"Reward", Way::REWARD, true}, Offer{"Skip", Way::SKIP, false},
+                                           Offer{"Fail", Way::FAIL, false}, Offer{"NoAdvert", Way::NO_ADVERT, false},
+                                           Offer{"TimeOut", Way::TIME_OUT, false},
+                                           Offer{"BackKey", Way::BACK_KEY, false},
+                                           Offer{"TimeUpDuringRewardedAdvert", Way::TIME_UP_IN_REWARD, true},
+                                           Offer{"TimeUpDuringSkippedAdvert", Way::TIME_UP_IN_SKIP, false},
+                                           Offer{"LocalAdvert", Way::LOCAL_ADVERT, true}),
+                         [](const ::testing::TestParamInfo<Offer>& info) { return std::string(info.param.name); });
 
 TEST(RevivalOffer, TheResultsAfterALostRoundLeaveForTheMenusByTheBackKey) {
   LogCapture log;
@@ -298,8 +299,11 @@ TEST(RevivalOffer, TheResultsAfterALostRoundLeaveForTheMenusByTheBackKey) {
   engine::Input::current()->feed_key(engine::Key::ESCAPE, false);
   world.RunUntil([] { return false; }, FRAME * 2);
   ASSERT_TRUE(result->isShowGameResult());
-  EXPECT_EQ(world.engine.tree().find_component<RoundEndMenu>()->resultButton->node()
-                ->get_component_in_children<engine::Text>()->text,
+  EXPECT_EQ(world.engine.tree()
+                .find_component<RoundEndMenu>()
+                ->resultButton->node()
+                ->get_component_in_children<engine::Text>()
+                ->text,
             "Về trang chủ");
   // A second back key: the results close and the round leaves for the menus (the round scene
   // stands in for them in this build).

@@ -5,12 +5,11 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 #include <tuple>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "gameplay/GameControllerAutoplay.h"
 #include "tests/app/RoundWorld.h"
@@ -31,10 +30,9 @@ std::string ReadAsset(const std::string& relative) {
 // The note file's two-letter keys, expanded one after the other in the file format's order.
 std::string ExpandKeys(std::string text) {
   const std::pair<const char*, const char*> steps[] = {
-      {"a1", "singer"},     {"b1", "start_time"}, {"c1", "min_length"},    {"d1", "max_length"},
-      {"e1", "num_note"},   {"f1", "playerSection"}, {"g1", "track_1"},   {"h1", "note_id"},
-      {"i1", "sub_size_y"}, {"k1", "size_y"},     {"l1", "extra_notes"}, {"n1", "length"},
-      {"o1", "notes"},      {"p1", "num"}};
+      {"a1", "singer"},        {"b1", "start_time"}, {"c1", "min_length"}, {"d1", "max_length"}, {"e1", "num_note"},
+      {"f1", "playerSection"}, {"g1", "track_1"},    {"h1", "note_id"},    {"i1", "sub_size_y"}, {"k1", "size_y"},
+      {"l1", "extra_notes"},   {"n1", "length"},     {"o1", "notes"},      {"p1", "num"}};
   for (const auto& [from, to] : steps) {
     std::string out;
     size_t pos = 0;

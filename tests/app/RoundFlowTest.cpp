@@ -343,10 +343,9 @@ TEST(RoundChart, EmptyRowsAndSectionsWithoutNotesAreTakenInStride) {
   LogCapture log;
   std::string bare = Section(2, true, 0.1f, 8.0f);
   bare.replace(bare.find("\"notes\":["), std::string("\"notes\":[").size(), "\"notes\":[],\"unused\":[");
-  world.Write("tutorial.json",
-              Chart({"[" + Section(0, true, 0.1f, 4.0f) + "]", "[]", "[" + bare + "]",
-                     "[" + Section(1, true, 0.1f, 12.0f) + "]"},
-                    3));
+  world.Write("tutorial.json", Chart({"[" + Section(0, true, 0.1f, 4.0f) + "]", "[]", "[" + bare + "]",
+                                      "[" + Section(1, true, 0.1f, 12.0f) + "]"},
+                                     3));
   RoundAutoplay autoplay(world.engine);
   ASSERT_NE(world.StartRound("tutorial"), nullptr);
   ASSERT_TRUE(world.WaitForStart());
@@ -466,7 +465,8 @@ TEST(RoundStart, AudioLoadedDuringTheFirstOfTwoOpeningsWaitsForBothThenStartsOnc
   RoundWorld world;
   LogCapture log;
   const std::vector<std::shared_ptr<Song>>& builtIn = BuiltInSongData()->listSong;
-  const auto source = std::find_if(builtIn.begin(), builtIn.end(), [](const auto& s) { return s->id == "sunrise_drive"; });
+  const auto source =
+      std::find_if(builtIn.begin(), builtIn.end(), [](const auto& s) { return s->id == "sunrise_drive"; });
   ASSERT_NE(source, builtIn.end());
   auto song = std::make_shared<Song>(**source);
   song->id = TWO_OPENINGS_ID;

@@ -32,12 +32,12 @@ struct SpawnedBox {
 };
 
 struct RoundRun {
-  int64_t startFrame = -1;           ///< the frame on which the round started its count-in
-  std::vector<SpawnedBox> boxes;     ///< in spawn order
+  int64_t startFrame = -1;        ///< the frame on which the round started its count-in
+  std::vector<SpawnedBox> boxes;  ///< in spawn order
   std::array<int, 4> judgements{};
   int misses = 0;
   int score = 0;
-  int nextDraw = 0;                  ///< the source's next number after the run: as many draws made
+  int nextDraw = 0;  ///< the source's next number after the run: as many draws made
   bool operator==(const RoundRun&) const = default;
 };
 

@@ -1,9 +1,8 @@
-#include "audio/AudioManager2.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "audio/AudioManager2.h"
 #include "audio/AudioWorld.h"
 #include "core/GamePrefs.h"
 #include "engine/log/log.h"
@@ -17,7 +16,8 @@ namespace {
 class AudioManager2Test : public ::testing::Test {
  protected:
   AudioManager2Test() {
-    for (const char* name : {"menuTheme", "loseTheme"}) w.put_asset(std::string("Audio/") + name + ".wav", audiotest::wav_bytes(5));
+    for (const char* name : {"menuTheme", "loseTheme"})
+      w.put_asset(std::string("Audio/") + name + ".wav", audiotest::wav_bytes(5));
     w.put_asset("Audio/menuConfirm.wav", audiotest::wav_bytes(2));
   }
   AudioManager2* manager() { return AudioManager2::Instance(); }
@@ -55,7 +55,7 @@ TEST_F(AudioManager2Test, ASeventhEffectCutsOffTheFirstSource) {
   AudioManager2* m = manager();
   for (int i = 0; i < 6; ++i) m->PlaySFX("menuConfirm", "");
   ASSERT_EQ(m->audioSourcesSFX.size(), 6u);
-  w.step(60);  // 1 s into the 2 s effects
+  w.step(60);                           // 1 s into the 2 s effects
   m->PlaySFX("menuConfirm", "Audio/");  // the folder given or not: the same clip
   EXPECT_EQ(m->audioSourcesSFX.size(), 6u) << "the pool stays at its limit";
   w.step(75);  // the first five end; the seventh, on the first source, plays on

@@ -1,10 +1,9 @@
-#include "audio/BPMTick.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "audio/BPMTick.h"
 #include "engine/core/engine.h"
 #include "engine/log/log.h"
 

@@ -1,5 +1,3 @@
-#include "audio/MusicController.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -9,6 +7,7 @@
 #include <vector>
 
 #include "audio/AudioWorld.h"
+#include "audio/MusicController.h"
 #include "engine/log/log.h"
 
 using audiotest::AudioWorld;
@@ -416,10 +415,8 @@ TEST_F(MusicControllerTest, MissingOrBrokenAudioFailsTheRound) {
   };
   const std::string wav = audiotest::wav_bytes(2), junk = "this is not audio";
   const Case cases[] = {
-      {"missing file", false, nullptr, nullptr},
-      {"undecodable file", false, &junk, nullptr},
-      {"both tracks missing", true, nullptr, nullptr},
-      {"vocal track missing", true, &wav, nullptr},
+      {"missing file", false, nullptr, nullptr},       {"undecodable file", false, &junk, nullptr},
+      {"both tracks missing", true, nullptr, nullptr}, {"vocal track missing", true, &wav, nullptr},
       {"vocal track undecodable", true, &wav, &junk},
   };
   for (const Case& c : cases) {
@@ -507,7 +504,8 @@ TEST_F(MusicControllerTest, ATrackMuchShorterThanItsChartIsBroken) {
     double seconds;
     float timeEnd;  // what the catalogue says, 0: nothing
   };
-  for (const Refused& c : {Refused{"a built-in track cut short", 1.2, 0}, Refused{"shorter than the catalogue says", 21, 40}}) {
+  for (const Refused& c :
+       {Refused{"a built-in track cut short", 1.2, 0}, Refused{"shorter than the catalogue says", 21, 40}}) {
     SCOPED_TRACE(c.name);
     const std::string id = "r" + std::to_string(static_cast<int>(c.timeEnd));
     put_song(id, text, c.seconds);

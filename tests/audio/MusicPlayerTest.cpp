@@ -1,10 +1,9 @@
-#include "audio/MusicPlayer.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "audio/AudioWorld.h"
+#include "audio/MusicPlayer.h"
 #include "engine/log/log.h"
 
 using audiotest::AudioWorld;

@@ -23,8 +23,9 @@ class SoundComponentsTest : public ::testing::Test {
   SoundComponentsTest() {
     w.put_asset("Audio/se_bt_ok.wav", audiotest::wav_bytes(1));
     w.put_asset("Audio/ding.wav", audiotest::wav_bytes(1));
-    w.put_asset("bg_music_data.json",
-                R"({"notes": [[{"note_id": 60, "length": 0.5}], [{"note_id": 62, "length": 1}, {"note_id": 55}], [{"note_id": 64}]]})");
+    w.put_asset(
+        "bg_music_data.json",
+        R"({"notes": [[{"note_id": 60, "length": 0.5}], [{"note_id": 62, "length": 1}, {"note_id": 55}], [{"note_id": 64}]]})");
     ding = engine::load_clip_asset("Audio/ding");
   }
   AudioManager2* manager() { return AudioManager2::Instance(); }
@@ -36,9 +37,9 @@ TEST_F(SoundComponentsTest, BoxTriggerCountsPickTheirClip) {
   struct Case {
     int n, index;
   };
-  for (Case c : {Case{1, 0}, Case{5, 4}, Case{6, 5}, Case{9, 5}, Case{0, 5}, Case{-7, 5}, Case{10, 6}, Case{14, 6},
-                 Case{15, 7}, Case{19, 7}, Case{20, 8}, Case{29, 8}, Case{30, 9}, Case{39, 9}, Case{40, 10},
-                 Case{49, 10}, Case{50, 11}, Case{69, 11}, Case{70, 12}, Case{100000, 12}})
+  for (Case c : {Case{1, 0},   Case{5, 4},   Case{6, 5},   Case{9, 5},   Case{0, 5},   Case{-7, 5},     Case{10, 6},
+                 Case{14, 6},  Case{15, 7},  Case{19, 7},  Case{20, 8},  Case{29, 8},  Case{30, 9},     Case{39, 9},
+                 Case{40, 10}, Case{49, 10}, Case{50, 11}, Case{69, 11}, Case{70, 12}, Case{100000, 12}})
     EXPECT_EQ(GameSounds::BoxTriggerIndex(c.n), c.index) << c.n;
 }
 

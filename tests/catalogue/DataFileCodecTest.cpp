@@ -1,7 +1,5 @@
 // The bytes of a .dat file: lists written and read back, the record layout other writers of the
 // format use, and the bytes the reader refuses (each with one logged error and nothing else).
-#include "catalogue/DataFileCodec.h"
-
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -11,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "catalogue/DataFileCodec.h"
 #include "engine/log/log.h"
 #include "tests/catalogue/DataFileTestSongs.h"
 
@@ -128,9 +127,10 @@ TEST(DataFileCodecTest, ReadsTheSerialiserLayoutWithSpareRoomAndSharedStrings) {
 }
 
 TEST(DataFileCodecTest, ReadsSongRecordsByMemberName) {
-  const Bytes file = dotNetSongList("System.Collections.Generic.List`1[[Song, Assembly-CSharp, Version=0.0.0.0, "
-                                        "Culture=neutral, PublicKeyToken=null]]",
-                                    "online_1");
+  const Bytes file = dotNetSongList(
+      "System.Collections.Generic.List`1[[Song, Assembly-CSharp, Version=0.0.0.0, "
+      "Culture=neutral, PublicKeyToken=null]]",
+      "online_1");
   LogCapture capture;
   const auto songs = DataFileCodec::decodeSongList(file.v, SOURCE);
   ASSERT_TRUE(songs.has_value());
@@ -148,7 +148,13 @@ TEST(DataFileCodecTest, ReadsSongRecordsWrittenInPlaceWithTheirLibrary) {
   Bytes b;
   b.header();
   b.u8(12).i32(2).str("Tapfall");
-  b.u8(4).i32(1).str("System.Collections.Generic.List`1[[Song, Tapfall]]").i32(3).str("_items").str("_size").str("_version");
+  b.u8(4)
+      .i32(1)
+      .str("System.Collections.Generic.List`1[[Song, Tapfall]]")
+      .i32(3)
+      .str("_items")
+      .str("_size")
+      .str("_version");
   b.u8(4).u8(0).u8(0).str("Song[]").i32(2).u8(8).u8(8);
   b.u8(9).i32(3).i32(1).i32(1);
   b.u8(7).i32(3).u8(0).i32(1).i32(1).u8(4).str("Song").i32(2);
@@ -197,7 +203,8 @@ TEST(DataFileCodecTest, OtherTypeNamesAreRefused) {
   };
   std::vector<Case> cases = {
       {"list of Int32", renamed("System.Collections.Generic.List`1[[System.Int32, mscorlib]]")},
-      {"a dictionary", renamed("System.Collections.Generic.Dictionary`2[[System.String, mscorlib],[System.String, mscorlib]]")},
+      {"a dictionary",
+       renamed("System.Collections.Generic.Dictionary`2[[System.String, mscorlib],[System.String, mscorlib]]")},
       {"a delegate", renamed("System.DelegateSerializationHolder")},
       {"a list of another class", dotNetSongList("System.Collections.Generic.List`1[[Evil, Other]]", "x").v},
   };
@@ -268,7 +275,8 @@ TEST(DataFileCodecTest, GarbageAndBrokenReferencesAreRefused) {
       {"empty file", {}},
       {"text", {'h', 'e', 'l', 'l', 'o'}},
       {"header only", Bytes().header().u8(11).v},
-      {"dangling item", [] {
+      {"dangling item",
+       [] {
          Bytes b;
          b.header();
          b.u8(4).i32(1).str(LIST_OF_STRING).i32(3).str("_items").str("_size").str("_version");
@@ -276,7 +284,8 @@ TEST(DataFileCodecTest, GarbageAndBrokenReferencesAreRefused) {
          b.u8(17).i32(2).i32(1).u8(9).i32(77).u8(11);
          return b.v;
        }()},
-      {"duplicate id", [] {
+      {"duplicate id",
+       [] {
          Bytes b;
          b.header();
          b.u8(4).i32(1).str(LIST_OF_STRING).i32(3).str("_items").str("_size").str("_version");

@@ -1,5 +1,3 @@
-#include "catalogue/DataFileStore.h"
-
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -10,6 +8,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "catalogue/DataFileStore.h"
 #include "core/GameStatic.h"
 #include "core/TempPrefs.h"
 #include "engine/fs/files.h"

@@ -1,7 +1,6 @@
-#include "catalogue/PlayCounter.h"
-
 #include <gtest/gtest.h>
 
+#include "catalogue/PlayCounter.h"
 #include "core/GamePrefs.h"
 #include "core/TempPrefs.h"
 

@@ -1,7 +1,6 @@
-#include "catalogue/SettingController.h"
-
 #include <gtest/gtest.h>
 
+#include "catalogue/SettingController.h"
 #include "core/GamePrefs.h"
 #include "core/TempPrefs.h"
 

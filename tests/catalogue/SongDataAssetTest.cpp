@@ -1,7 +1,6 @@
-#include "catalogue/SongDataAsset.h"
-
 #include <gtest/gtest.h>
 
+#include "catalogue/SongDataAsset.h"
 #include "core/BuiltInSongs.h"
 #include "engine/fs/files.h"
 #include "engine/log/log.h"

@@ -1,7 +1,6 @@
-#include "catalogue/SongFactory.h"
-
 #include <gtest/gtest.h>
 
+#include "catalogue/SongFactory.h"
 #include "core/GamePrefs.h"
 #include "core/GameStatic.h"
 #include "engine/log/log.h"
@@ -51,7 +50,8 @@ TEST_F(SongFactoryTest, OnlineListEntryFillsItsFieldsAndDefaults) {
 TEST_F(SongFactoryTest, ServerRecordTakesTheStoredUnlockState) {
   GameStatic::setSongStatus("srv_1", 1);
   const auto song = SongFactory::fromServerRecord(
-      "srv_1", json::parse(R"({"song_id": "srv_1", "song_name": "Tên", "singer_name": "Người Hát", "is_online_song": true})"));
+      "srv_1",
+      json::parse(R"({"song_id": "srv_1", "song_name": "Tên", "singer_name": "Người Hát", "is_online_song": true})"));
   ASSERT_NE(song, nullptr);
   EXPECT_EQ(song->id, "srv_1");
   EXPECT_EQ(song->fileId, "srv_1");

@@ -1,10 +1,9 @@
-#include "characters/AnimatorHandler.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 
+#include "characters/AnimatorHandler.h"
 #include "engine/core/engine.h"
 #include "engine/log/log.h"
 #include "engine/scene/node.h"
@@ -49,7 +48,8 @@ struct World {
 TEST(AnimatorHandler, AOneShotRunsItsEndCallbackOnceAndSwitchesTheAnimatorOffAfterItsLastFrame) {
   World w;
   int ends = 0, nexts = 0;
-  w.handler->PlayWithNext("Shot", [&] { ++nexts; }, [&] { ++ends; });
+  w.handler->PlayWithNext(
+      "Shot", [&] { ++nexts; }, [&] { ++ends; });
   w.Frames(2);
   EXPECT_EQ(nexts, 1);
   EXPECT_EQ(ends, 0);

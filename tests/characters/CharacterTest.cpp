@@ -1,5 +1,3 @@
-#include "characters/Character.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -7,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "characters/Character.h"
 #include "characters/StageArt.h"
 #include "characters/StageCharacters.h"
 #include "core/GameConstants.h"
@@ -27,8 +26,7 @@ engine::Sprite Pic(std::string path) {
 
 // A controller that declares exactly `triggers` (and "IdleSpeed" when asked), with an idle clip
 // of 1 second (8 frames at 8 per second).
-std::shared_ptr<engine::AnimatorController> Declaring(const std::vector<std::string>& triggers,
-                                                      bool idleSpeed = true) {
+std::shared_ptr<engine::AnimatorController> Declaring(const std::vector<std::string>& triggers, bool idleSpeed = true) {
   auto c = std::make_shared<engine::AnimatorController>();
   engine::AnimationClip idle;
   idle.name = "idle";
@@ -325,7 +323,8 @@ TEST_F(StageCharacterTest, PosesPlayOutHoldsWaitForTheReleaseAndBeatsDoNotCutIn)
   c->MissTap(1);
   engine_.step_frames(1, dt);
   EXPECT_EQ(a->current_state_name(), "MissTap1");
-  EXPECT_EQ(c->spriteRenderer->sprite.path, stage_art::CharacterFramePath(stage_art::StageCharacter::JUNO, "miss_down", 0));
+  EXPECT_EQ(c->spriteRenderer->sprite.path,
+            stage_art::CharacterFramePath(stage_art::StageCharacter::JUNO, "miss_down", 0));
 }
 
 TEST(StageArtTest, EveryPictureTheStagesUseIsInTheAssets) {

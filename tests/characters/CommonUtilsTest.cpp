@@ -1,9 +1,8 @@
-#include "characters/CommonUtils.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
 
+#include "characters/CommonUtils.h"
 #include "engine/anim/animator.h"
 #include "engine/core/engine.h"
 #include "engine/scene/node.h"
@@ -37,9 +36,15 @@ TEST(CommonUtilsTest, FormatDurationTable) {
     int seconds;
     const char* text;
   };
-  const Case cases[] = {{0, "0sec"},       {59, "59sec"},        {61, "1m 1sec"},          {3600, "1h 0sec"},
-                        {3661, "1h 1m 1sec"}, {86400, "1d 0sec"}, {86400 + 3661, "1d 1h 1m 1sec"},
-                        {2 * 86400 + 59, "2d 59sec"}, {-5, "-5sec"}};
+  const Case cases[] = {{0, "0sec"},
+                        {59, "59sec"},
+                        {61, "1m 1sec"},
+                        {3600, "1h 0sec"},
+                        {3661, "1h 1m 1sec"},
+                        {86400, "1d 0sec"},
+                        {86400 + 3661, "1d 1h 1m 1sec"},
+                        {2 * 86400 + 59, "2d 59sec"},
+                        {-5, "-5sec"}};
   for (const Case& k : cases) {
     EXPECT_EQ(CommonUtils::FormatDuration(k.seconds), k.text) << k.seconds;
     EXPECT_EQ(CommonUtils::formatDuration(k.seconds), k.text) << k.seconds;

@@ -1,5 +1,3 @@
-#include "characters/Dialog.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -7,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "characters/Dialog.h"
 #include "characters/DialogBox.h"
 #include "core/BuiltInSongs.h"
 #include "engine/core/engine.h"
@@ -23,8 +22,9 @@ namespace fs = std::filesystem;
 class DialogTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    root_ = fs::temp_directory_path() / ("dialog_test_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                                         "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    root_ = fs::temp_directory_path() /
+            ("dialog_test_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
+             ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(root_);
     fs::create_directories(root_ / "assets" / "maps");
     fs::create_directories(root_ / "data");
@@ -142,7 +142,7 @@ TEST_F(DialogTest, LineEndsEmptyAndMalformedLinesNeverLeaveTheDialogueOpen) {
       {"crlf", "-rival:a\r\n-juno:b\r\n", {"a", "b"}, 0},
       {"nolf", "-rival:a\n-juno:b", {"a", "b"}, 0},
       {"malformed", "-rival:a\nno colon\n\n-\n-juno:b:c\n", {"a", "b:c"}, 3},
-      {"bom", "\xEF\xBB\xBFrival:a\n", {"a"}, 0},                     // a byte-order mark is the one letter dropped
+      {"bom", "\xEF\xBB\xBFrival:a\n", {"a"}, 0},  // a byte-order mark is the one letter dropped
       {"utf8", "\xC4\x90rival:\xC4\x90\xC3\xAAm\n", {"\xC4\x90\xC3\xAAm"}, 0},  // "Đ" dropped whole
       {"empty", "", {}, 0},
       {"blank", "\n", {}, 1},
@@ -155,7 +155,8 @@ TEST_F(DialogTest, LineEndsEmptyAndMalformedLinesNeverLeaveTheDialogueOpen) {
     bool finished = false;
     dialog_->Load(std::string("maps/") + c.name, [&] { finished = true; });
     int warnings = 0;
-    for (const engine::LogEntry& e : log.entries()) warnings += e.tag == "Dialog" && e.level == engine::LogLevel::WARNING;
+    for (const engine::LogEntry& e : log.entries())
+      warnings += e.tag == "Dialog" && e.level == engine::LogLevel::WARNING;
     EXPECT_EQ(warnings, c.warnings + (c.lines.empty() ? 1 : 0)) << "one per skipped line, and one for no line at all";
     for (const std::string& line : c.lines) {
       ASSERT_TRUE(Open());

@@ -1,7 +1,6 @@
-#include "characters/GameColors.h"
-
 #include <gtest/gtest.h>
 
+#include "characters/GameColors.h"
 #include "engine/core/engine.h"
 #include "engine/log/log.h"
 #include "engine/scene/node.h"
@@ -13,9 +12,9 @@ TEST(GameColorsTest, CountsPickTheirEntries) {
     int count;
     int index;
   };
-  const Case cases[] = {{1, 0},   {5, 4},   {6, 5},   {9, 5},   {0, 5},   {-3, 5},   {10, 6},
-                        {14, 6},  {15, 7},  {19, 7},  {20, 8},  {29, 8},  {30, 9},   {39, 9},
-                        {40, 10}, {49, 10}, {50, 11}, {69, 11}, {70, 12}, {99, 12},  {100, 13}, {5000, 13}};
+  const Case cases[] = {{1, 0},   {5, 4},   {6, 5},   {9, 5},   {0, 5},    {-3, 5},   {10, 6},  {14, 6},
+                        {15, 7},  {19, 7},  {20, 8},  {29, 8},  {30, 9},   {39, 9},   {40, 10}, {49, 10},
+                        {50, 11}, {69, 11}, {70, 12}, {99, 12}, {100, 13}, {5000, 13}};
   for (const Case& k : cases) EXPECT_EQ(GameColors::BoxColorIndex(k.count), k.index) << k.count;
 }
 

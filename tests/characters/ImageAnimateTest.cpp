@@ -1,11 +1,10 @@
-#include "characters/ImageAnimate.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <string>
 #include <vector>
 
+#include "characters/ImageAnimate.h"
 #include "engine/core/engine.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/node.h"
@@ -88,8 +87,8 @@ TEST_F(ImageAnimateTest, StopShowsTheLastFrameAndFreezes) {
 
 TEST_F(ImageAnimateTest, ALongFrameAdvancesOneFrameAndCarriesTheRest) {
   Make(false);
-  engine_.frame(DT);      // start
-  engine_.frame(0.3f);    // three frames' worth of time
+  engine_.frame(DT);    // start
+  engine_.frame(0.3f);  // three frames' worth of time
   EXPECT_EQ(sprite_->sprite.path, "f0");
   engine_.frame(0.001f);  // the carried time shows the next ones, one per engine frame
   EXPECT_EQ(sprite_->sprite.path, "f1");

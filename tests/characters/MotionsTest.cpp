@@ -1,11 +1,10 @@
-#include "characters/Motions.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 
 #include "characters/ImageAnimate.h"
+#include "characters/Motions.h"
 #include "characters/ShowAnimation.h"
 #include "engine/core/engine.h"
 #include "engine/log/log.h"

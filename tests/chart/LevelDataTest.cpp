@@ -1,5 +1,3 @@
-#include "chart/LevelData.h"
-
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <sys/stat.h>
@@ -10,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "chart/LevelData.h"
 #include "engine/fs/files.h"
 #include "engine/log/log.h"
 #include "support/short_keys_reference.h"
@@ -93,8 +92,8 @@ bool same_level(const LevelData& a, const LevelData& b) {
   return a.segments == b.segments && a.maxLength == b.maxLength && a.speedOffset == b.speedOffset &&
          a.minLength == b.minLength && a.numNote == b.numNote && a.scoreStar1 == b.scoreStar1 &&
          a.scoreStar2 == b.scoreStar2 && a.scoreStar3 == b.scoreStar3 && a.starNotes1 == b.starNotes1 &&
-         a.starNotes2 == b.starNotes2 && a.starNotes3 == b.starNotes3 && a.bpm == b.bpm &&
-         a.songName == b.songName && a.singer == b.singer && a.songId == b.songId;
+         a.starNotes2 == b.starNotes2 && a.starNotes3 == b.starNotes3 && a.bpm == b.bpm && a.songName == b.songName &&
+         a.singer == b.singer && a.songId == b.songId;
 }
 
 // A table holds the game's own key names and any other key alike: copies keep their keys when
@@ -183,11 +182,21 @@ TEST_F(LevelDataTest, ShortKeyExpansionMatchesTheReplacementsInOrder) {
     const char* expected;
   };
   const Case cases[] = {
-      {"a1", "singer"},          {"b1", "start_time"},   {"c1", "min_length"},   {"d1", "max_length"},
-      {"e1", "num_note"},        {"f1", "playerSection"}, {"g1", "track_1"},     {"h1", "note_id"},
-      {"i1", "sub_size_y"},      {"k1", "size_y"},       {"l1", "extra_notes"},  {"n1", "length"},
-      {"o1", "notes"},           {"p1", "num"},
-      {"\"Ra1n\"", "\"Rsingern\""},  // values change too
+      {"a1", "singer"},
+      {"b1", "start_time"},
+      {"c1", "min_length"},
+      {"d1", "max_length"},
+      {"e1", "num_note"},
+      {"f1", "playerSection"},
+      {"g1", "track_1"},
+      {"h1", "note_id"},
+      {"i1", "sub_size_y"},
+      {"k1", "size_y"},
+      {"l1", "extra_notes"},
+      {"n1", "length"},
+      {"o1", "notes"},
+      {"p1", "num"},
+      {"\"Ra1n\"", "\"Rsingern\""},    // values change too
       {"A1 J1", "A1 J1"},              // capitals stay
       {"j1 m1 q1 z1", "j1 m1 q1 z1"},  // no short form
       {"a1a1", "singersinger"},
@@ -268,9 +277,9 @@ TEST_F(LevelDataTest, StarNoteThresholdsAreShareOfNumNote) {
 TEST_F(LevelDataTest, ValuesAreCoercedByTheirKeysType) {
   struct Case {
     const char* value;
-    int asInt;      // read as a section's "num" (top-level numbers have ranges of their own)
-    float asFloat;  // read as a section's "size_y"
-    bool asBool;    // read as a section's "playerSection"
+    int asInt;           // read as a section's "num" (top-level numbers have ranges of their own)
+    float asFloat;       // read as a section's "size_y"
+    bool asBool;         // read as a section's "playerSection"
     const char* asText;  // read as "songName"
   };
   const Case cases[] = {
@@ -293,16 +302,16 @@ TEST_F(LevelDataTest, ValuesAreCoercedByTheirKeysType) {
       {"null", 0, 0.0f, false, ""},
       {"[1]", 0, 0.0f, false, "[1]"},
       {R"({"a": 1})", 0, 0.0f, false, R"({"a":1})"},
-      {"1e20", 0, 1e20f, false, "1e+20"},   // past what an int holds
-      {"1e39", 0, 0.0f, false, "1e+39"},    // past what a float holds
+      {"1e20", 0, 1e20f, false, "1e+20"},  // past what an int holds
+      {"1e39", 0, 0.0f, false, "1e+39"},   // past what a float holds
       {"-2147483648", -2147483647 - 1, -2147483648.0f, false, "-2147483648"},
       {"2147483648", 0, 2147483648.0f, false, "2147483648"},
       {"18446744073709551615", 0, 1.8446744e19f, false, "18446744073709551615"},
   };
   for (const Case& c : cases) {
     const std::string v = c.value;
-    auto l = parse(R"({"songName": )" + v + R"(, "track_1": [{"notes": [[{"playerSection": )" + v +
-                   R"(, "num": )" + v + R"(, "size_y": )" + v + R"(, "notes": [], "extra_notes": []}]]}]})");
+    auto l = parse(R"({"songName": )" + v + R"(, "track_1": [{"notes": [[{"playerSection": )" + v + R"(, "num": )" + v +
+                   R"(, "size_y": )" + v + R"(, "notes": [], "extra_notes": []}]]}]})");
     ASSERT_TRUE(l);
     EXPECT_EQ(l->segments[0].notes[0][0].GetInt("num"), c.asInt) << v;
     EXPECT_FLOAT_EQ(l->segments[0].notes[0][0].GetFloat("size_y"), c.asFloat) << v;

@@ -1,9 +1,9 @@
-#include "chart/NoteText.h"
-
 #include <gtest/gtest.h>
 
 #include <array>
 #include <cstdint>
+
+#include "chart/NoteText.h"
 
 namespace {
 

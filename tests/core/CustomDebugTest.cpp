@@ -1,9 +1,8 @@
-#include "core/CustomDebug.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "core/CustomDebug.h"
 #include "engine/log/log.h"
 
 using engine::LogCapture;

@@ -1,5 +1,3 @@
-#include "core/CustomFSMManager.h"
-
 #include <gtest/gtest.h>
 
 #include <any>
@@ -7,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/CustomFSMManager.h"
 #include "engine/core/engine.h"
 #include "engine/log/log.h"
 
@@ -24,7 +23,8 @@ struct EnumTraits<Phase> {
 enum class Other : int32_t { First = 0, Second = 1 };
 template <>
 struct EnumTraits<Other> {
-  static constexpr std::array values{EnumEntry<Other>{"First", Other::First}, EnumEntry<Other>{"Second", Other::Second}};
+  static constexpr std::array values{EnumEntry<Other>{"First", Other::First},
+                                     EnumEntry<Other>{"Second", Other::Second}};
 };
 
 // No value 0, and a negative value that sorts last when taken as unsigned.
@@ -38,9 +38,12 @@ namespace {
 
 const char* name_of(Phase p) {
   switch (p) {
-    case Phase::Idle: return "Idle";
-    case Phase::Run: return "Run";
-    case Phase::Stop: return "Stop";
+    case Phase::Idle:
+      return "Idle";
+    case Phase::Run:
+      return "Run";
+    case Phase::Stop:
+      return "Stop";
   }
   return "?";
 }
@@ -169,39 +172,87 @@ struct ChangeCase {
 const std::vector<ChangeCase>& change_cases() {
   using S = Step;
   static const std::vector<ChangeCase> cases = {
-      {"FirstChangeRunsTheExitOfStateZero", false, false, {{S::CHANGE, Phase::Run}},
-       {"exit Idle -> Run p=none", "enter Run <- Idle p=none"}, Phase::Run, 0},
-      {"ExitGetsTheNewStateEnterGetsThePrevious", false, false, {{S::CHANGE, Phase::Run}, {S::CHANGE, Phase::Stop}},
+      {"FirstChangeRunsTheExitOfStateZero",
+       false,
+       false,
+       {{S::CHANGE, Phase::Run}},
+       {"exit Idle -> Run p=none", "enter Run <- Idle p=none"},
+       Phase::Run,
+       0},
+      {"ExitGetsTheNewStateEnterGetsThePrevious",
+       false,
+       false,
+       {{S::CHANGE, Phase::Run}, {S::CHANGE, Phase::Stop}},
        {"exit Idle -> Run p=none", "enter Run <- Idle p=none", "exit Run -> Stop p=none", "base enter Stop <- Run"},
-       Phase::Stop, 0},
-      {"ParametersReachBothHandlers", false, false, {{S::CHANGE_WITH_PARAMS, Phase::Run}},
-       {"exit Idle -> Run p=2", "enter Run <- Idle p=2"}, Phase::Run, 0},
-      {"ChangingToTheCurrentStateRunsItsHandlersAgainAndResetsTime", false, false,
+       Phase::Stop,
+       0},
+      {"ParametersReachBothHandlers",
+       false,
+       false,
+       {{S::CHANGE_WITH_PARAMS, Phase::Run}},
+       {"exit Idle -> Run p=2", "enter Run <- Idle p=2"},
+       Phase::Run,
+       0},
+      {"ChangingToTheCurrentStateRunsItsHandlersAgainAndResetsTime",
+       false,
+       false,
        {{S::CHANGE, Phase::Run}, {S::UPDATE, Phase::Idle, 0.5f}, {S::CHANGE, Phase::Run}},
        {"exit Idle -> Run p=none", "enter Run <- Idle p=none", "update Run 0.50", "exit Run -> Run p=none",
         "enter Run <- Run p=none"},
-       Phase::Run, 0},
-      {"WrongShapeHandlerDoesNothing", false, false, {{S::CHANGE, Phase::Run}, {S::CHANGE, Phase::Idle}},
-       {"exit Idle -> Run p=none", "enter Run <- Idle p=none", "exit Run -> Idle p=none"}, Phase::Idle, 0},
-      {"UpdateAddsItsStepToTheStateTime", false, false,
+       Phase::Run,
+       0},
+      {"WrongShapeHandlerDoesNothing",
+       false,
+       false,
+       {{S::CHANGE, Phase::Run}, {S::CHANGE, Phase::Idle}},
+       {"exit Idle -> Run p=none", "enter Run <- Idle p=none", "exit Run -> Idle p=none"},
+       Phase::Idle,
+       0},
+      {"UpdateAddsItsStepToTheStateTime",
+       false,
+       false,
        {{S::CHANGE, Phase::Run}, {S::UPDATE, Phase::Idle, 0.25f}, {S::UPDATE, Phase::Idle, 0.25f}},
-       {"exit Idle -> Run p=none", "enter Run <- Idle p=none", "update Run 0.25", "update Run 0.25"}, Phase::Run,
+       {"exit Idle -> Run p=none", "enter Run <- Idle p=none", "update Run 0.25", "update Run 0.25"},
+       Phase::Run,
        0.5f},
-      {"UpdateReturningTrueHoldsTheStateTime", false, true, {{S::CHANGE, Phase::Run}, {S::UPDATE, Phase::Idle, 0.25f}},
-       {"exit Idle -> Run p=none", "enter Run <- Idle p=none", "update Run 0.25"}, Phase::Run, 0},
-      {"StaticHandlerIsNotFoundAndTimeStillGrows", false, false,
+      {"UpdateReturningTrueHoldsTheStateTime",
+       false,
+       true,
+       {{S::CHANGE, Phase::Run}, {S::UPDATE, Phase::Idle, 0.25f}},
+       {"exit Idle -> Run p=none", "enter Run <- Idle p=none", "update Run 0.25"},
+       Phase::Run,
+       0},
+      {"StaticHandlerIsNotFoundAndTimeStillGrows",
+       false,
+       false,
        {{S::CHANGE, Phase::Stop}, {S::UPDATE, Phase::Idle, 0.5f}},
-       {"exit Idle -> Stop p=none", "base enter Stop <- Idle"}, Phase::Stop, 0.5f},
-      {"AutoUpdateStepsEachFrameAndIgnoresManualSteps", true, false,
+       {"exit Idle -> Stop p=none", "base enter Stop <- Idle"},
+       Phase::Stop,
+       0.5f},
+      {"AutoUpdateStepsEachFrameAndIgnoresManualSteps",
+       true,
+       false,
        {{S::CHANGE, Phase::Run}, {S::UPDATE, Phase::Idle, 1.0f}, {S::FRAMES, Phase::Idle, 2}},
-       {"exit Idle -> Run p=none", "enter Run <- Idle p=none", "update Run 0.10", "update Run 0.10"}, Phase::Run,
+       {"exit Idle -> Run p=none", "enter Run <- Idle p=none", "update Run 0.10", "update Run 0.10"},
+       Phase::Run,
        0.2f},
-      {"StopUpdateHaltsTheFrameStep", true, false,
+      {"StopUpdateHaltsTheFrameStep",
+       true,
+       false,
        {{S::CHANGE, Phase::Run}, {S::STOP, Phase::Idle, 1}, {S::FRAMES, Phase::Idle, 3}},
-       {"exit Idle -> Run p=none", "enter Run <- Idle p=none"}, Phase::Run, 0},
-      {"ManualStepsIgnoreStopUpdateAndFramesDoNotStep", false, false,
-       {{S::CHANGE, Phase::Run}, {S::STOP, Phase::Idle, 1}, {S::UPDATE, Phase::Idle, 0.5f}, {S::FRAMES, Phase::Idle, 3}},
-       {"exit Idle -> Run p=none", "enter Run <- Idle p=none", "update Run 0.50"}, Phase::Run, 0.5f},
+       {"exit Idle -> Run p=none", "enter Run <- Idle p=none"},
+       Phase::Run,
+       0},
+      {"ManualStepsIgnoreStopUpdateAndFramesDoNotStep",
+       false,
+       false,
+       {{S::CHANGE, Phase::Run},
+        {S::STOP, Phase::Idle, 1},
+        {S::UPDATE, Phase::Idle, 0.5f},
+        {S::FRAMES, Phase::Idle, 3}},
+       {"exit Idle -> Run p=none", "enter Run <- Idle p=none", "update Run 0.50"},
+       Phase::Run,
+       0.5f},
   };
   return cases;
 }
@@ -218,11 +269,21 @@ TEST_F(CustomFSMManagerTest, ChangesAndStepsRunTheRightHandlers) {
     const FsmParams params{{"speed", 2}};
     for (const Step& s : c.steps) {
       switch (s.kind) {
-        case Step::CHANGE: fsm->StateMachineChange(s.state); break;
-        case Step::CHANGE_WITH_PARAMS: fsm->StateMachineChange(s.state, &params); break;
-        case Step::UPDATE: fsm->StateMachineUpdate(s.amount); break;
-        case Step::FRAMES: engine_.step_frames(static_cast<int>(s.amount), 0.1f); break;
-        case Step::STOP: fsm->SetStopUpdate(s.amount != 0); break;
+        case Step::CHANGE:
+          fsm->StateMachineChange(s.state);
+          break;
+        case Step::CHANGE_WITH_PARAMS:
+          fsm->StateMachineChange(s.state, &params);
+          break;
+        case Step::UPDATE:
+          fsm->StateMachineUpdate(s.amount);
+          break;
+        case Step::FRAMES:
+          engine_.step_frames(static_cast<int>(s.amount), 0.1f);
+          break;
+        case Step::STOP:
+          fsm->SetStopUpdate(s.amount != 0);
+          break;
       }
     }
     EXPECT_EQ(calls_, c.calls);
@@ -265,9 +326,9 @@ TEST_F(CustomFSMManagerTest, LookupWalksTheBaseChainAndChecksTheShape) {
   EXPECT_FALSE(CustomFSMManager::CreateDelegate<bool(float)>(owner_, "NoSuchHandler"));
   EXPECT_TRUE(capture.entries().empty()) << "a missing handler is silent";
   EXPECT_FALSE(CustomFSMManager::CreateDelegate<void(Phase, const FsmParams*)>(owner_, "StateMachineUpdate_Run"));
-  ASSERT_EQ(capture.count(LogLevel::ERROR,
-                          "CustomFSMManager::CreateDelegate method not compatible StateMachineUpdate_Run "),
-            1);
+  ASSERT_EQ(
+      capture.count(LogLevel::ERROR, "CustomFSMManager::CreateDelegate method not compatible StateMachineUpdate_Run "),
+      1);
   EXPECT_NE(capture.entries()[0].message.find("bool (float)"), std::string::npos) << capture.entries()[0].message;
 }
 

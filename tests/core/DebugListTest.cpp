@@ -1,5 +1,3 @@
-#include "core/DebugList.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/DebugList.h"
 #include "core/GamePrefs.h"
 #include "core/GameStatic.h"
 #include "core/ILevelFlow.h"
@@ -118,7 +117,7 @@ struct NotDieCase {
 
 TEST_F(DebugListTest, KcSwitchesTheNoDeathMode) {
   const NotDieCase cases[] = {
-      {"kc 0", true, true}, {"kc 1", true, true}, {"kc -1", true, false},
+      {"kc 0", true, true},  {"kc 1", true, true},  {"kc -1", true, false},
       {"kc 0", false, true}, {"kc 1", false, true}, {"kc -1", false, false},
   };
   for (const NotDieCase& c : cases) {

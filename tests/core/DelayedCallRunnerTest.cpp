@@ -1,10 +1,9 @@
-#include "core/DelayedCallRunner.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <vector>
 
+#include "core/DelayedCallRunner.h"
 #include "engine/core/engine.h"
 #include "engine/scene/scene_registry.h"
 

@@ -1,7 +1,6 @@
-#include "core/FSMMSampleController.h"
-
 #include <gtest/gtest.h>
 
+#include "core/FSMMSampleController.h"
 #include "engine/core/engine.h"
 #include "engine/log/log.h"
 

@@ -1,11 +1,10 @@
-#include "core/FieldAttributeFinder.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "core/FieldAttributeFinder.h"
 #include "core/NotNullMarker.h"
 
 namespace field_test {

@@ -1,9 +1,8 @@
-#include "core/GameBehaviour.h"
-
 #include <gtest/gtest.h>
 
 #include <functional>
 
+#include "core/GameBehaviour.h"
 #include "engine/core/engine.h"
 
 namespace {

@@ -1,10 +1,9 @@
-#include "core/GameConstants.h"
-
 #include <gtest/gtest.h>
 
 #include <set>
 #include <string>
 
+#include "core/GameConstants.h"
 #include "engine/platform/app_services.h"
 
 namespace {
@@ -77,20 +76,34 @@ TEST(GameConstantsTest, ColoursAndTheDerivedPairFromTheBuiltInMainColour) {
 TEST(GameConstantsTest, RemoteKeysNameTheirEntriesInReadingOrder) {
   using GC = GameConstants;
   const std::vector<std::pair<std::string, GC::Field>> expected = {
-      {"maColor", &GC::MAIN_COLOR},          {"disColor", &GC::DISABLE_COLOR},
-      {"brColor", &GC::BRIGHT_COLOR},        {"buColor", &GC::BUTTON_COLOR},
-      {"daColor", &GC::DARK_COLOR},          {"NATUSONG", &GC::ADS_TO_UNLOCK_SONG},
-      {"NSTUSONG", &GC::STARS_TO_UNLOCK_SONG}, {"NTPGCSADS", &GC::MIN_SONGS_FOR_ADS},
-      {"TBTAVIDEO", &GC::ADS_GAP_SHORT},     {"TBTAVIDEO2", &GC::ADS_GAP_LONG},
-      {"NTPGCSRATE", &GC::NUM_PLAY_TO_SHOW_RATE}, {"MNBGEN", &GC::MAX_NUMBER_BOX_GENERATE},
-      {"TPGSCSA", &GC::MIN_LAUNCHES_FOR_START_ADS}, {"MAXHEL", &GC::MAX_HEALTH},
-      {"MAXHLNC", &GC::MAX_HOLD_LENGTH},     {"HINSAM", &GC::HEALTH_INCREASE},
-      {"HDCSAM", &GC::HEALTH_DECREASE},      {"ISOPNINTU", &GC::OPPONENT_NOTES_IN_TUTORIAL},
-      {"ISSHADSPU", &GC::SHOW_SERVER_BANNER}, {"ISSHOWCHAR", &GC::SHOW_CHARACTERS},
-      {"DBSPEED", &GC::DEFAULT_BOX_SPEED},   {"DBSIZE", &GC::DEFAULT_BOX_SIZE},
-      {"DTPMUSIC", &GC::MUSIC_DELAY_OFFSET}, {"DTCDEF", &GC::DEFAULT_DELAY_OFFSET},
-      {"MINTCF", &GC::MIN_TIME_CHANGE_FOCUS}, {"MINDCF", &GC::MIN_DISTANCE_CHANGE_FOCUS},
-      {"OBOXT", &GC::TOUCH_LINE_OFFSET},     {"LINEPOSY", &GC::LINE_POSITION_Y},
+      {"maColor", &GC::MAIN_COLOR},
+      {"disColor", &GC::DISABLE_COLOR},
+      {"brColor", &GC::BRIGHT_COLOR},
+      {"buColor", &GC::BUTTON_COLOR},
+      {"daColor", &GC::DARK_COLOR},
+      {"NATUSONG", &GC::ADS_TO_UNLOCK_SONG},
+      {"NSTUSONG", &GC::STARS_TO_UNLOCK_SONG},
+      {"NTPGCSADS", &GC::MIN_SONGS_FOR_ADS},
+      {"TBTAVIDEO", &GC::ADS_GAP_SHORT},
+      {"TBTAVIDEO2", &GC::ADS_GAP_LONG},
+      {"NTPGCSRATE", &GC::NUM_PLAY_TO_SHOW_RATE},
+      {"MNBGEN", &GC::MAX_NUMBER_BOX_GENERATE},
+      {"TPGSCSA", &GC::MIN_LAUNCHES_FOR_START_ADS},
+      {"MAXHEL", &GC::MAX_HEALTH},
+      {"MAXHLNC", &GC::MAX_HOLD_LENGTH},
+      {"HINSAM", &GC::HEALTH_INCREASE},
+      {"HDCSAM", &GC::HEALTH_DECREASE},
+      {"ISOPNINTU", &GC::OPPONENT_NOTES_IN_TUTORIAL},
+      {"ISSHADSPU", &GC::SHOW_SERVER_BANNER},
+      {"ISSHOWCHAR", &GC::SHOW_CHARACTERS},
+      {"DBSPEED", &GC::DEFAULT_BOX_SPEED},
+      {"DBSIZE", &GC::DEFAULT_BOX_SIZE},
+      {"DTPMUSIC", &GC::MUSIC_DELAY_OFFSET},
+      {"DTCDEF", &GC::DEFAULT_DELAY_OFFSET},
+      {"MINTCF", &GC::MIN_TIME_CHANGE_FOCUS},
+      {"MINDCF", &GC::MIN_DISTANCE_CHANGE_FOCUS},
+      {"OBOXT", &GC::TOUCH_LINE_OFFSET},
+      {"LINEPOSY", &GC::LINE_POSITION_Y},
       {"MINTSOAMN", &GC::MIN_TIME_SHOW_OPPONENT_NOTE},
   };
   const auto& entries = GC::remoteEntries();

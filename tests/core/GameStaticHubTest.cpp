@@ -8,8 +8,8 @@
 
 #include "core/GameConstants.h"
 #include "core/GamePrefs.h"
-#include "core/LaunchCount.h"
 #include "core/GameStatic.h"
+#include "core/LaunchCount.h"
 #include "core/TempPrefs.h"
 #include "engine/core/engine.h"
 #include "engine/fs/files.h"
@@ -111,13 +111,28 @@ TEST_F(HubTest, ReadinessChecksTheFilesTheLoadersRead) {
     std::vector<std::string> missing;  ///< empty: ready
   };
   const std::vector<Case> cases = {
-      {"shipped song with vocals", true, true, false, {},
-       {"Level/track.json", "MusicData/track_Backing.mp3", "MusicData/track_Vocals.mp3"}, {}},
+      {"shipped song with vocals",
+       true,
+       true,
+       false,
+       {},
+       {"Level/track.json", "MusicData/track_Backing.mp3", "MusicData/track_Vocals.mp3"},
+       {}},
       {"downloaded song without vocals", true, false, false, {"track.json", "MusicData/track.mp3"}, {}, {}},
       {"generated online song", false, true, true, {}, {}, {}},
-      {"vocal track missing", true, true, false, {}, {"Level/track.json", "MusicData/track_Backing.mp3"},
+      {"vocal track missing",
+       true,
+       true,
+       false,
+       {},
+       {"Level/track.json", "MusicData/track_Backing.mp3"},
        {"MusicData/track_Vocals.mp3"}},
-      {"a single file is not the two tracks", true, true, false, {}, {"Level/track.json", "MusicData/track.mp3"},
+      {"a single file is not the two tracks",
+       true,
+       true,
+       false,
+       {},
+       {"Level/track.json", "MusicData/track.mp3"},
        {"MusicData/track_Backing.mp3", "MusicData/track_Vocals.mp3"}},
       {"note file missing", true, false, false, {}, {"MusicData/track.mp3"}, {"Level/track.json"}},
   };

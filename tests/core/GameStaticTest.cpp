@@ -1,5 +1,3 @@
-#include "core/GameStatic.h"
-
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -14,6 +12,7 @@
 
 #include "core/GameConstants.h"
 #include "core/GamePrefs.h"
+#include "core/GameStatic.h"
 #include "core/TempPrefs.h"
 #include "engine/fs/files.h"
 #include "engine/log/log.h"
@@ -42,9 +41,12 @@ struct FlagCase {
 
 bool expected(Rule rule, int v) {
   switch (rule) {
-    case Rule::EQUALS_1: return v == 1;
-    case Rule::ABOVE_0: return v > 0;
-    case Rule::NOT_0: return v != 0;
+    case Rule::EQUALS_1:
+      return v == 1;
+    case Rule::ABOVE_0:
+      return v > 0;
+    case Rule::NOT_0:
+      return v != 0;
   }
   return false;
 }
@@ -139,16 +141,23 @@ TEST_F(GameStaticTest, EverySetterIsOnDiskWhenItReturns) {
       {"setSongName", [] { GameStatic::setSongName("b", "Bài Ca"); }, {{"song_name_b", std::string("Bài Ca")}}},
       {"setSingerName", [] { GameStatic::setSingerName("b", "Ca Sĩ"); }, {{"singer_name_b", std::string("Ca Sĩ")}}},
       {"saveHighScore", [] { GameStatic::saveHighScore("week-1", 50); }, {{"high_score_week-1", 50}}},
-      {"saveHighScoreStar", [] { GameStatic::saveHighScoreStar("mode-story", 2); }, {{"high_score_star_mode-story", 2}}},
+      {"saveHighScoreStar",
+       [] { GameStatic::saveHighScoreStar("mode-story", 2); },
+       {{"high_score_star_mode-story", 2}}},
       {"saveHighNumber", [] { GameStatic::saveHighNumber(9); }, {{"high_number", 9}}},
       {"setTotalNumberSongUnlock", [] { GameStatic::setTotalNumberSongUnlock(4); }, {{"total_number_song_unlock", 4}}},
-      {"countTotalNumberSongUnlock", [] { GameStatic::countTotalNumberSongUnlock(); }, {{"total_number_song_unlock", 1}}},
-      {"setListLastSongsUnlock", [] { GameStatic::setListLastSongsUnlock("a,b"); }, {{"last_songs_unlock", std::string("a,b")}}},
+      {"countTotalNumberSongUnlock",
+       [] { GameStatic::countTotalNumberSongUnlock(); },
+       {{"total_number_song_unlock", 1}}},
+      {"setListLastSongsUnlock",
+       [] { GameStatic::setListLastSongsUnlock("a,b"); },
+       {{"last_songs_unlock", std::string("a,b")}}},
       {"setLastSongsUnlock", [] { GameStatic::setLastSongsUnlock("a"); }, {{"last_songs_unlock", std::string("a")}}},
       {"setLastSongID", [] { GameStatic::setLastSongID("b"); }, {{"last_song_id", std::string("b")}}},
       {"setListNewSong", [] { GameStatic::setListNewSong("a,b"); }, {{"list_new_song_id", std::string("a,b")}}},
       {"setListSongsExtra", [] { GameStatic::setListSongsExtra("a"); }, {{"list_song_extra_id", std::string("a")}}},
-      {"addSongExtra", [] { GameStatic::addSongExtra("a"); },
+      {"addSongExtra",
+       [] { GameStatic::addSongExtra("a"); },
        {{"list_song_extra_id", std::string("a")}, {"recent_add_new_songs", 1}}},
       {"SetRecentAddNewSongsFlag", [] { GameStatic::SetRecentAddNewSongsFlag(1); }, {{"recent_add_new_songs", 1}}},
       {"setListSongVersion", [] { GameStatic::setListSongVersion(7); }, {{"list_song_version", 7}}},
@@ -160,12 +169,15 @@ TEST_F(GameStaticTest, EverySetterIsOnDiskWhenItReturns) {
       {"addDiamond", [] { GameStatic::addDiamond(-3); }, {{"num_diamond", -3}}},
       {"unLockBall", [] { GameStatic::unLockBall(2); }, {{"unlock_ball_2", 1}}},
       {"saveBallSelected", [] { GameStatic::saveBallSelected(2); }, {{"ball_id", 2}}},
-      {"logBuyCoin", [] { GameStatic::logBuyCoin("p", 1, 2, "t"); },
+      {"logBuyCoin",
+       [] { GameStatic::logBuyCoin("p", 1, 2, "t"); },
        {{"log_buy_coin_data", std::string(R"([{"pack_id":"p","coin_add":1,"player_coin":2,"transaction_id":"t"}])")}}},
       {"saveGameData", [] { GameStatic::saveGameData("x"); }, {{"game_data", std::string("x")}}},
       {"setGameConfig", [] { GameStatic::setGameConfig("c"); }, {{"game_config", std::string("c")}}},
       {"SetGameConfig", [] { GameStatic::SetGameConfig("d"); }, {{"game_config", std::string("d")}}},
-      {"setOneSignalPlayerID", [] { GameStatic::setOneSignalPlayerID("o"); }, {{"one_signal_player_id", std::string("o")}}},
+      {"setOneSignalPlayerID",
+       [] { GameStatic::setOneSignalPlayerID("o"); },
+       {{"one_signal_player_id", std::string("o")}}},
   };
   for (const auto& c : cases) {
     PrefsOnDisk store;
@@ -206,12 +218,18 @@ TEST_F(GameStaticTest, BestValuesMustBeatTheStoredOneStrictly) {
     std::vector<BestStep> steps;
   };
   const std::vector<Walk> walks = {
-      {"score", [](int v) { return GameStatic::saveHighScore("b", v); }, [] { return GameStatic::getHighScore("b"); },
+      {"score",
+       [](int v) { return GameStatic::saveHighScore("b", v); },
+       [] { return GameStatic::getHighScore("b"); },
        {{0, false, 0}, {-5, false, 0}, {10, true, 10}, {10, false, 10}, {9, false, 10}, {11, true, 11}}},
-      {"stars", [](int v) { return GameStatic::saveHighScoreStar("b", v); },
-       [] { return GameStatic::getHighScoreStar("b"); }, {{0, false, 0}, {7, true, 3}, {3, false, 3}, {2, false, 3}}},
-      {"stars from 1", [](int v) { return GameStatic::saveHighScoreStar("c", v); },
-       [] { return GameStatic::getHighScoreStar("c"); }, {{1, true, 1}, {4, true, 3}}},
+      {"stars",
+       [](int v) { return GameStatic::saveHighScoreStar("b", v); },
+       [] { return GameStatic::getHighScoreStar("b"); },
+       {{0, false, 0}, {7, true, 3}, {3, false, 3}, {2, false, 3}}},
+      {"stars from 1",
+       [](int v) { return GameStatic::saveHighScoreStar("c", v); },
+       [] { return GameStatic::getHighScoreStar("c"); },
+       {{1, true, 1}, {4, true, 3}}},
       {"number", GameStatic::saveHighNumber, GameStatic::getHighNumber, {{0, false, 0}, {3, true, 3}, {2, false, 3}}},
   };
   for (const auto& walk : walks) {
@@ -229,13 +247,7 @@ TEST_F(GameStaticTest, BestValuesMustBeatTheStoredOneStrictly) {
 
 TEST_F(GameStaticTest, IdListTextsSplitIntoIdsWithoutEmptyOnes) {
   const std::vector<std::pair<std::string, std::vector<std::string>>> cases = {
-      {"", {}},
-      {"a", {"a"}},
-      {"a,b", {"a", "b"}},
-      {"a,b,", {"a", "b"}},
-      {",a", {"a"}},
-      {"a,,b", {"a", "b"}},
-      {",", {}},
+      {"", {}}, {"a", {"a"}}, {"a,b", {"a", "b"}}, {"a,b,", {"a", "b"}}, {",a", {"a"}}, {"a,,b", {"a", "b"}}, {",", {}},
   };
   for (const auto& [text, ids] : cases) {
     GameStatic::setListNewSong(text);
@@ -296,7 +308,8 @@ TEST_F(GameStaticTest, PurchaseLogKeepsEveryEntryInOrderAsCompactJson) {
 }
 
 TEST_F(GameStaticTest, ADamagedPurchaseLogStartsAFreshOneWithALoggedError) {
-  for (const char* stored : {"not json", "{\"pack_id\":1}", "[1,2", "[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]"}) {
+  for (const char* stored : {"not json", "{\"pack_id\":1}", "[1,2",
+                             "[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]"}) {
     GamePrefs().set_string("log_buy_coin_data", stored);
     LogCapture capture;
     EXPECT_TRUE(GameStatic::getLogBuyCoinData().empty()) << stored;
@@ -412,7 +425,8 @@ TEST_F(GameStaticTest, ARoundsScoreAndStarsAreStoredTogetherWhateverTheMomentOfA
     if (child == 0) {
       openGamePrefs(path);
       // Every round end offers a better score with its own stars, on a song of its own.
-      for (int i = 0;; ++i) GameStatic::saveRoundBest("s" + std::to_string(round) + "_" + std::to_string(i), 100 + i, 1 + i % 3);
+      for (int i = 0;; ++i)
+        GameStatic::saveRoundBest("s" + std::to_string(round) + "_" + std::to_string(i), 100 + i, 1 + i % 3);
     }
     ::usleep(static_cast<useconds_t>(2000 + std::rand() % 15000));
     ::kill(child, SIGKILL);

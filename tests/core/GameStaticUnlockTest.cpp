@@ -63,8 +63,8 @@ TEST_F(UnlockTest, PriceWalksFollowTheTablesInRowOrder) {
     int ads;
     int stars;
   };
-  for (const Price& p : std::vector<Price>{{-3, 1, 1}, {0, 1, 1}, {1, 3, 3}, {2, 3, 3}, {99998, 3, 3}, {99999, 3, 3},
-                                           {1000000, 3, 3}}) {
+  for (const Price& p :
+       std::vector<Price>{{-3, 1, 1}, {0, 1, 1}, {1, 3, 3}, {2, 3, 3}, {99998, 3, 3}, {99999, 3, 3}, {1000000, 3, 3}}) {
     EXPECT_EQ(GameStatic::getNumberAdsNeedToUnLock(p.unlocked), p.ads) << p.unlocked << " unlocked";
     EXPECT_EQ(GameStatic::getNumberStarNeedToUnLock(p.unlocked), p.stars) << p.unlocked << " unlocked";
   }
@@ -86,9 +86,9 @@ TEST_F(UnlockTest, PastTheLastRowThePriceIsTheRemoteTunedDefault) {
 struct PassCase {
   const char* what;
   std::vector<std::string> ids;
-  std::vector<int> stars;   ///< best stars stored per song before the pass
-  std::vector<int> ads;     ///< adverts watched per song
-  std::string before;       ///< stored statuses before the pass
+  std::vector<int> stars;  ///< best stars stored per song before the pass
+  std::vector<int> ads;    ///< adverts watched per song
+  std::string before;      ///< stored statuses before the pass
   std::string after;
 };
 
@@ -226,8 +226,8 @@ TEST_F(UnlockTest, RandomUnlockOfTheOnlyLockedSongOrOfNone) {
 /* QUERIES */
 
 TEST_F(UnlockTest, FirstLockedSongPosition) {
-  const std::vector<std::pair<std::string, int>> cases = {{"1101", 1}, {"0111", 0}, {"1111", 0}, {"1000", 0},
-                                                          {"1110", 2}};
+  const std::vector<std::pair<std::string, int>> cases = {
+      {"1101", 1}, {"0111", 0}, {"1111", 0}, {"1000", 0}, {"1110", 2}};
   catalogue({"a", "b", "c", "d"});
   for (const auto& [pattern, position] : cases) {
     setStatuses(pattern);

@@ -1,8 +1,7 @@
-#include "core/LaunchCount.h"
-
 #include <gtest/gtest.h>
 
 #include "core/GamePrefs.h"
+#include "core/LaunchCount.h"
 
 namespace {
 

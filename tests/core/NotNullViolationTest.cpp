@@ -1,8 +1,7 @@
-#include "core/NotNullViolation.h"
-
 #include <gtest/gtest.h>
 
 #include "core/NotNullMarker.h"
+#include "core/NotNullViolation.h"
 #include "engine/core/engine.h"
 
 namespace {
@@ -10,8 +9,8 @@ namespace {
 class Holder : public engine::Component {};
 
 FieldInfo marked_field() {
-  return FieldInfo{"popupWindowManager", "Holder", FieldAccess::PUBLIC, FieldBinding::INSTANCE,
-                   {std::make_shared<NotNullMarker>()}};
+  return FieldInfo{
+      "popupWindowManager", "Holder", FieldAccess::PUBLIC, FieldBinding::INSTANCE, {std::make_shared<NotNullMarker>()}};
 }
 
 TEST(NotNullViolation, FullNameIsThePathFromTheRoot) {
@@ -24,8 +23,9 @@ TEST(NotNullViolation, FullNameIsThePathFromTheRoot) {
     const char* fullName;
     const char* text;
   };
-  for (const Case& c : {Case{button, "Root/Panel/Button", "[NotNullViolation: Field=popupWindowManager, FullName=Root/Panel/Button]"},
-                        Case{root, "Root", "[NotNullViolation: Field=popupWindowManager, FullName=Root]"}}) {
+  for (const Case& c :
+       {Case{button, "Root/Panel/Button", "[NotNullViolation: Field=popupWindowManager, FullName=Root/Panel/Button]"},
+        Case{root, "Root", "[NotNullViolation: Field=popupWindowManager, FullName=Root]"}}) {
     SCOPED_TRACE(c.fullName);
     NotNullViolation v(&field, c.object->add_component<Holder>());
     EXPECT_EQ(v.sceneObject.get(), c.object);

@@ -1,11 +1,10 @@
-#include "core/SecretSettings.h"
-
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
 #include <fstream>
 
 #include "core/GameConstants.h"
+#include "core/SecretSettings.h"
 #include "core/TempPrefs.h"
 #include "engine/fs/files.h"
 #include "engine/log/log.h"

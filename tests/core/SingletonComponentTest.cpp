@@ -1,7 +1,6 @@
-#include "core/SingletonComponent.h"
-
 #include <gtest/gtest.h>
 
+#include "core/SingletonComponent.h"
 #include "engine/core/engine.h"
 #include "engine/log/log.h"
 #include "engine/scene/scene_registry.h"

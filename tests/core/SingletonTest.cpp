@@ -1,11 +1,10 @@
-#include "core/Singleton.h"
-
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "core/Singleton.h"
 #include "core/SingletonComponent.h"
 #include "engine/core/engine.h"
 #include "engine/log/log.h"

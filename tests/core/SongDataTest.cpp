@@ -1,6 +1,6 @@
-#include "core/SongData.h"
-
 #include <gtest/gtest.h>
+
+#include "core/SongData.h"
 
 namespace {
 

@@ -1,8 +1,7 @@
-#include "core/Song.h"
-
 #include <gtest/gtest.h>
 
 #include "core/GamePrefs.h"
+#include "core/Song.h"
 #include "core/TempPrefs.h"
 #include "engine/log/log.h"
 

@@ -1,5 +1,3 @@
-#include "core/StringUtils.h"
-
 #include <gtest/gtest.h>
 
 #include <clocale>
@@ -9,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/StringUtils.h"
 #include "engine/core/engine.h"
 #include "engine/log/log.h"
 
@@ -111,10 +110,14 @@ TEST(StringUtils, InterfaceTextsArePrecomposedVietnamese) {
   // If a text were typed in decomposed form, the table would miss its accents and the two
   // functions would disagree.
   const char* texts[] = {
-      StringUtils::NOTICE_ERROR_WRONG,          StringUtils::NOTICE_RQ_SUCCESS,
-      StringUtils::TEXT_INFORM_NO_HAVE_SONG_ORDER, StringUtils::TEXT_INFORM_VIEW_ADS_TO_VOTE,
-      StringUtils::TEXT_VOTE_INFO,              StringUtils::TEXT_INFORM_VIEW_ADS_TO_VOTE_2,
-      StringUtils::TEXT_INFORM_SONG_NAME_REQUIRE, StringUtils::TEXT_CONFIRM_PLAY_NEXT_ROUND,
+      StringUtils::NOTICE_ERROR_WRONG,
+      StringUtils::NOTICE_RQ_SUCCESS,
+      StringUtils::TEXT_INFORM_NO_HAVE_SONG_ORDER,
+      StringUtils::TEXT_INFORM_VIEW_ADS_TO_VOTE,
+      StringUtils::TEXT_VOTE_INFO,
+      StringUtils::TEXT_INFORM_VIEW_ADS_TO_VOTE_2,
+      StringUtils::TEXT_INFORM_SONG_NAME_REQUIRE,
+      StringUtils::TEXT_CONFIRM_PLAY_NEXT_ROUND,
       StringUtils::TEXT_INFORM_RANK_EMPTY,
   };
   engine::LogCapture capture;
@@ -129,11 +132,15 @@ TEST(StringUtils, InterfaceTextsArePrecomposedVietnamese) {
 
 TEST(StringUtils, IllFormedUtf8BecomesReplacementCharactersWithAWarning) {
   const TextCase cases[] = {
-      {"ab\xFF" "cd", "ab\uFFFDcd"},
+      {"ab\xFF"
+       "cd",
+       "ab\uFFFDcd"},
       {"\x80", "\uFFFD"},
       // A truncated sequence is one replacement; the byte that cut it short is read afresh.
       {"Vi\xE1\xBB", "Vi\uFFFD"},
-      {"\xE1\xBB" "á", "\uFFFDa"},
+      {"\xE1\xBB"
+       "á",
+       "\uFFFDa"},
       // Overlong form, UTF-16 surrogate, past U+10FFFF.
       {"\xC0\xAF", "\uFFFD\uFFFD"},
       {"\xED\xA0\x80", "\uFFFD\uFFFD\uFFFD"},

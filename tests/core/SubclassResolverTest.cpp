@@ -1,11 +1,10 @@
-#include "core/SubclassResolver.h"
-
 #include <gtest/gtest.h>
 
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "core/SubclassResolver.h"
 #include "engine/log/log.h"
 
 using engine::LogCapture;

@@ -1,9 +1,8 @@
-#include "core/TypeName.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "core/TypeName.h"
 #include "engine/core/engine.h"
 
 namespace type_name_test {

@@ -45,7 +45,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
           score = RoundRules::AddPoints(score, points);
           (void)RoundRules::HoldUnits(held, 1.6f, 3);
         }
-    if (score < 0 || level->numNote > LevelData::MAX_NOTES || level->starNotes3 < 0 && level->numNote >= 0) std::abort();
+    if (score < 0 || level->numNote > LevelData::MAX_NOTES || level->starNotes3 < 0 && level->numNote >= 0)
+      std::abort();
     std::string why;
     (void)level->IsPlayable(&why);
     (void)notes;

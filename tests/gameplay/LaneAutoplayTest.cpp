@@ -1,5 +1,3 @@
-#include "gameplay/LaneAutoplay.h"
-
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -8,6 +6,7 @@
 #include "engine/core/engine.h"
 #include "engine/input/input.h"
 #include "engine/ui/event_system.h"
+#include "gameplay/LaneAutoplay.h"
 #include "gameplay/LaneKeys.h"
 
 namespace {
@@ -58,7 +57,8 @@ class LaneAutoplayTest : public ::testing::Test {
 
 TEST_F(LaneAutoplayTest, ATapIsPressedOnTheFrameItReachesTheLineOnceAtItsLane) {
   field.notes.push_back({1, 2, 10.0f, 0});
-  LaneAutoplay autoplay(eng, [this](auto& out) { field.Fill(out); }, Place());
+  LaneAutoplay autoplay(
+      eng, [this](auto& out) { field.Fill(out); }, Place());
   const auto distance = RunUntilPressed(field.notes[0]);
   ASSERT_TRUE(distance);
   EXPECT_LE(*distance, 0.0f);
@@ -76,7 +76,8 @@ class LaneAutoplayOffsetTest : public LaneAutoplayTest, public ::testing::WithPa
 TEST_P(LaneAutoplayOffsetTest, PressesThatMuchLateOrEarly) {
   const float offsetMs = GetParam();
   field.notes.push_back({1, 0, 10.0f, 0});
-  LaneAutoplay autoplay(eng, [this](auto& out) { field.Fill(out); }, Place(), offsetMs);
+  LaneAutoplay autoplay(
+      eng, [this](auto& out) { field.Fill(out); }, Place(), offsetMs);
   const auto distance = RunUntilPressed(field.notes[0]);
   ASSERT_TRUE(distance);
   const float aim = -SPEED * offsetMs / 1000.0f;
@@ -89,7 +90,8 @@ INSTANTIATE_TEST_SUITE_P(Offsets, LaneAutoplayOffsetTest, ::testing::Values(-100
 TEST_F(LaneAutoplayTest, AHoldLastsUntilItsEndReachesTheLineOrTheNoteGoes) {
   field.notes.push_back({1, 1, 2.0f, 4.0f});   // ends 4 units after its origin passes
   field.notes.push_back({2, 3, 20.0f, 8.0f});  // taken off the list while held
-  LaneAutoplay autoplay(eng, [this](auto& out) { field.Fill(out); }, Place());
+  LaneAutoplay autoplay(
+      eng, [this](auto& out) { field.Fill(out); }, Place());
   auto heldIn = [this](int lane) {
     for (const engine::Touch& t : engine::Input::current()->touches())
       if (t.position == lanes.LanePosition(lane) && t.phase != engine::TouchPhase::ENDED) return true;

@@ -1,10 +1,9 @@
-#include "gameplay/LaneKeys.h"
-
 #include <gtest/gtest.h>
 
 #include "engine/input/input.h"
 #include "engine/log/log.h"
 #include "engine/render/screen.h"
+#include "gameplay/LaneKeys.h"
 
 using engine::Input;
 using engine::Key;

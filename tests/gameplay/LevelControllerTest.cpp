@@ -14,8 +14,8 @@
 #include "engine/render/sprite_renderer.h"
 #include "gameplay/GameController.h"
 #include "gameplay/GameHub.h"
-#include "gameplay/MapData.h"
 #include "gameplay/LevelController.h"
+#include "gameplay/MapData.h"
 
 using engine::LogCapture;
 using engine::LogLevel;
@@ -246,8 +246,8 @@ TEST_F(LevelControllerTest, DebugSwapAndNoDeathReachTheHubsRound) {
 
 TEST_F(LevelControllerTest, DebugCommandsAreRegisteredWithTheirDescriptions) {
   const std::vector<std::string> lines = eng.console().describe();
-  for (const char* line : {"cl (int): Change level", "nl: Next level", "cw (int): Change week",
-                           "cli (text): Change level id"}) {
+  for (const char* line :
+       {"cl (int): Change level", "nl: Next level", "cw (int): Change week", "cli (text): Change level id"}) {
     EXPECT_NE(std::find(lines.begin(), lines.end(), line), lines.end()) << line;
   }
 }

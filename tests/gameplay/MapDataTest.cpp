@@ -1,5 +1,3 @@
-#include "gameplay/MapData.h"
-
 #include <gtest/gtest.h>
 
 #include "characters/Character.h"
@@ -7,6 +5,7 @@
 #include "engine/log/log.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/node.h"
+#include "gameplay/MapData.h"
 
 namespace {
 

@@ -1,5 +1,3 @@
-#include "gameplay/MapTemplates.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -15,6 +13,7 @@
 #include "engine/scene/scene_registry.h"
 #include "engine/ui/event_system.h"
 #include "gameplay/MapData.h"
+#include "gameplay/MapTemplates.h"
 
 namespace {
 

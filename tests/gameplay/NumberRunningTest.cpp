@@ -73,23 +73,22 @@ TEST_P(RunCases, StepsByTheTruncatedShareAndEndsExactlyOnTheTarget) {
   EXPECT_TRUE(std::isfinite(w.number->numFrom));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    DrivenClock, RunCases,
-    ::testing::Values(
-        // 100 / 30 frames truncates to 3: 3, 6, ..., 99, then 100: 34 frames for 30 asked.
-        Case{"UpBy3At60", 0, 100, 0.5f, 1.0f / 60, 3, 34, "3"},
-        Case{"DownBy3At60", 100, 0, 0.5f, 1.0f / 60, -3, 34, "97"},
-        // A difference smaller than the frame count runs one unit a frame.
-        Case{"OneUnitAFrame", 0, 10, 0.5f, 1.0f / 60, 1, 10, "1"},
-        Case{"OneStepApart", 5, 6, 0.5f, 1.0f / 60, 1, 1, "6"},
-        Case{"AScoreOverOneSecond", 0, 158, 1.0f, 1.0f / 60, 2, 79, "2"},
-        // No time to run in: one frame, straight to the target.
-        Case{"DurationZero", 0, 100, 0.0f, 1.0f / 60, 100, 1, "100"},
-        Case{"NegativeDuration", 0, 100, -1.0f, 1.0f / 60, 100, 1, "100"},
-        // A frame of no time cannot measure the run: it is measured at 60 frames a second.
-        Case{"FrameTimeZero", 0, 100, 0.5f, 0.0f, 3, 34, "3"},
-        Case{"DurationAndFrameTimeZero", 0, 100, 0.0f, 0.0f, 100, 1, "100"}),
-    [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(DrivenClock, RunCases,
+                         ::testing::Values(
+                             // 100 / 30 frames truncates to 3: 3, 6, ..., 99, then 100: 34 frames for 30 asked.
+                             Case{"UpBy3At60", 0, 100, 0.5f, 1.0f / 60, 3, 34, "3"},
+                             Case{"DownBy3At60", 100, 0, 0.5f, 1.0f / 60, -3, 34, "97"},
+                             // A difference smaller than the frame count runs one unit a frame.
+                             Case{"OneUnitAFrame", 0, 10, 0.5f, 1.0f / 60, 1, 10, "1"},
+                             Case{"OneStepApart", 5, 6, 0.5f, 1.0f / 60, 1, 1, "6"},
+                             Case{"AScoreOverOneSecond", 0, 158, 1.0f, 1.0f / 60, 2, 79, "2"},
+                             // No time to run in: one frame, straight to the target.
+                             Case{"DurationZero", 0, 100, 0.0f, 1.0f / 60, 100, 1, "100"},
+                             Case{"NegativeDuration", 0, 100, -1.0f, 1.0f / 60, 100, 1, "100"},
+                             // A frame of no time cannot measure the run: it is measured at 60 frames a second.
+                             Case{"FrameTimeZero", 0, 100, 0.5f, 0.0f, 3, 34, "3"},
+                             Case{"DurationAndFrameTimeZero", 0, 100, 0.0f, 0.0f, 100, 1, "100"}),
+                         [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 
 TEST(NumberRunning, ARunToItsOwnStartRunsTheActionAtOnceAndOnlyOnce) {
   RunWorld w;

@@ -1,9 +1,8 @@
-#include "gameplay/ObjectPool.h"
-
 #include <gtest/gtest.h>
 
 #include "engine/core/engine.h"
 #include "engine/scene/node.h"
+#include "gameplay/ObjectPool.h"
 
 namespace {
 

@@ -7,9 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "gameplay/RoundRules.h"
-
 #include "chart/LevelData.h"
+#include "gameplay/RoundRules.h"
 
 namespace {
 
@@ -27,10 +26,9 @@ TEST(RoundRules, JudgementByDistanceHasInclusiveWindowsOnBothSides) {
     float distance;
     JudgeState state;
   } cases[] = {
-      {0.0f, JudgeState::PERFECT}, {1.0f, JudgeState::PERFECT}, {-1.0f, JudgeState::PERFECT},
-      {1.5f, JudgeState::GOOD},    {2.0f, JudgeState::GOOD},    {-2.0f, JudgeState::GOOD},
-      {2.01f, JudgeState::COOL},   {4.0f, JudgeState::COOL},    {-4.0f, JudgeState::COOL},
-      {4.1f, JudgeState::BAD},     {-4.1f, JudgeState::BAD},    {100.0f, JudgeState::BAD},
+      {0.0f, JudgeState::PERFECT}, {1.0f, JudgeState::PERFECT}, {-1.0f, JudgeState::PERFECT}, {1.5f, JudgeState::GOOD},
+      {2.0f, JudgeState::GOOD},    {-2.0f, JudgeState::GOOD},   {2.01f, JudgeState::COOL},    {4.0f, JudgeState::COOL},
+      {-4.0f, JudgeState::COOL},   {4.1f, JudgeState::BAD},     {-4.1f, JudgeState::BAD},     {100.0f, JudgeState::BAD},
   };
   for (const auto& c : cases) EXPECT_EQ(RoundRules::Judge(c.distance, WINDOWS), c.state) << "at " << c.distance;
 }
@@ -49,12 +47,8 @@ TEST(RoundRules, ThePerfectRunGrowsItsSuffixAndBonusAndAnyOtherJudgementEndsIt) 
     std::string suffix;
     int bonus;  ///< asked right after the hit
   } steps[] = {
-      {JudgeState::PERFECT, 1, "", 3},
-      {JudgeState::PERFECT, 2, " x2", 4},
-      {JudgeState::PERFECT, 3, " x3", 5},
-      {JudgeState::GOOD, 0, "", 2},
-      {JudgeState::PERFECT, 1, "", 3},
-      {JudgeState::COOL, 0, "", 1},
+      {JudgeState::PERFECT, 1, "", 3}, {JudgeState::PERFECT, 2, " x2", 4}, {JudgeState::PERFECT, 3, " x3", 5},
+      {JudgeState::GOOD, 0, "", 2},    {JudgeState::PERFECT, 1, "", 3},    {JudgeState::COOL, 0, "", 1},
       {JudgeState::BAD, 0, "", 0},
   };
   int run = 0;
@@ -112,8 +106,7 @@ TEST(RoundRules, TheHitTestTakesTheColumnAndTheHeightRangeOfItsBand) {
       {"over the long box", strict, longBox, 0.0f, 4.05f, false},
       {"above a short box within the fast loose reach", fastLoose, shortBox, 0.0f, 2.0f, true},
   };
-  for (const auto& c : cases)
-    EXPECT_EQ(RoundRules::HitTest(c.band, c.box, c.x, c.tapY, false, false), c.hit) << c.what;
+  for (const auto& c : cases) EXPECT_EQ(RoundRules::HitTest(c.band, c.box, c.x, c.tapY, false, false), c.hit) << c.what;
 }
 
 TEST(RoundRules, OpponentBoxesNeverHitAndAHitBoxOnlyWhileALongBoxIsHeld) {
@@ -125,9 +118,9 @@ TEST(RoundRules, OpponentBoxesNeverHitAndAHitBoxOnlyWhileALongBoxIsHeld) {
     bool hold;
     bool hit;
   } cases[] = {
-      {true, false, false, false, false},  {true, false, true, true, false},   {false, false, false, false, true},
-      {false, true, false, false, false},  {false, true, false, true, false},  {false, true, true, false, false},
-      {false, true, true, true, true},     {false, false, true, true, true},
+      {true, false, false, false, false}, {true, false, true, true, false},  {false, false, false, false, true},
+      {false, true, false, false, false}, {false, true, false, true, false}, {false, true, true, false, false},
+      {false, true, true, true, true},    {false, false, true, true, true},
   };
   for (const auto& c : cases) {
     const HitBox box{0.0f, 0.0f, 4.0f, c.isOpponent, c.isTouched};
@@ -165,8 +158,8 @@ TEST(RoundRules, AccuracyIsCutNotRoundedToTwoDecimals) {
   } cases[] = {{0, 0, 100.0f}, {0, 3, 100.0f},  {400, 7, 98.25f}, {3, 1, 66.66f},
                {3, 0, 100.0f}, {1, 2, -100.0f}, {3, 4, -33.33f}};
   for (const auto& c : cases)
-    EXPECT_FLOAT_EQ(RoundRules::Accuracy(c.passed, c.missed), c.accuracy) << c.passed << " passed, " << c.missed
-                                                                          << " missed";
+    EXPECT_FLOAT_EQ(RoundRules::Accuracy(c.passed, c.missed), c.accuracy)
+        << c.passed << " passed, " << c.missed << " missed";
 }
 
 TEST(RoundRules, HoldUnitsAreHalfBoxesRoundedUpFromOneToTheMaximum) {
@@ -176,9 +169,9 @@ TEST(RoundRules, HoldUnitsAreHalfBoxesRoundedUpFromOneToTheMaximum) {
     int units;
     int gain;
   } cases[] = {
-      {2.8f, 3, 1, 0},  {4.0f, 3, 2, 1}, {8.0f, 3, 3, 2},  {16.0f, 3, 3, 2},
-      {0.0f, 3, 1, 0},  {3.2f, 3, 1, 0}, {3.3f, 3, 2, 1},  {16.0f, 0, 1, 0},
-      {std::numeric_limits<float>::quiet_NaN(), 3, 1, 0},
+      {2.8f, 3, 1, 0},  {4.0f, 3, 2, 1},  {8.0f, 3, 3, 2},
+      {16.0f, 3, 3, 2}, {0.0f, 3, 1, 0},  {3.2f, 3, 1, 0},
+      {3.3f, 3, 2, 1},  {16.0f, 0, 1, 0}, {std::numeric_limits<float>::quiet_NaN(), 3, 1, 0},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(RoundRules::HoldUnits(c.length, BOX_SIZE, c.maxHold), c.units) << c.length;
@@ -203,8 +196,7 @@ TEST(RoundRules, TheRunningScoreNeverOverflows) {
   EXPECT_EQ(RoundRules::AddPoints(10, 5), 15);
   // What used to wrap to a negative score: many holds each worth the capped points.
   int total = 0;
-  for (int i = 0; i < 5000; ++i)
-    total = RoundRules::AddPoints(total, RoundRules::BoxScore(true, 1e30f, 1.6f, 2, 2));
+  for (int i = 0; i < 5000; ++i) total = RoundRules::AddPoints(total, RoundRules::BoxScore(true, 1e30f, 1.6f, 2, 2));
   EXPECT_EQ(total, std::numeric_limits<int>::max());
 }
 

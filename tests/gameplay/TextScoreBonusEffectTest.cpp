@@ -1,10 +1,9 @@
-#include "gameplay/TextScoreBonusEffect.h"
-
 #include <gtest/gtest.h>
 
 #include "engine/core/engine.h"
 #include "engine/scene/node.h"
 #include "engine/ui/text.h"
+#include "gameplay/TextScoreBonusEffect.h"
 
 namespace {
 

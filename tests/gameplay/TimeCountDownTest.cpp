@@ -27,12 +27,12 @@ struct CountDownWorld {
 struct Case {
   const char* name;
   int seconds;
-  float frame;                 // seconds per frame
-  float runFor;                // seconds of frames to run
-  std::vector<int> reported;   // onSecondChanged, in order
-  int finishes;                // onFinished calls
-  float finishedBy;            // the finish came no later than this (when finishes > 0)
-  std::string label;           // at the end
+  float frame;                // seconds per frame
+  float runFor;               // seconds of frames to run
+  std::vector<int> reported;  // onSecondChanged, in order
+  int finishes;               // onFinished calls
+  float finishedBy;           // the finish came no later than this (when finishes > 0)
+  std::string label;          // at the end
 };
 
 class CountDownCases : public ::testing::TestWithParam<Case> {};
@@ -67,22 +67,21 @@ TEST_P(CountDownCases, ReportsEachNewWholeSecondAndFinishesOnceBelowZero) {
   EXPECT_EQ(w.timer->isRunning, c.finishes == 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    DrivenClock, CountDownCases,
-    ::testing::Values(
-        // Frames of 0.07 s: each tick comes 1.05 s after the last, so the fifth takes the time
-        // to -0.25 and the finish is the next frame.
-        Case{"LateFrames", 5, 0.07f, 6.0f, {4, 3, 2, 1, 0}, 1, 5.4f, "0"},
-        // Ticks land exactly on the second: the fifth leaves 0, a sixth takes it to -1.
-        Case{"ExactQuarterSecondFrames", 5, 0.25f, 8.0f, {4, 3, 2, 1, 0, -1}, 1, 6.3f, "-1"},
-        // A count of 0 is not below zero yet: one tick to -1, then the finish.
-        Case{"ZeroSeconds", 0, 1.0f / 60, 2.0f, {-1}, 1, 1.1f, "-1"},
-        Case{"NegativeFinishesAtOnce", -2, 1.0f / 60, 0.5f, {}, 1, 0.02f, "-2"},
-        // Each tick takes all the real time since the last (1.2 s here): 0 is skipped.
-        Case{"LongFramesSkipASecond", 5, 0.3f, 7.0f, {4, 3, 2, 1, -1}, 1, 6.35f, "-1"},
-        // Frames of no time: no tick, no finish, nothing that is not a number.
-        Case{"FrameTimeZero", 5, 0.0f, 0.0f, {}, 0, 0, "5"}),
-    [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(DrivenClock, CountDownCases,
+                         ::testing::Values(
+                             // Frames of 0.07 s: each tick comes 1.05 s after the last, so the fifth takes the time
+                             // to -0.25 and the finish is the next frame.
+                             Case{"LateFrames", 5, 0.07f, 6.0f, {4, 3, 2, 1, 0}, 1, 5.4f, "0"},
+                             // Ticks land exactly on the second: the fifth leaves 0, a sixth takes it to -1.
+                             Case{"ExactQuarterSecondFrames", 5, 0.25f, 8.0f, {4, 3, 2, 1, 0, -1}, 1, 6.3f, "-1"},
+                             // A count of 0 is not below zero yet: one tick to -1, then the finish.
+                             Case{"ZeroSeconds", 0, 1.0f / 60, 2.0f, {-1}, 1, 1.1f, "-1"},
+                             Case{"NegativeFinishesAtOnce", -2, 1.0f / 60, 0.5f, {}, 1, 0.02f, "-2"},
+                             // Each tick takes all the real time since the last (1.2 s here): 0 is skipped.
+                             Case{"LongFramesSkipASecond", 5, 0.3f, 7.0f, {4, 3, 2, 1, -1}, 1, 6.35f, "-1"},
+                             // Frames of no time: no tick, no finish, nothing that is not a number.
+                             Case{"FrameTimeZero", 5, 0.0f, 0.0f, {}, 0, 0, "5"}),
+                         [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 
 TEST(TimeCountDown, ASceneTimeStartsFromItsWholeSecondsOnTheFirstFrame) {
   CountDownWorld w;
@@ -98,7 +97,8 @@ TEST(TimeCountDown, WithUpdateTextOffTheLabelKeepsItsTextWhileTheActionsGoOn) {
   w.eng.frame(1.0f / 60);
   std::vector<int> reported;
   bool finished = false;
-  w.timer->StartRun(2, [&](bool) { finished = true; }, [&](int s) { reported.push_back(s); });
+  w.timer->StartRun(
+      2, [&](bool) { finished = true; }, [&](int s) { reported.push_back(s); });
   w.timer->setUpdateTextFlag(false);
   w.timer->setText("Wait");
   w.eng.step_frames(200, 1.0f / 60);
@@ -121,12 +121,14 @@ TEST(TimeCountDown, StopHoldsTheCountAndStartRunStartsItAgain) {
   CountDownWorld w;
   w.eng.frame(1.0f / 60);
   int finishes = 0;
-  w.timer->StartRun(1, [&](bool) { ++finishes; }, nullptr);
+  w.timer->StartRun(
+      1, [&](bool) { ++finishes; }, nullptr);
   w.timer->Stop();
   w.eng.step_frames(300, 1.0f / 60);
   EXPECT_EQ(finishes, 0);
   EXPECT_EQ(w.label->text, "1");
-  w.timer->StartRun(1, [&](bool) { ++finishes; }, nullptr);
+  w.timer->StartRun(
+      1, [&](bool) { ++finishes; }, nullptr);
   w.eng.step_frames(300, 1.0f / 60);
   EXPECT_EQ(finishes, 1);
 }
@@ -151,7 +153,8 @@ TEST(TimeCountDown, ATimeThatIsNotANumberFinishesInsteadOfCountingForever) {
   CountDownWorld w;
   w.eng.frame(1.0f / 60);
   int finishes = 0;
-  w.timer->StartRun(5, [&](bool) { ++finishes; }, nullptr);
+  w.timer->StartRun(
+      5, [&](bool) { ++finishes; }, nullptr);
   w.timer->time = NAN;
   w.eng.step_frames(3, 1.0f / 60);
   EXPECT_EQ(finishes, 1);

@@ -1,9 +1,8 @@
-#include "gameplay/TimeMusicTrigger.h"
-
 #include <gtest/gtest.h>
 
 #include "audio/AudioWorld.h"
 #include "audio/MusicController.h"
+#include "gameplay/TimeMusicTrigger.h"
 
 using audiotest::FakeRound;
 
@@ -48,8 +47,8 @@ class TimeMusicTriggerTest : public ::testing::Test {
 
 TEST_F(TimeMusicTriggerTest, FiresOnceInOrderWhenTheSongPassesItsTime) {
   IGameController::SetLive(round);
-  auto* trigger = engine::create_node("T")->add_component<TimeMusicTrigger>(
-      0.0f, std::vector<engine::Handle<DoTrigger>>{b, a});
+  auto* trigger =
+      engine::create_node("T")->add_component<TimeMusicTrigger>(0.0f, std::vector<engine::Handle<DoTrigger>>{b, a});
   eng.step_frames(3);
   EXPECT_FALSE(trigger->isTriggered) << "a song time equal to the trigger time does not fire";
   music->songTime = 0.01f;
@@ -67,8 +66,8 @@ TEST_F(TimeMusicTriggerTest, FiresOnceInOrderWhenTheSongPassesItsTime) {
 }
 
 TEST_F(TimeMusicTriggerTest, WithoutALiveRoundItNeverFires) {
-  auto* trigger = engine::create_node("T")->add_component<TimeMusicTrigger>(
-      1.0f, std::vector<engine::Handle<DoTrigger>>{a});
+  auto* trigger =
+      engine::create_node("T")->add_component<TimeMusicTrigger>(1.0f, std::vector<engine::Handle<DoTrigger>>{a});
   music->songTime = 10;
   eng.step_frames(5);
   EXPECT_FALSE(trigger->isTriggered);
@@ -81,9 +80,10 @@ TEST_F(TimeMusicTriggerTest, WithoutALiveRoundItNeverFires) {
 
 TEST_F(TimeMusicTriggerTest, AnEmptyOrDeadListOnlyMarksItFired) {
   IGameController::SetLive(round);
-  auto* empty = engine::create_node("T")->add_component<TimeMusicTrigger>(1.0f, std::vector<engine::Handle<DoTrigger>>{});
-  auto* gone = engine::create_node("U")->add_component<TimeMusicTrigger>(
-      1.0f, std::vector<engine::Handle<DoTrigger>>{a, b});
+  auto* empty =
+      engine::create_node("T")->add_component<TimeMusicTrigger>(1.0f, std::vector<engine::Handle<DoTrigger>>{});
+  auto* gone =
+      engine::create_node("U")->add_component<TimeMusicTrigger>(1.0f, std::vector<engine::Handle<DoTrigger>>{a, b});
   engine::destroy(a->node());
   music->songTime = 2;
   eng.step_frames(1);

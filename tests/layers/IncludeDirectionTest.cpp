@@ -109,11 +109,10 @@ class IncludeDirectionCheckerTest : public ::testing::Test {
 TEST_F(IncludeDirectionCheckerTest, ReportsEachUpwardIncludeWithFileAndLine) {
   Write("mid/Thing.h", "#pragma once\n#include \"low/Base.h\"\n#include \"high/Round.h\"\n");
   Write("low/deep/Part.cpp", "#include \"low/Base.h\"\n\n  #  include \"mid/Thing.h\"\n");
-  EXPECT_EQ(UpwardIncludes(root, layers),
-            (std::vector<std::string>{
-                "low/deep/Part.cpp:3: includes \"mid/Thing.h\" (mid is above low)",
-                "mid/Thing.h:3: includes \"high/Round.h\" (high is above mid)",
-            }));
+  EXPECT_EQ(UpwardIncludes(root, layers), (std::vector<std::string>{
+                                              "low/deep/Part.cpp:3: includes \"mid/Thing.h\" (mid is above low)",
+                                              "mid/Thing.h:3: includes \"high/Round.h\" (high is above mid)",
+                                          }));
 }
 
 TEST_F(IncludeDirectionCheckerTest, LetsDownwardSameFolderAndOutsideIncludesPass) {

@@ -1,18 +1,17 @@
-#include "menus/ListSongController.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "catalogue/DataFileStore.h"
-#include "menus/MenuWorld.h"
 #include "core/GameConstants.h"
 #include "core/GamePrefs.h"
 #include "core/GameStatic.h"
 #include "engine/log/log.h"
 #include "engine/scene/node.h"
 #include "engine/ui/text_input.h"
+#include "menus/ListSongController.h"
+#include "menus/MenuWorld.h"
 
 using menutest::MenuWorld;
 
@@ -64,8 +63,8 @@ struct ListTest : ::testing::Test {
 
 TEST_F(ListTest, AFreshCatalogueShowsTheTutorialTheNoticeAndSixLockedSongsAtOneAdvert) {
   list->loadListSong(ListSongController::ALL_SONGS, true);
-  ASSERT_EQ(rows(), (std::vector<std::string>{"tutorial", "text_notice", "sunrise_drive", "paper_lanterns",
-                                              "neon_tide", "harbor_lights", "clockwork_heart", "midnight_market"}));
+  ASSERT_EQ(rows(), (std::vector<std::string>{"tutorial", "text_notice", "sunrise_drive", "paper_lanterns", "neon_tide",
+                                              "harbor_lights", "clockwork_heart", "midnight_market"}));
   EXPECT_EQ(list->noticeIndex, 1);
   EXPECT_EQ(list->RowHeight(1), ListSongController::NOTICE_HEIGHT);
   EXPECT_EQ(list->RowHeight(0), ListSongController::ROW_HEIGHT);
@@ -228,8 +227,7 @@ TEST_F(ListTest, TheNewKindIsEmptyUntilTheServersListIsStoredAndSkipsIdsWithoutS
 }
 
 TEST_F(ListTest, TheBuiltInNewSongsAreNamedByIdsOfOurCatalogue) {
-  for (const auto& id : ListSongController::listNewsSongIds())
-    EXPECT_GE(ListSongController::GetSongIndex(id), 0) << id;
+  for (const auto& id : ListSongController::listNewsSongIds()) EXPECT_GE(ListSongController::GetSongIndex(id), 0) << id;
   EXPECT_EQ(ListSongController::listNewsSongIds().size(), 6u);
 }
 

@@ -4,6 +4,16 @@
 #include <memory>
 #include <string>
 
+#include "core/GameConstants.h"
+#include "core/GamePrefs.h"
+#include "core/LaunchCount.h"
+#include "engine/core/engine.h"
+#include "engine/input/input.h"
+#include "engine/scene/scene_tree.h"
+#include "engine/ui/scroll_view.h"
+#include "engine/ui/slider.h"
+#include "gameplay/GameScene.h"
+#include "gameplay/LevelController.h"
 #include "menus/HomeController.h"
 #include "menus/ListSongController.h"
 #include "menus/MainUI.h"
@@ -13,24 +23,14 @@
 #include "menus/ModeSelectController.h"
 #include "menus/SongRowsView.h"
 #include "menus/SongUI.h"
+#include "menus/SwapCharacterSelect.h"
 #include "menus/Tutorial.h"
 #include "menus/WeekSelect.h"
-#include "core/GamePrefs.h"
-#include "core/LaunchCount.h"
-#include "engine/core/engine.h"
-#include "engine/input/input.h"
-#include "engine/scene/scene_tree.h"
-#include "gameplay/GameScene.h"
-#include "gameplay/LevelController.h"
-#include "menus/SwapCharacterSelect.h"
-#include "engine/ui/scroll_view.h"
-#include "engine/ui/slider.h"
-#include "core/GameConstants.h"
 #include "services/AdsManager.h"
+#include "support/scripted_ad_network.h"
 #include "ui/BackKeyRouter.h"
 #include "ui/Toast.h"
 #include "ui/ToastHolder.h"
-#include "support/scripted_ad_network.h"
 
 using menutest::MenuWorld;
 
@@ -256,7 +256,8 @@ TEST_F(ScreensTest, ASwapRewardGoesToTheSongItWasAskedForWhateverTheRowShowsWhen
   SongUI* cell = nullptr;
   for (int i = 0; i < 4 && !cell; ++i)
     if (engine::Node* n = rows->CellOf(i))
-      if (n->get_component<SongUI>() && n->get_component<SongUI>()->songID == "sunrise_drive") cell = n->get_component<SongUI>();
+      if (n->get_component<SongUI>() && n->get_component<SongUI>()->songID == "sunrise_drive")
+        cell = n->get_component<SongUI>();
   ASSERT_NE(cell, nullptr);
   SwapCharacterSelect* swap = cell->swapCharacterSelect.get();
   swap->SelectChar2();  // locked: asks for a video

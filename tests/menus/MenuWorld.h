@@ -10,7 +10,6 @@
 #include <string>
 
 #include "catalogue/SongDataAsset.h"
-#include "menus/MenuToast.h"
 #include "core/GamePrefs.h"
 #include "core/GameStatic.h"
 #include "core/LaunchCount.h"
@@ -18,6 +17,7 @@
 #include "engine/fs/files.h"
 #include "engine/scene/node.h"
 #include "engine/ui/event_system.h"
+#include "menus/MenuToast.h"
 #include "ui/ToastManager.h"
 
 namespace menutest {

@@ -62,9 +62,8 @@ class HostileServerTest : public ::testing::Test {
         return sink.write(chunk.data(), chunk.size());
       });
     });
-    server_.Get("/to-file", [this](const httplib::Request&, httplib::Response& res) {
-      res.set_redirect("file://" + secret_);
-    });
+    server_.Get("/to-file",
+                [this](const httplib::Request&, httplib::Response& res) { res.set_redirect("file://" + secret_); });
     server_.Get("/not-a-picture", [](const httplib::Request&, httplib::Response& res) {
       res.set_content("<html>this is no picture</html>", "image/png");
     });
@@ -195,8 +194,8 @@ TEST_F(HostileServerTest, BackendAnswersThatCannotBeTrustedReportFailure) {
   for (const char* answer : {"never", "status500", "[1, 2]", "not json", "{}"}) {
     SCOPED_TRACE(answer);
     backend_ = answer;
-    auto banner = complete<std::optional<BannerData>>(
-        [&](auto done) { GSHelper::Instance()->RQGetAdsData("game", "ad", done); });
+    auto banner =
+        complete<std::optional<BannerData>>([&](auto done) { GSHelper::Instance()->RQGetAdsData("game", "ad", done); });
     ASSERT_TRUE(banner.has_value());
     EXPECT_FALSE(banner->has_value());
     auto all = complete<bool>([&](auto done) { GSHelper::Instance()->RQGetAllSongData(1, 0, done); });

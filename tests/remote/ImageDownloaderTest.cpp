@@ -1,5 +1,3 @@
-#include "remote/ImageDownloader.h"
-
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -8,6 +6,7 @@
 
 #include "engine/fs/files.h"
 #include "engine/log/log.h"
+#include "remote/ImageDownloader.h"
 
 using engine::LogCapture;
 using engine::LogLevel;

@@ -1,5 +1,3 @@
-#include "remote/NetworkConnectionStatus.h"
-
 #include <gtest/gtest.h>
 #include <httplib.h>
 
@@ -10,6 +8,7 @@
 
 #include "engine/log/log.h"
 #include "engine/scene/node.h"
+#include "remote/NetworkConnectionStatus.h"
 #include "support/remote_world.h"
 
 namespace {

@@ -1,5 +1,3 @@
-#include "remote/RemoteConfig.h"
-
 #include <gtest/gtest.h>
 
 #include <map>
@@ -7,6 +5,7 @@
 #include "engine/log/log.h"
 #include "engine/scene/node.h"
 #include "remote/GSRestAPI.h"
+#include "remote/RemoteConfig.h"
 #include "support/remote_world.h"
 
 namespace {
@@ -28,18 +27,34 @@ TEST(RemoteConfigParsing, NumbersAreReadLocaleFreeAndWhole) {
     const char* text;
     std::optional<float> value;
   };
-  for (const FloatCase& c : {FloatCase{"9.5", 9.5f}, {" 9.5\t", 9.5f}, {"+2", 2.0f}, {"-2.9", -2.9f}, {"1e2", 100.0f},
-                             {"9,5", std::nullopt}, {"95abc", std::nullopt}, {"nan", std::nullopt},
-                             {"inf", std::nullopt}, {"-infinity", std::nullopt}, {"1e40", std::nullopt},
-                             {"", std::nullopt}, {"+-1", std::nullopt}, {"0x10", std::nullopt}}) {
+  for (const FloatCase& c : {FloatCase{"9.5", 9.5f},
+                             {" 9.5\t", 9.5f},
+                             {"+2", 2.0f},
+                             {"-2.9", -2.9f},
+                             {"1e2", 100.0f},
+                             {"9,5", std::nullopt},
+                             {"95abc", std::nullopt},
+                             {"nan", std::nullopt},
+                             {"inf", std::nullopt},
+                             {"-infinity", std::nullopt},
+                             {"1e40", std::nullopt},
+                             {"", std::nullopt},
+                             {"+-1", std::nullopt},
+                             {"0x10", std::nullopt}}) {
     EXPECT_EQ(RemoteConfig::ParseFloat(c.text), c.value) << c.text;
   }
   struct IntCase {
     const char* text;
     std::optional<int> value;
   };
-  for (const IntCase& c : {IntCase{"3", 3}, {" +3 ", 3}, {"-7", -7}, {"3.0", std::nullopt}, {"abc", std::nullopt},
-                           {"2147483648", std::nullopt}, {"", std::nullopt}, {"1 2", std::nullopt}}) {
+  for (const IntCase& c : {IntCase{"3", 3},
+                           {" +3 ", 3},
+                           {"-7", -7},
+                           {"3.0", std::nullopt},
+                           {"abc", std::nullopt},
+                           {"2147483648", std::nullopt},
+                           {"", std::nullopt},
+                           {"1 2", std::nullopt}}) {
     EXPECT_EQ(RemoteConfig::ParseInt(c.text), c.value) << c.text;
   }
 }
@@ -112,7 +127,7 @@ TEST_F(RemoteConfigTest, ValuesWithWhichAConstantCannotWorkAreRefusedAndTheCurre
     const char* key;
     const char* text;
   };
-  const Case cases[] = {{"DBSPEED", "0"}, {"DBSPEED", "-3"}, {"DBSIZE", "-0.1"}, {"MAXHEL", "0"},
+  const Case cases[] = {{"DBSPEED", "0"},    {"DBSPEED", "-3"},    {"DBSIZE", "-0.1"}, {"MAXHEL", "0"},
                         {"TBTAVIDEO", "-5"}, {"TBTAVIDEO2", "-1"}, {"DBSPEED", "NaN"}, {"DBSPEED", "9,5"}};
   service_->ready = true;
   for (const Case& c : cases) service_->values[c.key] = c.text;

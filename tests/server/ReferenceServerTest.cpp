@@ -1,5 +1,3 @@
-#include "server/ReferenceServer.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -9,6 +7,7 @@
 #include "engine/core/main_queue.h"
 #include "engine/log/log.h"
 #include "engine/net/web_client.h"
+#include "server/ReferenceServer.h"
 
 namespace {
 
@@ -39,7 +38,9 @@ class ReferenceServerTest : public ::testing::Test {
     server_.reset();
     std::filesystem::remove_all(root_);
   }
-  void write(const std::string& name, const std::string& text) { std::ofstream(root_ / name, std::ios::binary) << text; }
+  void write(const std::string& name, const std::string& text) {
+    std::ofstream(root_ / name, std::ios::binary) << text;
+  }
   std::string base() const { return "http://127.0.0.1:" + std::to_string(port_); }
   std::string callback(const std::string& secret = SECRET) const {
     return base() + "/callback/" + KEY + "/SS/" + secret;
@@ -48,10 +49,8 @@ class ReferenceServerTest : public ::testing::Test {
     std::optional<engine::WebResponse> got;
     auto done = [&got](const engine::WebResponse& r) { got = r; };
     engine::WebRequest request{.url = url, .body = body, .timeout_seconds = 5, .log_name = "test"};
-    if (post)
-      client_->post(request, done);
-    else
-      client_->get(request, done);
+    if (post) client_->post(request, done);
+    else client_->get(request, done);
     engine::drain_until(queue_, [&] { return got.has_value(); });
     return got.value_or(engine::WebResponse{});
   }

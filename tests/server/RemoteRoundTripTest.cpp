@@ -49,7 +49,8 @@ class RemoteRoundTripTest : public ::testing::Test {
     std::filesystem::remove_all(served_, ec);
   }
   void startServer() {
-    ReferenceServerOptions options{.root = served_, .key = RemoteSettings::backendKey(), .secret = RemoteSettings::backendSecret()};
+    ReferenceServerOptions options{
+        .root = served_, .key = RemoteSettings::backendKey(), .secret = RemoteSettings::backendSecret()};
     server_ = std::make_unique<ReferenceServer>(options);
     port_ = server_->start("127.0.0.1", port_);
     ASSERT_GT(port_, 0);
@@ -83,9 +84,9 @@ class RemoteRoundTripTest : public ::testing::Test {
 
   engine::LogCapture logs_;
   ConstantsSnapshot constants_;
-  std::string served_ = std::filesystem::temp_directory_path() /
-                        ("tapfall-served-" + std::to_string(::getpid()) + "-" +
-                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
+  std::string served_ =
+      std::filesystem::temp_directory_path() / ("tapfall-served-" + std::to_string(::getpid()) + "-" +
+                                                ::testing::UnitTest::GetInstance()->current_test_info()->name());
   std::unique_ptr<RemoteWorld> world_ = std::make_unique<RemoteWorld>();
   std::unique_ptr<ReferenceServer> server_;
   int port_ = 0;
@@ -189,9 +190,9 @@ TEST_F(RemoteRoundTripTest, ASongDataUpdateReplacesAChartOnlyWhenItIsValid) {
   const std::uint64_t before = checksum(good);
 
   const std::string truncated = good.substr(0, good.size() / 2);
-  for (const std::string& bad : {std::string("{}"), std::string("<html><body>Sign in to the Wi-Fi</body></html>"),
-                                 truncated, std::string(R"({"error":"No have function"})"),
-                                 std::string(R"({"songName":"x","num_note":0,"track_1":[]})")}) {
+  for (const std::string& bad :
+       {std::string("{}"), std::string("<html><body>Sign in to the Wi-Fi</body></html>"), truncated,
+        std::string(R"({"error":"No have function"})"), std::string(R"({"songName":"x","num_note":0,"track_1":[]})")}) {
     SCOPED_TRACE(bad.substr(0, 40));
     RemoteWorld::writeFile(served_ + "/songs/harbor_lights.json", bad);
     auto result = waitFor<bool>([](auto done) { GSHelper::Instance()->RQGetSongData("harbor_lights", done); });

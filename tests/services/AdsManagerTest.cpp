@@ -1,17 +1,15 @@
 // The advertising manager driven through the simulated networks: every outcome a network can
 // give, for interstitials, rewarded videos and the banner, on a driven clock.
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "catalogue/PlayCounter.h"
 #include "core/GameConstants.h"
@@ -112,9 +110,9 @@ const std::string NO_REWARDED = std::string("failed_show rewarded_video admob ")
 struct RewardedCase {
   const char* name;
   const char* script;
-  const char* ending;           // the one action that runs
-  float endsAfter;              // real seconds from the request (about)
-  std::vector<std::string> ads; // the ad events written
+  const char* ending;            // the one action that runs
+  float endsAfter;               // real seconds from the request (about)
+  std::vector<std::string> ads;  // the ad events written
 };
 
 class RewardedOutcome : public AdsManagerTest, public ::testing::WithParamInterface<RewardedCase> {};
@@ -153,7 +151,8 @@ INSTANTIATE_TEST_SUITE_P(
         RewardedCase{"SecondFailsToShowSilently", "B=fail-to-show", "failure", WATCHDOG, {}},
         RewardedCase{"NoVideoFirstInterstitialStandsIn", "A.interstitial=finished", "success", SHOW, {INTERSTITIAL_A}},
         RewardedCase{"NoVideoSecondInterstitialStandsIn", "B.interstitial=closed", "success", SHOW, {INTERSTITIAL_B}},
-        RewardedCase{"StandInFailsToShowSilently", "A.interstitial=fail-to-show", "failure", WATCHDOG, {INTERSTITIAL_A}},
+        RewardedCase{
+            "StandInFailsToShowSilently", "A.interstitial=fail-to-show", "failure", WATCHDOG, {INTERSTITIAL_A}},
         RewardedCase{"NothingAnywhere", "A=none,B=none", "failure", 0, {NO_REWARDED}},
         RewardedCase{"EverythingFailsToLoad", "A=fail-to-load,B=fail-to-load", "failure", 0, {NO_REWARDED}}),
     [](const ::testing::TestParamInfo<RewardedCase>& info) { return std::string(info.param.name); });
@@ -175,7 +174,8 @@ TEST_F(AdsManagerTest, ASimulatedAdvertCoversTheScreenLabelledAsSuchAndOutlivesA
   engine::Node* panel = eng.tree().find_root(SimulatedAdNetwork::PANEL_NAME);
   ASSERT_NE(panel, nullptr);
   EXPECT_TRUE(panel->find("Background")->rect_transform() != nullptr);
-  EXPECT_EQ(panel->find("Caption")->get_component<engine::Text>()->text, "Simulated rewarded video, network B (finished)");
+  EXPECT_EQ(panel->find("Caption")->get_component<engine::Text>()->text,
+            "Simulated rewarded video, network B (finished)");
   ASSERT_TRUE(eng.tree().load_scene_now("AdsManagerPanelTest"));
   Run(SHOW + 0.5f);
   EXPECT_EQ(endings, std::vector<std::string>{"success"});
@@ -213,7 +213,8 @@ TEST_F(AdsManagerTest, ANetworkThatSaysReadyButRefusesToShowHandsTheRequestToThe
   ASSERT_TRUE(b->rewardedOnScreen);
   b->EndRewarded(engine::RewardedResult::SKIPPED);
   std::vector<bool> decisions;
-  m->ShowAdsAndLoading(true, [&](bool s) { decisions.push_back(s); }, record("closed"));
+  m->ShowAdsAndLoading(
+      true, [&](bool s) { decisions.push_back(s); }, record("closed"));
   ASSERT_TRUE(b->interstitialOnScreen);
   b->CloseInterstitial();
   Run(0.5f);
@@ -227,7 +228,13 @@ TEST_F(AdsManagerTest, ARequestWhileAnAdvertIsUpIsRefusedAndTheFirstStillEndsOnc
   m->ShowRewardedAd(record("success 1"), record("failure 1"), record("skip 1"));
   m->ShowRewardedAd(record("success 2"), record("failure 2"), record("skip 2"));
   bool decided = false, shown = true;
-  m->ShowAdsAndLoading(true, [&](bool s) { decided = true; shown = s; }, record("closed"));
+  m->ShowAdsAndLoading(
+      true,
+      [&](bool s) {
+        decided = true;
+        shown = s;
+      },
+      record("closed"));
   EXPECT_TRUE(decided);
   EXPECT_FALSE(shown);
   Run(SHOW + 1);
@@ -250,7 +257,8 @@ TEST_P(InterstitialOutcome, OneDecisionAtMostOneClosingTheOverlayGoesAndTheEvent
   const InterstitialCase& c = GetParam();
   AdsManager* m = Simulated(c.script);
   std::vector<bool> decisions;
-  m->ShowAdsAndLoading(true, [&](bool s) { decisions.push_back(s); }, record("closed"));
+  m->ShowAdsAndLoading(
+      true, [&](bool s) { decisions.push_back(s); }, record("closed"));
   ASSERT_EQ(decisions, std::vector<bool>{c.shown}) << "decided once, inside the call";
   if (c.shown) {
     EXPECT_NE(AlphaLoading::Current(), nullptr) << "the overlay is up while the advert shows";
@@ -294,13 +302,15 @@ TEST_F(AdsManagerTest, JustAfterStartAMainPointIsAcceptedAndAnyOtherWaitsForTheL
   AdsManager* m = Simulated("A=finished");
   EXPECT_TRUE(m->CanShowFullScreenAd(true));
   std::vector<bool> decisions;
-  m->ShowAdsAndLoading(false, [&](bool s) { decisions.push_back(s); }, record("closed"));
+  m->ShowAdsAndLoading(
+      false, [&](bool s) { decisions.push_back(s); }, record("closed"));
   Run(SHOW + 1);
   EXPECT_EQ(decisions, std::vector<bool>{false});
   EXPECT_TRUE(endings.empty()) << "a refused request's closing is dropped";
   EXPECT_TRUE(DesignLines().empty()) << "a refused request sends no event";
   Run(static_cast<float>(GameConstants::ADS_GAP_LONG));
-  m->ShowAdsAndLoading(false, [&](bool s) { decisions.push_back(s); }, record("closed"));
+  m->ShowAdsAndLoading(
+      false, [&](bool s) { decisions.push_back(s); }, record("closed"));
   EXPECT_EQ(decisions, (std::vector<bool>{false, true}));
   EXPECT_EQ(DesignLines(), std::vector<std::string>{"Ads:ShowAds:NotMain"});
 }
@@ -418,7 +428,8 @@ TEST_F(AdsManagerTest, RemovingAdvertsIsStoredRefusesInterstitialsAndKeepsReward
   EXPECT_TRUE(next->adsRemoved);
   EXPECT_EQ(BannerArea::heightDevideWidth, 0);
   std::vector<bool> decisions;
-  next->ShowAdsAndLoading(true, [&](bool s) { decisions.push_back(s); }, record("closed"));
+  next->ShowAdsAndLoading(
+      true, [&](bool s) { decisions.push_back(s); }, record("closed"));
   EXPECT_EQ(decisions, std::vector<bool>{false});
   next->ShowRewardedAd(record("success"), record("failure"), record("skip"));
   Run(SHOW + 0.5f);
@@ -460,7 +471,8 @@ TEST(SimulatedAdsSetup, ScriptsParseByNetworkAndKindAndBadItemsAreRefused) {
   ASSERT_TRUE(local);
   EXPECT_EQ(local->first.of(SimulatedKind::REWARDED), SimulatedOutcome::FINISHED);
   EXPECT_EQ(local->first.of(SimulatedKind::INTERSTITIAL), SimulatedOutcome::NONE);
-  for (const char* bad : {"local:C=finished", "local:A=maybe", "local:A.video=finished", "local:A", "remote", "local:"}) {
+  for (const char* bad :
+       {"local:C=finished", "local:A=maybe", "local:A.video=finished", "local:A", "remote", "local:"}) {
     error.clear();
     EXPECT_FALSE(SimulatedAdsSetup::FromOption(bad, error)) << bad;
     EXPECT_FALSE(error.empty()) << bad;

@@ -1,15 +1,13 @@
 // The house-ad panel, the backend banner and screenshot sharing.
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <filesystem>
 #include <limits>
+#include <nlohmann/json.hpp>
 #include <set>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "core/GameConstants.h"
 #include "core/GamePrefs.h"
@@ -124,8 +122,12 @@ TEST_F(DeviceServicesTest, TheDownloadButtonOpensOnlyWebLinksAndAnEmptyLinkOpens
 }
 
 nlohmann::json Offer(int id, const std::string& imageId, const std::string& imgUrl = "https://img.example/x.png") {
-  return {{"id", id}, {"url", "https://offer.example/" + std::to_string(id)}, {"img_url", imgUrl},
-          {"image_id", imageId}, {"name", "Offer " + std::to_string(id)}, {"description", "about " + std::to_string(id)}};
+  return {{"id", id},
+          {"url", "https://offer.example/" + std::to_string(id)},
+          {"img_url", imgUrl},
+          {"image_id", imageId},
+          {"name", "Offer " + std::to_string(id)},
+          {"description", "about " + std::to_string(id)}};
 }
 
 TEST_F(DeviceServicesTest, StoredOffersAreDrawnFromTheWholeListEvenTheLast) {

@@ -28,8 +28,7 @@ struct Frames {
 };
 
 // The Layer III frame starting at data[at]: its size in bytes, 0 when no frame starts there.
-inline std::size_t layer3_frame_size(const std::vector<std::uint8_t>& data, std::size_t at, int& samples,
-                                     int& rate) {
+inline std::size_t layer3_frame_size(const std::vector<std::uint8_t>& data, std::size_t at, int& samples, int& rate) {
   if (at + 4 > data.size() || data[at] != 0xFF || (data[at + 1] & 0xE0) != 0xE0) return 0;
   const int version = (data[at + 1] >> 3) & 3;  // 3: MPEG-1, 2: MPEG-2, 0: MPEG-2.5
   const int layer = (data[at + 1] >> 1) & 3;    // 1: Layer III
@@ -42,8 +41,8 @@ inline std::size_t layer3_frame_size(const std::vector<std::uint8_t>& data, std:
   rate = RATES[rate_index] >> (mpeg1 ? 0 : version == 2 ? 1 : 2);
   samples = mpeg1 ? 1152 : 576;
   const int bits_per_second = (mpeg1 ? MPEG1_KBPS : MPEG2_KBPS)[bitrate_index] * 1000;
-  const std::size_t size = static_cast<std::size_t>((mpeg1 ? 144 : 72) * bits_per_second / rate) +
-                           ((data[at + 2] >> 1) & 1);
+  const std::size_t size =
+      static_cast<std::size_t>((mpeg1 ? 144 : 72) * bits_per_second / rate) + ((data[at + 2] >> 1) & 1);
   return at + size <= data.size() ? size : 0;
 }
 
@@ -79,8 +78,7 @@ inline Frames audio_frames(const std::string& path) {
 // lasts at least `seconds`. Returns the file's size in bytes, 0 on failure.
 inline std::int64_t write_repeated(const Frames& piece, const std::string& path, double seconds) {
   if (piece.count == 0) return 0;
-  const auto frames_needed =
-      static_cast<std::int64_t>(seconds * piece.sample_rate / piece.samples_per_frame) + 1;
+  const auto frames_needed = static_cast<std::int64_t>(seconds * piece.sample_rate / piece.samples_per_frame) + 1;
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   std::int64_t written = 0;
   for (std::int64_t left = frames_needed; left > 0 && out;) {

@@ -7,10 +7,9 @@
 
 inline std::string expand_in_order(std::string text) {
   static const std::vector<std::pair<std::string, std::string>> steps = {
-      {"a1", "singer"},     {"b1", "start_time"}, {"c1", "min_length"}, {"d1", "max_length"},
-      {"e1", "num_note"},   {"f1", "playerSection"}, {"g1", "track_1"}, {"h1", "note_id"},
-      {"i1", "sub_size_y"}, {"k1", "size_y"},     {"l1", "extra_notes"}, {"n1", "length"},
-      {"o1", "notes"},      {"p1", "num"}};
+      {"a1", "singer"},        {"b1", "start_time"}, {"c1", "min_length"}, {"d1", "max_length"}, {"e1", "num_note"},
+      {"f1", "playerSection"}, {"g1", "track_1"},    {"h1", "note_id"},    {"i1", "sub_size_y"}, {"k1", "size_y"},
+      {"l1", "extra_notes"},   {"n1", "length"},     {"o1", "notes"},      {"p1", "num"}};
   for (const auto& [from, to] : steps) {
     std::string out;
     size_t pos = 0;

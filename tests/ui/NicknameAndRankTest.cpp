@@ -24,8 +24,8 @@ class NicknameTest : public ui_world::UiWorld {
   int toastsShown() const {
     int shown = 0;
     for (size_t i = 0; i < holder->child_count(); ++i)
-      if (auto* t = holder->child(i)->get_component<Toast>(); t && t->node()->active_self() &&
-                                                             t->label->text == UserUpdateController::NICKNAME_LENGTH_TOAST)
+      if (auto* t = holder->child(i)->get_component<Toast>();
+          t && t->node()->active_self() && t->label->text == UserUpdateController::NICKNAME_LENGTH_TOAST)
         ++shown;
     return shown;
   }
@@ -47,8 +47,8 @@ TEST_F(NicknameTest, ANameOfFiveToTwentyCharactersIsAcceptedAndAnyOtherLengthSho
       {"", true},
       // Vietnamese letters are one unit each; a character past U+FFFF counts two.
       {"Nguyễn", false},
-      {"\xF0\x9F\x8E\xB5\xF0\x9F\x8E\xB5", true},          // two notes: 4 units
-      {"a\xF0\x9F\x8E\xB5\xF0\x9F\x8E\xB5", false},        // 5 units
+      {"\xF0\x9F\x8E\xB5\xF0\x9F\x8E\xB5", true},    // two notes: 4 units
+      {"a\xF0\x9F\x8E\xB5\xF0\x9F\x8E\xB5", false},  // 5 units
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

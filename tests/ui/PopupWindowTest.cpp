@@ -91,14 +91,16 @@ TEST_F(PopupWindowTest, AWindowMadeAgainAfterItWasDestroyedIsInitialised) {
 TEST_F(PopupWindowTest, YesNoButtons) {
   auto* w = manager->Get<YesNoPopupWindow>();
   int yes = 0;
-  w->Show("Q", "Sure?", [&yes] { ++yes; }, nullptr, true);
+  w->Show(
+      "Q", "Sure?", [&yes] { ++yes; }, nullptr, true);
   click(w->yesButton.get());
   EXPECT_EQ(yes, 1);
   EXPECT_TRUE(w->IsOpen()) << "yes leaves the closing to its action";
   click(w->noButton.get());
   EXPECT_FALSE(w->IsOpen()) << "no without an action closes";
   int no = 0;
-  w->Show("Q", "Sure?", nullptr, [&no] { ++no; }, true);
+  w->Show(
+      "Q", "Sure?", nullptr, [&no] { ++no; }, true);
   click(w->yesButton.get());
   click(w->noButton.get());
   EXPECT_EQ(no, 1);
@@ -110,13 +112,15 @@ TEST_F(PopupWindowTest, YesNoButtons) {
 TEST_F(PopupWindowTest, SimpleMessageOkRunsOnlyTheActionOfTheShowOnScreen) {
   auto* w = manager->Get<SimpleMessagePopupWindow>();
   std::vector<std::string> log;
-  w->Show("Notice", "first", [&log] { log.push_back("first ok"); }, true);
+  w->Show(
+      "Notice", "first", [&log] { log.push_back("first ok"); }, true);
   click(w->okButton.get());
   EXPECT_FALSE(w->IsOpen());
   w->Show("Notice", "second", true);
   click(w->okButton.get());
   EXPECT_EQ(log, std::vector<std::string>{"first ok"}) << "the plain show forgets the earlier action";
-  w->Show("Notice", "third", [&log] { log.push_back("third ok"); }, true);
+  w->Show(
+      "Notice", "third", [&log] { log.push_back("third ok"); }, true);
   click(w->xCloseButton.get());
   EXPECT_EQ(log.size(), 1u) << "the cross only closes";
 }
@@ -126,7 +130,8 @@ TEST_F(PopupWindowTest, CommonWindowShowsOnlyTheButtonsItHasActionsFor) {
   engine::Text* okCaption = w->okButton->node()->get_component_in_children<engine::Text>(true);
   okCaption->text = "Keep";
   int ok = 0;
-  w->Show("Notice", "Body", [&ok] { ++ok; }, nullptr, nullptr, nullptr, std::nullopt, "", true, false);
+  w->Show(
+      "Notice", "Body", [&ok] { ++ok; }, nullptr, nullptr, nullptr, std::nullopt, "", true, false);
   EXPECT_TRUE(w->okButtonContainer->active_self());
   EXPECT_FALSE(w->cancelButtonContainer->active_self());
   EXPECT_FALSE(w->xCloseButtonContainer->active_self());

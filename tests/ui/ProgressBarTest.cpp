@@ -37,8 +37,8 @@ TEST_F(ProgressBarTest, TheWidthFollowsTheValueWithinItsBoundsAndTheHeightNeverC
     float value;
     float width;
   };
-  for (const Row row : {Row{0.5f, 540}, Row{0.01f, 60}, Row{0, 60}, Row{-1, 60}, Row{1, 1080}, Row{1.5f, 1080},
-                        Row{NAN, 60}}) {
+  for (const Row row :
+       {Row{0.5f, 540}, Row{0.01f, 60}, Row{0, 60}, Row{-1, 60}, Row{1, 1080}, Row{1.5f, 1080}, Row{NAN, 60}}) {
     progress->UpdateProgressStar(row.value, false);
     EXPECT_FLOAT_EQ(Size().x, row.width) << row.value;
     EXPECT_FLOAT_EQ(Size().y, 40);

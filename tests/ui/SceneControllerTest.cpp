@@ -15,9 +15,8 @@ using History = std::vector<std::string>;
 class SceneControllerTest : public ui_world::UiWorld {
  protected:
   SceneControllerTest() {
-    for (const char* name : {"A", "B", "C", "Main"}) engine::register_scene(name, [] {
-      ui_build::Canvas("Canvas")->add_component<SceneControllerBase>();
-    });
+    for (const char* name : {"A", "B", "C", "Main"})
+      engine::register_scene(name, [] { ui_build::Canvas("Canvas")->add_component<SceneControllerBase>(); });
   }
   // Changes from the current screen's controller and runs the frame that applies it.
   bool change(const std::string& name, bool history) {
@@ -83,7 +82,6 @@ TEST_F(SceneControllerTest, TheOverlayShowsDuringAChangeAndGoesAfterTheNextScree
   seconds(0.3f);
   EXPECT_FALSE(overlay->bg->active_self());
 }
-
 
 TEST_F(SceneControllerTest, BackToHistoryRewindsPastTheName) {
   engine_.tree().load_scene_now("A");

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <vector>
 
+#include "core/GameConstants.h"
 #include "engine/core/engine.h"
 #include "engine/scene/scene_registry.h"
 #include "engine/time/random.h"
 #include "engine/tween/shake_tween.h"
 #include "ui/CollectionUtils.h"
-#include "core/GameConstants.h"
 #include "ui/TabHeader.h"
 #include "ui/UIUtils.h"
 #include "ui/UiBuild.h"

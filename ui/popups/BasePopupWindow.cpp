@@ -66,7 +66,8 @@ void BasePopupWindow::Show(bool _pushBackKey) {
   } else {
     Opened(_pushBackKey);
   }
-  if (engine::Image* back = windowBackImage.get()) engine::tween_alpha(back, BACKGROUND_ALPHA, TIME_ANIM).set_unscaled();
+  if (engine::Image* back = windowBackImage.get())
+    engine::tween_alpha(back, BACKGROUND_ALPHA, TIME_ANIM).set_unscaled();
   if (SceneControllerBase* controller = controllerOf(manager)) controller->RegisterBackPopup(this);
   PlayOpenSE();
 }

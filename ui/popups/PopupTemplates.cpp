@@ -38,8 +38,8 @@ Shell makeShell(engine::Node* parent, const char* name, engine::Vec2 panelSize =
   s.message = ui_build::Label(
       ui_build::Child(s.panel, "Message", {0.5f, 0.5f}, {0, 30}, {panelSize.x - 60, panelSize.y - 240}), "", 30);
   s.closeContainer = ui_build::Child(s.panel, "XCloseContainer", {1, 1}, {-40, -40}, {64, 64});
-  s.close = ui_build::Button(s.closeContainer, "XClose", "X", {0.5f, 0.5f}, {0, 0}, {64, 64},
-                             ui_build::SECOND_BUTTON_COLOR);
+  s.close =
+      ui_build::Button(s.closeContainer, "XClose", "X", {0.5f, 0.5f}, {0, 0}, {64, 64}, ui_build::SECOND_BUTTON_COLOR);
   return s;
 }
 
@@ -70,8 +70,8 @@ void RegisterPopupTemplates() {
     w->cancelButtonContainer = cancel;
     w->xCloseButtonContainer = s.closeContainer;
     w->okButton = ui_build::Button(ok, "OK", CommonPopupWindow::OK_TEXT, {0.5f, 0.5f}, {0, 0}, BUTTON_SIZE);
-    w->cancelButton = ui_build::Button(cancel, "Cancel", "Cancel", {0.5f, 0.5f}, {0, 0}, BUTTON_SIZE,
-                                       ui_build::SECOND_BUTTON_COLOR);
+    w->cancelButton =
+        ui_build::Button(cancel, "Cancel", "Cancel", {0.5f, 0.5f}, {0, 0}, BUTTON_SIZE, ui_build::SECOND_BUTTON_COLOR);
     w->mask = s.mask;
     w->xCloseButton = s.close;
     return s.root;

@@ -25,7 +25,7 @@ class SceneControllerBase;
 class PopupWindowManager : public GameBehaviour {
  public:
   /* FIELDS (set by the scene) */
-  engine::Handle<SceneControllerBase> sceneController;      ///< weak: the screen's controller
+  engine::Handle<SceneControllerBase> sceneController;       ///< weak: the screen's controller
   engine::Handle<engine::Node> popupWindownParentTransform;  ///< weak: where windows are made; none: this node
   std::vector<std::string> popupWindowTemplateList;          ///< registered template names
 
@@ -36,9 +36,8 @@ class PopupWindowManager : public GameBehaviour {
   // The screen's T, made and initialised on first use; nullptr (logged) without a usable template.
   template <class T>
   T* Get() {
-    return dynamic_cast<T*>(GetByType(typeid(T), type_name_of<T>(), [](engine::Node* n) -> BasePopupWindow* {
-      return n->get_component<T>();
-    }));
+    return dynamic_cast<T*>(GetByType(typeid(T), type_name_of<T>(),
+                                      [](engine::Node* n) -> BasePopupWindow* { return n->get_component<T>(); }));
   }
   // A one-shot initialiser for T, run right after T's window is first initialised.
   template <class T>

@@ -101,10 +101,8 @@ void YesNoPopupWindow::OnYesClicked() {
 }
 
 void YesNoPopupWindow::OnNoClicked() {
-  if (onNoClicked_)
-    onNoClicked_();
-  else
-    Hide(false);
+  if (onNoClicked_) onNoClicked_();
+  else Hide(false);
 }
 
 /* SIMPLE MESSAGE */

@@ -1,11 +1,10 @@
-#include "engine/anim/animator.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/anim/animator.h"
 #include "engine/core/engine.h"
 #include "engine/log/log.h"
 #include "engine/render/sprite_renderer.h"

@@ -102,8 +102,8 @@ TEST_F(ClipTest, EverySongDecodesToItsCatalogueLengthWithTracksOfEqualLength) {
     const char* id;
     bool vocal;
     double seconds;
-  } songs[] = {{"tutorial", false, 32},      {"sunrise_drive", true, 48},   {"paper_lanterns", true, 52},
-               {"neon_tide", true, 56},      {"harbor_lights", true, 50},   {"clockwork_heart", false, 54},
+  } songs[] = {{"tutorial", false, 32},      {"sunrise_drive", true, 48}, {"paper_lanterns", true, 52},
+               {"neon_tide", true, 56},      {"harbor_lights", true, 50}, {"clockwork_heart", false, 54},
                {"midnight_market", true, 60}};
   for (const auto& song : songs) {
     SCOPED_TRACE(song.id);
@@ -207,8 +207,8 @@ TEST_F(ClipTest, EveryNamedSoundHasAClipOfOursAndClipAssetsAreCached) {
   const engine::Files saved = engine::files();
   engine::files() = engine::Files(dir + "/data", ASSETS);
   const char* names[] = {"menuTheme", "loseTheme", "typeBlip", "menuConfirm", "dialogueTap", "loseConfirm",
-                         "missTap1", "missTap2", "missTap3", "count1", "count2", "count3", "count4", "count5",
-                         "se_bt", "se_bt_ok", "se_bt_cancel"};
+                         "missTap1",  "missTap2",  "missTap3", "count1",      "count2",      "count3",
+                         "count4",    "count5",    "se_bt",    "se_bt_ok",    "se_bt_cancel"};
   LogCapture log;
   for (const char* name : names) {
     AudioClipPtr clip = engine::load_clip_asset(std::string("Audio/") + name);

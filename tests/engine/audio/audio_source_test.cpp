@@ -144,8 +144,8 @@ TEST_F(NullDeviceTest, AScheduledStartBeginsOnItsExactSample) {
 
   std::vector<float> out(512 * 2);
   device.mix(out.data(), 512);
-  EXPECT_FLOAT_EQ(out[2 * 99], 0.25f);    // only the first source yet
-  EXPECT_FLOAT_EQ(out[2 * 100], 0.5f);    // both from frame 100 on
+  EXPECT_FLOAT_EQ(out[2 * 99], 0.25f);  // only the first source yet
+  EXPECT_FLOAT_EQ(out[2 * 100], 0.5f);  // both from frame 100 on
   EXPECT_FLOAT_EQ(out[2 * 511 + 1], 0.5f);
   EXPECT_DOUBLE_EQ(source->time_precise() - late->time_precise(), 100.0 / RATE);
 }

@@ -109,8 +109,7 @@ TEST(AudioStream, ATrackIsRefusedFromItsScanOnlyWhenItLastsLongerThanTheCap) {
     std::string dir;
     ~RemovedAtEnd() { std::filesystem::remove_all(dir); }
   } removed{dir};
-  const std::string encode =
-      "lame --quiet -b 8 --resample 8 -m m '" + ASSETS + "/Audio/count1.wav' '" + piece + "'";
+  const std::string encode = "lame --quiet -b 8 --resample 8 -m m '" + ASSETS + "/Audio/count1.wav' '" + piece + "'";
   ASSERT_EQ(std::system(encode.c_str()), 0) << encode;
   const repeated_mp3::Frames frames = repeated_mp3::audio_frames(piece);
   ASSERT_GT(frames.count, 0) << "lame wrote no frames we can repeat";

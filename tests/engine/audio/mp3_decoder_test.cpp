@@ -90,7 +90,8 @@ TEST(Mp3Decoder, AFileItCannotDecodeIsRefusedWithTheReasonAndLeftClosed) {
   ASSERT_FALSE(dir.path.empty());
   std::vector<char> noise(3000);
   for (size_t i = 0; i < noise.size(); ++i) noise[i] = static_cast<char>((i * 7919 + 13) % 251);
-  std::ofstream(dir.path + "/noise.mp3", std::ios::binary).write(noise.data(), static_cast<std::streamsize>(noise.size()));
+  std::ofstream(dir.path + "/noise.mp3", std::ios::binary)
+      .write(noise.data(), static_cast<std::streamsize>(noise.size()));
   std::ofstream(dir.path + "/empty.mp3", std::ios::binary).close();
   fs::create_directory(dir.path + "/folder.mp3");
   struct Case {

@@ -1,6 +1,7 @@
+#include "engine/console/console.h"
+
 #include <gtest/gtest.h>
 
-#include "engine/console/console.h"
 #include "engine/log/log.h"
 
 namespace {
@@ -45,7 +46,8 @@ TEST(Console, NumbersAreParsedStrictly) {
   EXPECT_TRUE(console.execute("sl +5"));
   EXPECT_EQ(g_last, 5);
   engine::LogCapture cap;
-  for (const char* line : {"sl +-5", "sl ++5", "sl -+5", "sl +", "sl -", "sl 5x", "sl 0x10", "sl 99999999999", "sl 1e3"}) {
+  for (const char* line :
+       {"sl +-5", "sl ++5", "sl -+5", "sl +", "sl -", "sl 5x", "sl 0x10", "sl 99999999999", "sl 1e3"}) {
     EXPECT_FALSE(console.execute(line)) << line;
     EXPECT_EQ(g_last, 5) << line;
   }

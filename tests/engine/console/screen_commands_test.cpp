@@ -1,26 +1,28 @@
+#include "engine/console/screen_commands.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "../ui/ui_test_scene.h"
 #include "engine/console/console_script.h"
-#include "engine/console/screen_commands.h"
 #include "engine/scene/scene_registry.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_query.h"
 #include "engine/ui/ui_walk.h"
-#include "../ui/ui_test_scene.h"
 
 namespace {
 
 class ScreenCommands : public ui_test::UiTest {
  protected:
   ScreenCommands() : script_(engine_) {
-    engine::add_screen_commands(engine_, script_, {[this](const std::string& line) { printed_.push_back(line); },
-                                                   [this](const std::string& file) {
-                                                     shots_.push_back(file);
-                                                     return true;
-                                                   }});
+    engine::add_screen_commands(engine_, script_,
+                                {[this](const std::string& line) { printed_.push_back(line); },
+                                 [this](const std::string& file) {
+                                   shots_.push_back(file);
+                                   return true;
+                                 }});
     engine::print_scene_changes(engine_, [this](const std::string& line) { printed_.push_back(line); });
   }
   // Feeds lines and runs frames until the script is idle (or the frame budget is spent).

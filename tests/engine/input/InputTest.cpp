@@ -1,7 +1,6 @@
-#include "engine/input/input.h"
-
 #include <gtest/gtest.h>
 
+#include "engine/input/input.h"
 #include "engine/input/input_script.h"
 #include "engine/log/log.h"
 #include "engine/render/screen.h"

@@ -74,7 +74,8 @@ TEST(RgbaImage, APictureBombIsRefusedFromItsHeaderBeforeDecoding) {
   EXPECT_EQ(picture_header_size(gif), std::make_pair(65535, 65535));
   EXPECT_FALSE(decode_rgba_image(gif, &why));
   EXPECT_NE(why.find("over the limit"), std::string::npos) << why;
-  const std::vector<std::uint8_t> jpeg = {0xFF, 0xD8, 0xFF, 0xE0, 0, 4, 0, 0, 0xFF, 0xC0, 0, 11, 8, 0x4E, 0x20, 0x4E, 0x20, 3};
+  const std::vector<std::uint8_t> jpeg = {0xFF, 0xD8, 0xFF, 0xE0, 0,    4,    0,    0,    0xFF,
+                                          0xC0, 0,    11,   8,    0x4E, 0x20, 0x4E, 0x20, 3};
   EXPECT_EQ(picture_header_size(jpeg), std::make_pair(20000, 20000));
   EXPECT_TRUE(picture_size_allowed(MAX_PICTURE_SIDE, MAX_PICTURE_PIXELS / MAX_PICTURE_SIDE));
   EXPECT_FALSE(picture_size_allowed(MAX_PICTURE_SIDE + 1, 1));

@@ -1,7 +1,11 @@
 #include "engine/net/web_client.h"
 
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <httplib.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
@@ -12,23 +16,18 @@
 #include <optional>
 #include <thread>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include "engine/log/log.h"
 
 namespace engine {
 namespace {
 
 // A 2x2 RGBA picture: red, half-transparent green / blue, transparent white.
-const std::uint8_t TINY_PNG[] = {
-    0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a, 0x00, 0x00, 0x00, 0x0d, 0x49, 0x48, 0x44, 0x52,
-    0x00, 0x00, 0x00, 0x02, 0x00, 0x00, 0x00, 0x02, 0x08, 0x06, 0x00, 0x00, 0x00, 0x72, 0xb6, 0x0d,
-    0x24, 0x00, 0x00, 0x00, 0x15, 0x49, 0x44, 0x41, 0x54, 0x78, 0xda, 0x63, 0xf8, 0xcf, 0xc0, 0xf0,
-    0x1f, 0x08, 0x1b, 0x18, 0x80, 0x34, 0x08, 0x30, 0x00, 0x00, 0x43, 0xd3, 0x08, 0x79, 0x78, 0xce,
-    0x21, 0xcc, 0x00, 0x00, 0x00, 0x00, 0x49, 0x45, 0x4e, 0x44, 0xae, 0x42, 0x60, 0x82};
+const std::uint8_t TINY_PNG[] = {0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a, 0x00, 0x00, 0x00, 0x0d, 0x49,
+                                 0x48, 0x44, 0x52, 0x00, 0x00, 0x00, 0x02, 0x00, 0x00, 0x00, 0x02, 0x08, 0x06,
+                                 0x00, 0x00, 0x00, 0x72, 0xb6, 0x0d, 0x24, 0x00, 0x00, 0x00, 0x15, 0x49, 0x44,
+                                 0x41, 0x54, 0x78, 0xda, 0x63, 0xf8, 0xcf, 0xc0, 0xf0, 0x1f, 0x08, 0x1b, 0x18,
+                                 0x80, 0x34, 0x08, 0x30, 0x00, 0x00, 0x43, 0xd3, 0x08, 0x79, 0x78, 0xce, 0x21,
+                                 0xcc, 0x00, 0x00, 0x00, 0x00, 0x49, 0x45, 0x4e, 0x44, 0xae, 0x42, 0x60, 0x82};
 
 // Holds a handler until the test lets it go (or a few seconds pass, so a failing test still ends).
 class Gate {
@@ -141,9 +140,8 @@ class WebClientTest : public ::testing::Test {
       res.set_content("<html>sorry</html>", "image/png");
     });
     server_.Get("/to-hello", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/hello"); });
-    server_.Get("/to-file", [this](const httplib::Request&, httplib::Response& res) {
-      res.set_redirect(file_url(secret_file_));
-    });
+    server_.Get("/to-file",
+                [this](const httplib::Request&, httplib::Response& res) { res.set_redirect(file_url(secret_file_)); });
 
     port_ = server_.bind_to_any_port("127.0.0.1");
     ASSERT_GT(port_, 0);
@@ -182,10 +180,8 @@ class WebClientTest : public ::testing::Test {
   std::optional<WebResponse> fetch(const WebRequest& request, bool post = false) {
     std::optional<WebResponse> got;
     auto on_done = [&got](const WebResponse& r) { got = r; };
-    if (post)
-      client_->post(request, on_done);
-    else
-      client_->get(request, on_done);
+    if (post) client_->post(request, on_done);
+    else client_->get(request, on_done);
     drain_until(queue_, [&] { return got.has_value(); });
     return got;
   }
@@ -265,8 +261,11 @@ TEST_F(WebClientTest, PostSendsRawBodyAndHeaders) {
 }
 
 TEST_F(WebClientTest, HeaderThatCouldForgeOthersIsRefusedAndNothingIsSent) {
-  const std::pair<std::string, std::string> bad_headers[] = {
-      {"X-Token", "a\r\nX-Injected: 1"}, {"X-Token", "a\nb"}, {"X-Forged: 1\r\nX-Token", "a"}, {"Bad:Name", "v"}, {"", "v"}};
+  const std::pair<std::string, std::string> bad_headers[] = {{"X-Token", "a\r\nX-Injected: 1"},
+                                                             {"X-Token", "a\nb"},
+                                                             {"X-Forged: 1\r\nX-Token", "a"},
+                                                             {"Bad:Name", "v"},
+                                                             {"", "v"}};
   for (const auto& header : bad_headers) {
     SCOPED_TRACE(header.first + " = " + header.second);
     LogCapture logs;
@@ -401,7 +400,7 @@ TEST_F(WebClientTest, RedirectsFollowHttpButNeverLeadToLocalFiles) {
 
 TEST_F(WebClientTest, SchemesOtherThanHttpHttpsFileAreRefused) {
   for (const std::string& address : {"ftp://127.0.0.1:" + std::to_string(port_) + "/hello",
-                                    "dict://127.0.0.1:" + std::to_string(port_) + "/hello"}) {
+                                     "dict://127.0.0.1:" + std::to_string(port_) + "/hello"}) {
     SCOPED_TRACE(address);
     LogCapture logs;
     auto r = fetch({.url = address});
@@ -451,7 +450,8 @@ TEST(WebClientAddresses, LoopbackIpsAreRecognisedAndNothingElse) {
 }
 
 TEST(WebClientAddresses, LoggableAddressKeepsSchemeAndHostOnly) {
-  EXPECT_EQ(loggable_address("https://user:pw@host.example:8443/callback/KEY/SS/SECRET?x=1"), "https://host.example:8443");
+  EXPECT_EQ(loggable_address("https://user:pw@host.example:8443/callback/KEY/SS/SECRET?x=1"),
+            "https://host.example:8443");
   EXPECT_EQ(loggable_address("http://127.0.0.1:80"), "http://127.0.0.1:80");
   EXPECT_EQ(loggable_address("http://h/a@b/c"), "http://h");
 }
@@ -460,7 +460,8 @@ TEST_F(WebClientTest, LogNameReplacesTheAddressInLogLines) {
   const int free_port = closed_port();
   ASSERT_GT(free_port, 0);
   LogCapture logs;
-  auto r = fetch({.url = "http://127.0.0.1:" + std::to_string(free_port) + "/callback/SECRETPATH", .log_name = "backend call"});
+  auto r = fetch(
+      {.url = "http://127.0.0.1:" + std::to_string(free_port) + "/callback/SECRETPATH", .log_name = "backend call"});
   ASSERT_TRUE(r);
   ASSERT_EQ(logs.count_level(LogLevel::ERROR), 1);
   const std::string& line = logs.entries().front().message;

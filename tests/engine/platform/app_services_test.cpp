@@ -1,7 +1,6 @@
 #include "engine/platform/app_services.h"
 
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <chrono>

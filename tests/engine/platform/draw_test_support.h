@@ -32,15 +32,13 @@ inline Rgb pixel_at(const engine::RgbaImage& image, float x, float y) {
 }
 
 // The largest difference over the three channels.
-inline int distance(Rgb a, Rgb b) {
-  return std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
-}
+inline int distance(Rgb a, Rgb b) { return std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)}); }
 
 inline ::testing::AssertionResult looks_like(Rgb actual, Rgb expected, int tolerance = 12) {
   if (distance(actual, expected) <= tolerance) return ::testing::AssertionSuccess();
   return ::testing::AssertionFailure() << "pixel (" << actual.r << ", " << actual.g << ", " << actual.b
-                                       << ") is not near (" << expected.r << ", " << expected.g << ", "
-                                       << expected.b << ")";
+                                       << ") is not near (" << expected.r << ", " << expected.g << ", " << expected.b
+                                       << ")";
 }
 
 // An engine with input and a headless presenter of the given screen size.

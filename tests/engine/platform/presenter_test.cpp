@@ -19,8 +19,8 @@
 
 using draw_test::looks_like;
 using draw_test::pixel_at;
-using draw_test::rgb_of;
 using draw_test::Rgb;
+using draw_test::rgb_of;
 
 namespace {
 
@@ -47,7 +47,8 @@ class PresenterTest : public draw_test::HeadlessDrawTest {
                          engine::Color color) {
     engine::Node* n = parent->create_child(name);
     engine::RectTransform& rt = n->make_rect_transform();
-    engine::Rect parent_rect{0, 0, static_cast<float>(engine::Screen::width()), static_cast<float>(engine::Screen::height())};
+    engine::Rect parent_rect{0, 0, static_cast<float>(engine::Screen::width()),
+                             static_cast<float>(engine::Screen::height())};
     if (parent->get_component<engine::Canvas>() == nullptr) {
       const engine::ScreenRect r = engine::screen_rect(parent);
       parent_rect = engine::to_up_rect(r, static_cast<float>(engine::Screen::height()));
@@ -182,7 +183,8 @@ TEST(PresenterLifetime, RegistersSizesAndMeasuresOnlyWhileAlive) {
               engine::text_measurer().line_width("WWWW", 20, false));
   }
   EXPECT_EQ(&engine::image_size_provider(), &engine::manual_image_sizes());
-  EXPECT_EQ(engine::text_measurer().line_width("iiii", 20, false), engine::text_measurer().line_width("WWWW", 20, false));
+  EXPECT_EQ(engine::text_measurer().line_width("iiii", 20, false),
+            engine::text_measurer().line_width("WWWW", 20, false));
 }
 
 }  // namespace

@@ -128,9 +128,14 @@ TEST_F(SdlInputTest, KeysByPositionWithoutRepeats) {
     Key key;
   };
   const Case cases[] = {
-      {SDL_SCANCODE_D, Key::D},           {SDL_SCANCODE_K, Key::K},       {SDL_SCANCODE_0, Key::NUM_0},
-      {SDL_SCANCODE_9, Key::NUM_9},       {SDL_SCANCODE_ESCAPE, Key::ESCAPE}, {SDL_SCANCODE_AC_BACK, Key::ANDROID_BACK},
-      {SDL_SCANCODE_KP_ENTER, Key::ENTER}, {SDL_SCANCODE_F5, Key::NONE},
+      {SDL_SCANCODE_D, Key::D},
+      {SDL_SCANCODE_K, Key::K},
+      {SDL_SCANCODE_0, Key::NUM_0},
+      {SDL_SCANCODE_9, Key::NUM_9},
+      {SDL_SCANCODE_ESCAPE, Key::ESCAPE},
+      {SDL_SCANCODE_AC_BACK, Key::ANDROID_BACK},
+      {SDL_SCANCODE_KP_ENTER, Key::ENTER},
+      {SDL_SCANCODE_F5, Key::NONE},
   };
   for (const Case& c : cases) EXPECT_EQ(engine::SdlInput::key_of(c.code), c.key) << SDL_GetScancodeName(c.code);
 

@@ -1,14 +1,12 @@
 // The desktop stand-ins of the platform services.
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/core/main_queue.h"
 #include "engine/fs/files.h"

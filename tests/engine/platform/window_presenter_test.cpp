@@ -2,7 +2,6 @@
 // software renderer behind it. Events are pushed into SDL's queue as a window system would.
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <filesystem>
@@ -26,7 +25,6 @@ namespace {
 constexpr engine::Color BACKGROUND = engine::Color::rgba8(24, 28, 48);
 constexpr engine::Color FILL = engine::Color::rgba8(60, 200, 90);
 constexpr engine::Color BUTTON = engine::Color::rgba8(50, 120, 230);
-
 
 class WindowPresenterTest : public ::testing::Test {
  protected:

@@ -285,13 +285,7 @@ TEST_F(PrefsTest, AStoreThatCannotBeOpenedIsLeftAloneAndTheSessionRunsInMemory) 
 
 TEST_F(PrefsTest, KeysAndValuesWithSqlInThemAreStoredVerbatim) {
   const std::vector<std::string> keys = {
-      "it's",
-      "a\"b",
-      "x'; DROP TABLE prefs; --",
-      "'); DELETE FROM prefs; --",
-      "semi;colon",
-      "",
-      "song_1",
+      "it's", "a\"b", "x'; DROP TABLE prefs; --", "'); DELETE FROM prefs; --", "semi;colon", "", "song_1",
   };
   {
     Prefs prefs;
@@ -432,8 +426,8 @@ TEST_F(PrefsSharedTest, AReadOnlyStoreShowsWhatIsStoredAndSaysOnceThatNothingIsS
     mode_t folder_mode;
     mode_t file_mode;
   };
-  for (const Case& c : {Case{"read-only folder", 0555, 0644}, Case{"read-only file", 0777, 0444},
-                        Case{"both read-only", 0555, 0444}}) {
+  for (const Case& c :
+       {Case{"read-only folder", 0555, 0644}, Case{"read-only file", 0777, 0444}, Case{"both read-only", 0555, 0444}}) {
     SCOPED_TRACE(c.name);
     fs::remove_all(dir_);
     fs::create_directories(dir_);

@@ -1,8 +1,7 @@
-#include "engine/render/camera.h"
-
 #include <gtest/gtest.h>
 
 #include "engine/core/engine.h"
+#include "engine/render/camera.h"
 #include "engine/render/screen.h"
 #include "engine/scene/node.h"
 

@@ -1,8 +1,7 @@
-#include "engine/render/draw_list.h"
-
 #include <gtest/gtest.h>
 
 #include "engine/render/camera.h"
+#include "engine/render/draw_list.h"
 #include "engine/render/particle_burst.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/ui/canvas_group.h"

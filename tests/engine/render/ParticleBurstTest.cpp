@@ -1,10 +1,9 @@
-#include "engine/render/particle_burst.h"
-
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "engine/core/engine.h"
+#include "engine/render/particle_burst.h"
 #include "engine/scene/node.h"
 
 namespace {

@@ -1,3 +1,5 @@
+#include "engine/routine/routine.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -5,7 +7,6 @@
 
 #include "engine/core/engine.h"
 #include "engine/routine/frame_pool.h"
-#include "engine/routine/routine.h"
 
 using engine::Engine;
 using engine::Node;
@@ -23,10 +24,8 @@ Routine count_frames(int* counter) {
 }
 
 Routine after_seconds(float s, bool* done, bool real = false) {
-  if (real)
-    co_await engine::wait_real_seconds(s);
-  else
-    co_await engine::wait_seconds(s);
+  if (real) co_await engine::wait_real_seconds(s);
+  else co_await engine::wait_seconds(s);
   *done = true;
 }
 

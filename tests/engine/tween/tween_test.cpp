@@ -22,7 +22,8 @@ struct TweenTest : ::testing::Test {
 
 TEST_F(TweenTest, MovesFromStartValueToTargetAndCompletesOnce) {
   int completes = 0;
-  auto t = engine::tween_move_local(node, Vec3{10, 0, 0}, 1.0f).set_ease(Ease::LINEAR).on_complete([&] { ++completes; });
+  auto t =
+      engine::tween_move_local(node, Vec3{10, 0, 0}, 1.0f).set_ease(Ease::LINEAR).on_complete([&] { ++completes; });
   eng.step_frames(5, kFrame);
   EXPECT_NEAR(node->transform().local_position().x, 5, 1e-4);
   eng.step_frames(10, kFrame);
@@ -39,9 +40,8 @@ TEST_F(TweenTest, DelayLoopsAndYoyo) {
     float expect;
   };
   // 1 s tween, 0.5 s delay, linear, frames of 0.1 s.
-  for (Case c : {Case{1, LoopType::RESTART, 4, 0}, Case{1, LoopType::RESTART, 10, 5},
-                 Case{2, LoopType::YOYO, 20, 5}, Case{2, LoopType::YOYO, 30, 0},
-                 Case{3, LoopType::RESTART, 22, 7}, Case{-1, LoopType::YOYO, 55, 10}}) {
+  for (Case c : {Case{1, LoopType::RESTART, 4, 0}, Case{1, LoopType::RESTART, 10, 5}, Case{2, LoopType::YOYO, 20, 5},
+                 Case{2, LoopType::YOYO, 30, 0}, Case{3, LoopType::RESTART, 22, 7}, Case{-1, LoopType::YOYO, 55, 10}}) {
     Engine e2;
     Node* n = engine::create_node("n");
     engine::tween_move_local(n, Vec3{10, 0, 0}, 1.0f).set_ease(Ease::LINEAR).set_delay(0.5f).set_loops(c.loops, c.type);
@@ -105,10 +105,14 @@ TEST_F(TweenTest, UnscaledTweensIgnoreTimeScale) {
 TEST_F(TweenTest, SequencePlaysInOrderWithIntervalsAndCallbacks) {
   std::vector<std::string> events;
   auto seq = engine::make_sequence();
-  seq.append(engine::tween_move_local(node, Vec3{1, 0, 0}, 0.5f).set_ease(Ease::LINEAR).on_complete([&] { events.push_back("a"); }))
+  seq.append(engine::tween_move_local(node, Vec3{1, 0, 0}, 0.5f).set_ease(Ease::LINEAR).on_complete([&] {
+       events.push_back("a");
+     }))
       .append_interval(0.5f)
       .append_callback([&] { events.push_back("cb"); })
-      .append(engine::tween_move_local(node, Vec3{1, 2, 0}, 0.5f).set_ease(Ease::LINEAR).on_complete([&] { events.push_back("b"); }));
+      .append(engine::tween_move_local(node, Vec3{1, 2, 0}, 0.5f).set_ease(Ease::LINEAR).on_complete([&] {
+        events.push_back("b");
+      }));
   seq.tween().on_complete([&] { events.push_back("seq"); });
   EXPECT_FLOAT_EQ(seq.tween().duration(), 1.5f);
   eng.frame(kFrame);

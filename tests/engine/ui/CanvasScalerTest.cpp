@@ -28,8 +28,8 @@ TEST_P(CanvasScalerMatchTest, ScaleBlendsWidthAndHeightRatiosOnALogScale) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, CanvasScalerMatchTest,
     ::testing::Values(ScalerCase{"reference_width", 640, 1138, 0, 1}, ScalerCase{"reference_half", 640, 1138, 0.5f, 1},
-                      ScalerCase{"double_height", 1280, 2276, 1, 2},
-                      ScalerCase{"wide_by_width", 1280, 1138, 0, 2}, ScalerCase{"wide_by_height", 1280, 1138, 1, 1},
+                      ScalerCase{"double_height", 1280, 2276, 1, 2}, ScalerCase{"wide_by_width", 1280, 1138, 0, 2},
+                      ScalerCase{"wide_by_height", 1280, 1138, 1, 1},
                       ScalerCase{"wide_half", 1280, 1138, 0.5f, std::sqrt(2.0f)},
                       ScalerCase{"phone_by_width", 1080, 2400, 0, 1.6875f},
                       ScalerCase{"phone_by_height", 1080, 2400, 1, 2400.0f / 1138.0f},

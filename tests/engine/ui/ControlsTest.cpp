@@ -73,7 +73,9 @@ TEST_F(ControlsTest, SliderFollowsPressAndDragAndMovesItsFill) {
   EXPECT_NEAR(slider->value(), 0.25f, 1e-4f);
   EXPECT_NEAR(fill->rect_transform()->anchor_max.x, 0.25f, 1e-4f);
   InputScript d;
-  d.touch(0, TouchPhase::MOVED, screen_point({420, 569})).next_frame().touch(0, TouchPhase::ENDED, screen_point({420, 569}));
+  d.touch(0, TouchPhase::MOVED, screen_point({420, 569}))
+      .next_frame()
+      .touch(0, TouchPhase::ENDED, screen_point({420, 569}));
   play(d);
   EXPECT_NEAR(slider->value(), 0.75f, 1e-4f);
 }

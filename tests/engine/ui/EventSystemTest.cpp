@@ -1,8 +1,7 @@
-#include "engine/ui/event_system.h"
-
 #include <gtest/gtest.h>
 
 #include "engine/ui/canvas_group.h"
+#include "engine/ui/event_system.h"
 #include "engine/ui/pointer_target.h"
 #include "engine/ui/scroll_view.h"
 #include "engine/ui/ui_test_scene.h"
@@ -182,7 +181,10 @@ TEST_F(EventSystemTest, TwoFingersOnTwoButtonsClickBoth) {
   make_button(canvas_, "Other", {320, 200}, {200, 80}, &other);
   InputScript s;
   s.touch(1, TouchPhase::BEGAN, inside_).touch(2, TouchPhase::BEGAN, screen_point({320, 200})).next_frame();
-  s.touch(2, TouchPhase::ENDED, screen_point({320, 200})).next_frame().touch(1, TouchPhase::ENDED, inside_).next_frame();
+  s.touch(2, TouchPhase::ENDED, screen_point({320, 200}))
+      .next_frame()
+      .touch(1, TouchPhase::ENDED, inside_)
+      .next_frame();
   play(s);
   EXPECT_EQ(clicks_, 1);
   EXPECT_EQ(other, 1);

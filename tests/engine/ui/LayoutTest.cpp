@@ -1,8 +1,7 @@
-#include "engine/ui/layout.h"
-
 #include <gtest/gtest.h>
 
 #include "engine/ui/canvas.h"
+#include "engine/ui/layout.h"
 #include "engine/ui/ui_test_scene.h"
 
 using engine::Rect;
@@ -52,16 +51,26 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, LayoutRectTest,
     ::testing::Values(
         LayoutCase{"centred", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {50, 40}, PARENT, {85, 50, 50, 40}},
-        LayoutCase{"centred_moved", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {15, -5}, {50, 40}, PARENT, {100, 45, 50, 40}},
-        LayoutCase{"pivot_bottom_left", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {0, 0}, {50, 40}, PARENT, {110, 70, 50, 40}},
+        LayoutCase{
+            "centred_moved", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {15, -5}, {50, 40}, PARENT, {100, 45, 50, 40}},
+        LayoutCase{
+            "pivot_bottom_left", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {0, 0}, {50, 40}, PARENT, {110, 70, 50, 40}},
         LayoutCase{"pivot_top_right", {0.5f, 0.5f}, {0.5f, 0.5f}, {1, 1}, {0, 0}, {50, 40}, PARENT, {60, 30, 50, 40}},
         LayoutCase{"anchored_top_left", {0, 1}, {0, 1}, {0, 1}, {5, -5}, {30, 20}, PARENT, {15, 95, 30, 20}},
         LayoutCase{"stretch_full", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}, PARENT, PARENT},
         // offset_min (10, 5), offset_max (-20, -15): size_delta = max - min, position = lerp by pivot
         LayoutCase{"stretch_offsets", {0, 0}, {1, 1}, {0.5f, 0.5f}, {-5, -5}, {-30, -20}, PARENT, {20, 25, 170, 80}},
-        LayoutCase{"stretch_width_fixed_height", {0, 0.5f}, {1, 0.5f}, {0.5f, 0}, {0, 10}, {-20, 30}, PARENT, {20, 80, 180, 30}},
+        LayoutCase{"stretch_width_fixed_height",
+                   {0, 0.5f},
+                   {1, 0.5f},
+                   {0.5f, 0},
+                   {0, 10},
+                   {-20, 30},
+                   PARENT,
+                   {20, 80, 180, 30}},
         LayoutCase{"split_anchors", {0.25f, 0}, {0.75f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {0, 0}, PARENT, {60, 20, 100, 50}},
-        LayoutCase{"negative_size_delta_shrinks", {0, 0}, {1, 1}, {0, 0}, {0, 0}, {-200, -100}, PARENT, {10, 20, 0, 0}}),
+        LayoutCase{
+            "negative_size_delta_shrinks", {0, 0}, {1, 1}, {0, 0}, {0, 0}, {-200, -100}, PARENT, {10, 20, 0, 0}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(LayoutOffsets, OffsetsSetTheSameRectangleAsSizeDelta) {

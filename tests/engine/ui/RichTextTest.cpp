@@ -28,15 +28,15 @@ TEST_P(RichTextTest, ParsesTheTagSubset) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, RichTextTest,
     ::testing::Values(
-        RichCase{"plain", "Điểm cao: 1.234", {{"Điểm cao: 1.234", WHITE, false}}},
-        RichCase{"empty", "", {}},
+        RichCase{"plain", "Điểm cao: 1.234", {{"Điểm cao: 1.234", WHITE, false}}}, RichCase{"empty", "", {}},
         RichCase{"colour", "a<color=#FF0000>b</color>c", {{"a", WHITE, false}, {"b", RED, false}, {"c", WHITE, false}}},
         RichCase{"colour_with_alpha", "<color=#00ff0080>x</color>", {{"x", HALF_GREEN, false}}},
         RichCase{"quoted_colour", "<color=\"#FF0000\">x</color>", {{"x", RED, false}}},
         RichCase{"bold", "<b>Hi</b> there", {{"Hi", WHITE, true}, {" there", WHITE, false}}},
-        RichCase{"nested", "<b>a<color=#0000FF>b</color>c</b>",
-                 {{"a", WHITE, true}, {"b", BLUE, true}, {"c", WHITE, true}}},
-        RichCase{"nested_colours", "<color=#FF0000>a<color=#0000FF>b</color>c</color>",
+        RichCase{
+            "nested", "<b>a<color=#0000FF>b</color>c</b>", {{"a", WHITE, true}, {"b", BLUE, true}, {"c", WHITE, true}}},
+        RichCase{"nested_colours",
+                 "<color=#FF0000>a<color=#0000FF>b</color>c</color>",
                  {{"a", RED, false}, {"b", BLUE, false}, {"c", RED, false}}},
         RichCase{"unclosed_runs_to_end", "<b>bold to the end", {{"bold to the end", WHITE, true}}},
         RichCase{"stray_close_is_text", "a</b>c", {{"a</b>c", WHITE, false}}},

@@ -1,8 +1,7 @@
-#include "engine/ui/text_layout.h"
-
 #include <gtest/gtest.h>
 
 #include "engine/ui/text.h"
+#include "engine/ui/text_layout.h"
 #include "engine/ui/ui_test_scene.h"
 
 using engine::PlacedRun;

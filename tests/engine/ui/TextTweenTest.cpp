@@ -22,10 +22,10 @@ TEST(TypedPrefix, TagsAreNeverTypedAndLettersOfSeveralBytesAppearWhole) {
       {"Hi <color=#FF3050>you</color>!", 4, "Hi <color=#FF3050>y"},
       {"Hi <color=#FF3050>you</color>!", 6, "Hi <color=#FF3050>you</color>"},
       {"<b>bold</b> end", 2, "<b>bo"},
-      {"a<i>b", 3, "a<i"},                // not a tag of ours: typed like letters
-      {"<color=red>x", 2, "<c"},          // a bad colour is plain text too
-      {"</b>x", 1, "<"},                  // a closing tag with nothing open is text
-      {"Đêm nay", 2, "Đê"},               // two-byte letters
+      {"a<i>b", 3, "a<i"},        // not a tag of ours: typed like letters
+      {"<color=red>x", 2, "<c"},  // a bad colour is plain text too
+      {"</b>x", 1, "<"},          // a closing tag with nothing open is text
+      {"Đêm nay", 2, "Đê"},       // two-byte letters
       {"<color=#00FF00><b>ok</b></color>", 0, ""},
   };
   for (const Case& c : cases) EXPECT_EQ(engine::typed_prefix(c.text, c.count), c.expect) << c.text << " @" << c.count;

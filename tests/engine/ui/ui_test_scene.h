@@ -39,7 +39,8 @@ class UiTest : public ::testing::Test {
     return n;
   }
   // A button with an image, and a counter of its clicks.
-  engine::Button* make_button(engine::Node* parent, const char* name, engine::Vec2 centre, engine::Vec2 size, int* clicks) {
+  engine::Button* make_button(engine::Node* parent, const char* name, engine::Vec2 centre, engine::Vec2 size,
+                              int* clicks) {
     engine::Node* n = make_rect(parent, name, centre, size);
     n->add_component<engine::Image>();
     auto* b = n->add_component<engine::Button>();
