@@ -18,7 +18,7 @@ using OrderedJson = nlohmann::ordered_json;
 
 // The route of a request, for the log: never the path itself, which may carry the secret.
 std::string route_of(const httplib::Request& req) {
-  for (const char* route : {"/callback/", "/pictures/"})
+  for (const char* route : {"/callback/", "/pictures/", "/songs/"})
     if (req.path.starts_with(route)) return std::string(route).substr(1, std::string(route).size() - 2);
   for (const char* route : {"/config", "/ping"})
     if (req.path == route) return std::string(route).substr(1);
@@ -30,6 +30,13 @@ std::string picture_type(const std::string& name) {
   if (ends(".png")) return "image/png";
   if (ends(".jpg") || ends(".jpeg")) return "image/jpeg";
   return "application/octet-stream";
+}
+
+// The song files a game downloads: note files and audio, nothing else from the songs folder.
+const char* song_file_type(const std::string& name) {
+  if (name.ends_with(".json")) return JSON_TYPE;
+  if (name.ends_with(".mp3")) return "audio/mpeg";
+  return nullptr;
 }
 
 void answer_json(httplib::Response& res, int status, const std::string& body) {
@@ -98,6 +105,15 @@ void ReferenceServer::install_routes() {
     const auto bytes = files.read_bytes("pictures/" + name);
     if (!bytes) return answer_error(res, 404, "no such picture");
     res.set_content(std::string(bytes->begin(), bytes->end()), picture_type(name));
+  });
+
+  s.Get(R"(/songs/([^/]+))", [files](const httplib::Request& req, httplib::Response& res) {
+    const std::string name = req.matches[1];
+    if (!engine::is_safe_file_name(name)) return answer_error(res, 400, "not a song file name");
+    const char* type = song_file_type(name);
+    const auto bytes = type ? files.read_bytes("songs/" + name) : std::nullopt;
+    if (!bytes) return answer_error(res, 404, "no such song file");
+    res.set_content(std::string(bytes->begin(), bytes->end()), type);
   });
 
   s.Post(R"(/callback/([^/]+)/([^/]+)/([^/]+))", [this, files](const httplib::Request& req, httplib::Response& res) {

@@ -6,6 +6,7 @@
 //   banners.json       the house banners the backend's "get_banner_ads" picks from
 //   catalogue.json     the answer of "get_all_song_data"
 //   songs/<id>.json    the answer of "get_song_data" for that song id
+//   songs/<file>       GET /songs/<file>: a song's note file (.json) or audio (.mp3), for downloads
 //   pictures/<name>    GET /pictures/<name>: the pictures the banners and songs refer to
 //
 // and POST /callback/<key>/<credential>/<secret> for the backend functions, GET /ping for the

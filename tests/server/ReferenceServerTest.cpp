@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -111,6 +113,51 @@ TEST_F(ReferenceServerTest, WrongSecretIsRefusedAndNoLogLineNamesThePath) {
 TEST_F(ReferenceServerTest, BodiesOverTheCapAreRefused) {
   const auto r = send(callback(), R"({"get_song_data":true,"song_id":")" + std::string(2000, 'a') + "\"}");
   EXPECT_EQ(r.status, 413);
+}
+
+std::string header_of(const engine::WebResponse& r, const std::string& name) {
+  for (const auto& [key, value] : r.headers)
+    if (std::equal(key.begin(), key.end(), name.begin(), name.end(),
+                   [](char a, char b) { return std::tolower(a) == std::tolower(b); }))
+      return value;
+  return {};
+}
+
+TEST_F(ReferenceServerTest, SongFilesAreServedByteForByteWithTheirType) {
+  // Audio is binary: a zero byte or a high byte must come through untouched.
+  const std::string audio("ID3\0\xff\xfb\x90\0tail", 12);
+  write("songs/one.mp3", audio);
+  struct Case {
+    const char* name;
+    std::string body;
+    const char* type;
+  };
+  const Case cases[] = {{"one.json", R"({"songName":"One"})", "application/json"}, {"one.mp3", audio, "audio/mpeg"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto r = send(base() + "/songs/" + c.name, "", false);
+    EXPECT_EQ(r.status, 200);
+    EXPECT_EQ(r.body, c.body);
+    EXPECT_EQ(header_of(r, "Content-Type"), c.type);
+    EXPECT_EQ(header_of(r, "Content-Length"), std::to_string(c.body.size()));
+  }
+}
+
+TEST_F(ReferenceServerTest, SongFilesMissingOrUnsafelyNamedAreNotServed) {
+  write("songs/notes.txt", "not a song file");
+  const struct {
+    const char* name;
+    long status;
+  } cases[] = {
+      {"absent.json", 404}, {"absent.mp3", 404},  {"notes.txt", 404},        {".one.json", 400},
+      {"one..json", 400},   {"on%20e.json", 400}, {"..%2Fconfig.json", 404}, {"%2E%2E", 400},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto r = send(base() + "/songs/" + c.name, "", false);
+    EXPECT_EQ(r.status, c.status);
+    EXPECT_EQ(r.body.find("DBSPEED"), std::string::npos);
+  }
 }
 
 TEST_F(ReferenceServerTest, ConfigMustBeAnObjectOfTexts) {
