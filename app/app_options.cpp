@@ -49,7 +49,8 @@ const char* app_usage() {
   return "usage: tapfall [--headless] [--frames N] [--seconds S] [--data-dir D] [--assets-dir D]\n"
          "               [--scene NAME] [--screenshot FILE.png] [--console] [--open-urls]\n"
          "               [--autoplay [--autoplay-offset MS]] [--ads none|local[:NET[.KIND]=OUTCOME,...]] [--seed N]\n"
-         "               [--remote-config-url URL] [--backend-url URL]\n";
+         "               [--remote-config-url URL] [--backend-url URL]\n"
+         "       tapfall [--assets-dir D] --rebuild-song-data FILE\n";
 }
 
 std::optional<AppOptions> parse_app_options(const std::vector<std::string>& args, std::string& error) {
@@ -124,6 +125,12 @@ std::optional<AppOptions> parse_app_options(const std::vector<std::string>& args
       }
     } else if (a == "--scene") {
       if (!value(o.scene)) return std::nullopt;
+    } else if (a == "--rebuild-song-data") {
+      if (!value(o.rebuild_song_data)) return std::nullopt;
+      if (o.rebuild_song_data.empty()) {
+        error = "--rebuild-song-data needs a file name";
+        return std::nullopt;
+      }
     } else if (a == "--screenshot") {
       if (!value(o.screenshot)) return std::nullopt;
       if (o.screenshot.empty()) {

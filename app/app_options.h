@@ -22,6 +22,11 @@
 //                        way; without it the seed comes from the system's entropy source
 //   --remote-config-url URL  where the remote configuration is fetched (see server/PROTOCOL.md)
 //   --backend-url URL        the backend's address; plain http only to this machine
+//   --rebuild-song-data FILE
+//                        authoring: rebuild the catalogue asset from the built-in ids and their
+//                        charts' names and singers, keeping the asset's hand-written fields, write
+//                        it to FILE, print how it differs from the asset, and exit (1 when a chart
+//                        cannot be read, and nothing is written)
 //   --help               print this and exit
 #include <cstdint>
 #include <optional>
@@ -51,6 +56,7 @@ struct AppOptions {
   std::optional<uint64_t> seed;  ///< none: drawn from the entropy source at start-up
   std::string remote_config_url;
   std::string backend_url;
+  std::string rebuild_song_data;  ///< authoring: the file the rebuilt catalogue goes to
   bool help = false;
 };
 

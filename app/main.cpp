@@ -14,6 +14,7 @@
 #include "app/bootstrap_scene.h"
 #include "app/console_reader.h"
 #include "app/demo_scene.h"
+#include "app/song_data_rebuild.h"
 #include "catalogue/DataFileStore.h"
 #include "chart/LevelDataSongCheck.h"
 #include "core/GameConstants.h"
@@ -324,6 +325,12 @@ int main(int argc, char** argv) {
   if (options->help) {
     std::fputs(tapfall_app::app_usage(), stdout);
     return 0;
+  }
+  if (!options->rebuild_song_data.empty()) {
+    // An authoring command: the assets folder only; no data folder, window or stored state.
+    engine::set_app_description(tapfall_app::TAPFALL);
+    if (!options->assets_dir.empty()) engine::files() = engine::Files("", options->assets_dir);
+    return tapfall_app::rebuild_song_data(options->rebuild_song_data);
   }
   return run(*options);
 }

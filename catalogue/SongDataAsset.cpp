@@ -1,9 +1,12 @@
 #include "catalogue/SongDataAsset.h"
 
+#include <charconv>
 #include <cmath>
+#include <iterator>
 #include <limits>
 #include <set>
 #include <string>
+#include <utility>
 
 #include "core/SafeJson.h"
 #include "engine/fs/files.h"
@@ -105,4 +108,60 @@ std::shared_ptr<SongData> SongDataAsset::parse(std::string_view text, std::strin
     data->listSong.push_back(std::move(song));
   }
   return data;
+}
+
+namespace {
+
+std::string jsonText(const std::string& text) { return nlohmann::json(text).dump(); }
+
+// The shortest text that reads back as the same float; speeds keep a ".0" so they read as the
+// factors they are.
+std::string number(float value, bool keepPoint) {
+  char buffer[64];
+  const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
+  std::string text = ec == std::errc() ? std::string(buffer, end) : "0";
+  if (keepPoint && text.find_first_of(".e") == std::string::npos) text += ".0";
+  return text;
+}
+
+const char* flag(bool value) { return value ? "true" : "false"; }
+
+}  // namespace
+
+std::string SongDataAsset::write(const SongData& data) {
+  std::string out = "{\n  \"songs\": [";
+  bool first = true;
+  for (const auto& song : data.listSong) {
+    if (!song) continue;
+    out += first ? "\n" : ",\n";
+    first = false;
+    const std::string fileId = song->fileId == song->id ? "" : song->fileId;
+    const std::pair<const char*, std::string> fields[] = {
+        {"id", jsonText(song->id)},
+        {"fileId", jsonText(fileId)},
+        {"songName", jsonText(song->songName)},
+        {"singer", jsonText(song->singer)},
+        {"week", std::to_string(song->week)},
+        {"speedMultipleEasy", number(song->speedMultipleEasy, true)},
+        {"speedMultiple", number(song->speedMultiple, true)},
+        {"speedMultipleHard", number(song->speedMultipleHard, true)},
+        {"hasVocal", flag(song->hasVocal)},
+        {"hasSongData", flag(song->hasSongData)},
+        {"unlock", flag(song->unlock)},
+        {"isOnline", flag(song->IsOnline)},
+        {"timeStart", number(song->timeStart, false)},
+        {"timeEnd", number(song->timeEnd, false)},
+        {"costAds", std::to_string(song->costAds)},
+        {"myCharacterIcon", jsonText(song->myCharacterIcon)},
+        {"opCharacterIcon", jsonText(song->opCharacterIcon)},
+    };
+    out += "    {\n";
+    for (size_t k = 0; k < std::size(fields); ++k) {
+      out += std::string("      \"") + fields[k].first + "\": " + fields[k].second;
+      out += k + 1 < std::size(fields) ? ",\n" : "\n";
+    }
+    out += "    }";
+  }
+  out += first ? "]\n}\n" : "\n  ]\n}\n";
+  return out;
 }

@@ -9,7 +9,11 @@
 // "opCharacterIcon", "unlock", "isOnline", "hasSongData", "timeStart", "timeEnd", "costAds");
 // a field left out keeps the default of Song(). Pictures are asset paths. The search keys are
 // worked out on loading. Songs are kept in the order written.
+//
+// write() gives the same form back, every field written, so the asset can be made by a tool and
+// compared with the shipped one as text.
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "core/Song.h"
@@ -24,4 +28,7 @@ class SongDataAsset {
   // The catalogue in text (source names it in log lines); null with a logged error when the text
   // is not a catalogue. A song without a safe id, or with an id seen before, is left out (logged).
   static std::shared_ptr<SongData> parse(std::string_view text, std::string_view source);
+  // The catalogue in the asset's text form: every field of every song, in the order above, two
+  // spaces of indent, a file id equal to the id written as "" (the same file names).
+  static std::string write(const SongData& data);
 };

@@ -101,6 +101,10 @@ class ListSongController : public engine::Component {
   static const SongList& listSongsFromData2();
   // Position of the song with that id in listSongsFromData(), -1 when absent.
   static int GetSongIndex(const std::string& id);
+  // Authoring: rebuilds `data` in place from listSongIds(), each song named and sung as its own
+  // built-in chart says (a downloaded copy in the data folder is never read). A chart that cannot
+  // be read leaves its song out with a logged error, and the result is false.
+  static bool UpdateNewSongData(SongData& data);
 
   /* LOOKUPS */
   std::shared_ptr<Song> getSongByID(const std::string& id) const;  ///< built-in first, then online
