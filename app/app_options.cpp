@@ -43,11 +43,24 @@ bool parse_seconds(const std::string& text, double& out) {
   return true;
 }
 
+// "WxH" with both sides from 1 to MAX_WINDOW_SIDE pixels.
+constexpr long long MAX_WINDOW_SIDE = 16384;
+bool parse_window(const std::string& text, int& width, int& height) {
+  const size_t x = text.find('x');
+  if (x == std::string::npos || text.find_first_not_of("0123456789x") != std::string::npos) return false;
+  long long w = 0, h = 0;
+  if (!parse_int(text.substr(0, x), 1, MAX_WINDOW_SIDE, w) || !parse_int(text.substr(x + 1), 1, MAX_WINDOW_SIDE, h))
+    return false;
+  width = static_cast<int>(w);
+  height = static_cast<int>(h);
+  return true;
+}
+
 }  // namespace
 
 const char* app_usage() {
   return "usage: tapfall [--headless] [--frames N] [--seconds S] [--data-dir D] [--assets-dir D]\n"
-         "               [--scene NAME] [--screenshot FILE.png] [--console] [--open-urls]\n"
+         "               [--scene NAME] [--screenshot FILE.png] [--window WxH] [--console] [--open-urls]\n"
          "               [--autoplay [--autoplay-offset MS]] [--ads none|local[:NET[.KIND]=OUTCOME,...]] [--seed N]\n"
          "               [--remote-config-url URL] [--backend-url URL]\n"
          "       tapfall [--assets-dir D] --rebuild-song-data FILE\n";
@@ -121,6 +134,13 @@ std::optional<AppOptions> parse_app_options(const std::vector<std::string>& args
       if (!value(out)) return std::nullopt;
       if (!out.starts_with("http://") && !out.starts_with("https://")) {
         error = a + " needs an http:// or https:// address";
+        return std::nullopt;
+      }
+    } else if (a == "--window") {
+      if (!value(v)) return std::nullopt;
+      if (!parse_window(v, o.window_width, o.window_height)) {
+        error = "--window needs a width and a height in pixels, each from 1 to " + std::to_string(MAX_WINDOW_SIDE) +
+                " (e.g. 720x1280), not \"" + v + "\"";
         return std::nullopt;
       }
     } else if (a == "--scene") {

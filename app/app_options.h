@@ -8,6 +8,7 @@
 //   --assets-dir D       the game's own resources from D instead of the installed ones (tests)
 //   --scene NAME         the scene to start with (default "Loading"; "Game" with --autoplay)
 //   --screenshot F.png   after the last frame, save the screen to F.png
+//   --window WxH         the screen's size in pixels, windowed or headless (e.g. 1080x2340)
 //   --console            read debug console commands from standard input, one after another
 //   --open-urls          let "open url" start the browser (xdg-open); otherwise only logged
 //   --autoplay           play the first song of the catalogue by itself, print the result and stop
@@ -48,6 +49,8 @@ struct AppOptions {
   std::string assets_dir;
   std::string scene;
   std::string screenshot;
+  int window_width = 0;  ///< 0 (with window_height 0): the default size
+  int window_height = 0;
   bool console = false;
   bool open_urls = false;
   bool autoplay = false;

@@ -158,6 +158,8 @@ int run(const tapfall_app::AppOptions& options) {
 
   engine::PresenterOptions presenter_options;
   presenter_options.headless = options.headless;
+  presenter_options.width = options.window_width;
+  presenter_options.height = options.window_height;
   engine::Presenter presenter(presenter_options);
   // Without a display the game still runs, headless, rather than not at all.
   const bool windowed = presenter.open() && !presenter.headless();

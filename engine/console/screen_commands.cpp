@@ -106,9 +106,11 @@ void add_screen_commands(Engine& engine, ConsoleScript& script, ScreenCommandHoo
                              }));
 
   console.add_command<>(
-      "buttons", "prints every control a tap could click now: path, label, centre", std::function<void()>([print] {
+      "buttons", "prints every control a tap could click now: path, label, centre (canvas, then window pixels)",
+      std::function<void()>([print] {
         for (const ClickableControl& c : clickable_controls())
-          (*print)("button " + c.path + " \"" + c.label + "\" " + number(c.centre.x) + " " + number(c.centre.y));
+          (*print)("button " + c.path + " \"" + c.label + "\" " + number(c.centre.x) + " " + number(c.centre.y) +
+                   " @ " + number(c.screen_centre.x) + " " + number(c.screen_centre.y));
       }));
 
   console.add_command_words(

@@ -6,7 +6,8 @@
 //                             logs an error, sets exit status 3 and quits
 //   wait SECONDS              waits that much game time (the engine's unscaled clock)
 //   buttons                   prints every control a tap could click now, front-most first:
-//                             button PATH "LABEL" X Y (centre in canvas coordinates)
+//                             button PATH "LABEL" X Y @ WX WY (the centre in canvas coordinates,
+//                             as tap takes them, then in window pixels, x right and y down)
 //   press TEXT                clicks the one such control whose node name or label is TEXT
 //   tap X Y                   a tap at canvas coordinates (see engine/ui/ui_query.h)
 //   back                      presses and releases the back key

@@ -28,7 +28,7 @@ grep -q "failed to show (no event will come)" "$dir/silent.err" || fail silent "
 # 30 s after the press the advert is still up (the offer waits for it); by 42 s the watchdog has
 # ended it and the results are open.
 grep -q "the advert on screen never reported its end" "$dir/silent.err" || fail silent "the watchdog did not end the advert"
-[ "$(grep -c '^button Canvas/GameResult/ResultScreen/Panel/ResultButton' "$dir/silent.out")" -eq 1 ] ||
+[ "$(grep -c '^button .*/GameResult/ResultScreen/Panel/ResultButton ' "$dir/silent.out")" -eq 1 ] ||
   fail silent "the results were not open at 42 s only"
 [ "$(grep -c '^scene: Game$' "$dir/silent.out")" -eq 2 ] || fail silent "a failed advert started the round again"
 

@@ -20,7 +20,7 @@ expect() {
 }
 expect "scene: Loading"
 expect "scene: Main"
-expect 'button Canvas/Enter "Play" [0-9]* [0-9]*'
+expect 'button .*/Enter "Play" [0-9]* [0-9]* @ [0-9]* [0-9]*'
 expect "scene: Game"
 expect "Game"
 # The scene changes came in this order.

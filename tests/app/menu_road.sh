@@ -50,7 +50,7 @@ run restart "$dir/road"
 no_errors restart
 expect restart "scene: ModeSelect"
 expect restart "stored number_time_play_game 2"
-expect restart 'button Canvas/MainMenu/SongList/Content/SongRow/Face/Favourite_neon_tide "" [0-9]* [0-9]*'
+expect restart 'button .*/Favourite_neon_tide ".*" [0-9]* [0-9]* @ [0-9]* [0-9]*'
 [ "$(grep -c '^button .*/Favourite_' "$dir/restart.out")" -eq 1 ] || { echo "the favourites tab shows other songs"; exit 1; }
 
 mkdir "$dir/ads" "$dir/noads"

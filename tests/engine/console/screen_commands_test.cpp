@@ -7,6 +7,7 @@
 
 #include "../ui/ui_test_scene.h"
 #include "engine/console/console_script.h"
+#include "engine/render/screen.h"
 #include "engine/scene/scene_registry.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_query.h"
@@ -59,8 +60,24 @@ TEST_F(ScreenCommands, ButtonsListsOnlyWhatATapCouldReach) {
 
   run({"buttons"});
   ASSERT_EQ(printed_.size(), 1u) << (printed_.empty() ? "" : printed_.back());
-  // Centre in canvas coordinates, y down: 1138 - 600 = 538.
-  EXPECT_EQ(printed_[0], "button Canvas/Play \"Play now\" 320 538");
+  // Centre in canvas coordinates, y down: 1138 - 600 = 538; the window's pixels are the same here.
+  EXPECT_EQ(printed_[0], "button Canvas/Play \"Play now\" 320 538 @ 320 538");
+}
+
+TEST_F(ScreenCommands, ButtonsGivesTheCentreInCanvasUnitsThenInWindowPixels) {
+  engine::Screen::set_size(1280, 2276);
+  engine::Node* canvas = make_canvas();
+  canvas->add_component<engine::CanvasScaler>()->reference_resolution = {640, 1138};
+  int clicks = 0;
+  labelled_button(canvas, "Play", "Play now", {320, 600}, &clicks);
+  engine_.frame(1.0f / 60.0f);
+
+  run({"buttons"});
+  ASSERT_EQ(printed_.size(), 1u);
+  EXPECT_EQ(printed_[0], "button Canvas/Play \"Play now\" 320 538 @ 640 1076");
+  // tap takes the canvas numbers the line starts with.
+  run({"tap 320 538"});
+  EXPECT_EQ(clicks, 1);
 }
 
 TEST_F(ScreenCommands, PressClicksTheOneMatchAndRefusesNoneOrSeveral) {
