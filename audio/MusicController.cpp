@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/GameConstants.h"
+#include "core/MusicFiles.h"
 #include "engine/core/engine.h"
 #include "engine/fs/files.h"
 #include "engine/log/log.h"
@@ -123,8 +124,8 @@ bool MusicController::RejectShortTrack(float length) {
   if (currentSong->hasVocal) tracks.push_back(currentSong->GetVocalAudioName());
   bool moved = false;
   for (const std::string& track : tracks) {
-    if (!engine::music_file_in_data_folder(track)) continue;
-    const std::string rel = "MusicData/" + track + ".mp3";
+    if (!MusicFileInDataFolder(track)) continue;
+    const std::string rel = *MusicFileRelPath(track);
     moved = engine::files().rename(rel, rel + ".broken") || moved;
   }
   if (moved) {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/MusicFiles.h"
 #include "engine/log/log.h"
 #include "engine/scene/node.h"
 
@@ -33,7 +34,7 @@ void MusicPlayer::LoadSongAudio(const Song& s) {
 
 engine::Routine MusicPlayer::LoadAudioFile(engine::Handle<engine::AudioSource> audioSource, std::string fileID,
                                            int load) {
-  const std::optional<std::string> path = engine::music_file_path(fileID);
+  const std::optional<std::string> path = MusicFilePath(fileID);
   if (!path) {
     // The name itself was refused (logged by the file layer): there is nothing to request.
     RaiseLoadError();

@@ -8,7 +8,7 @@
 #include "core/GameStatic.h"
 #include "core/GameStaticParts.h"
 #include "core/LaunchCount.h"
-#include "engine/audio/audio.h"
+#include "core/MusicFiles.h"
 #include "engine/core/engine.h"
 #include "engine/fs/files.h"
 #include "engine/input/input.h"
@@ -44,7 +44,7 @@ bool noteFilePresent(const std::string& key) {
 
 bool trackPresent(const std::string& track) {
   if (!engine::is_safe_file_name(track + ".mp3")) return false;
-  return engine::music_file_in_data_folder(track) || engine::files().asset_exists("MusicData/" + track + ".mp3");
+  return MusicFileInDataFolder(track) || engine::files().asset_exists(*MusicFileRelPath(track));
 }
 
 // The audio tracks the music player loads for the song.
@@ -123,7 +123,7 @@ bool GameStatic::hasSongData(const std::string& id) {
 
 bool GameStatic::HasSongAudioFile(const Song& song) {
   for (const auto& track : tracksOf(song))
-    if (!engine::music_file_in_data_folder(track)) return false;
+    if (!MusicFileInDataFolder(track)) return false;
   return true;
 }
 

@@ -8,7 +8,6 @@
 #include "engine/core/engine.h"
 #include "engine/fs/files.h"
 #include "engine/log/log.h"
-#include "engine/platform/analytics.h"
 #include "engine/scene/component.h"
 #include "engine/scene/scene_registry.h"
 #include "engine/scene/scene_tree.h"
@@ -83,11 +82,6 @@ void EndOverlay() {
 
 void PlaySfx(const std::string& name) {
   if (AudioManager2* audio = AudioManager2::Instance()) audio->PlaySFX(name, "");
-}
-
-void DesignEvent(const std::string& name) {
-  static engine::JsonLinesAnalytics analytics(engine::files());
-  analytics.design_event(name);
 }
 
 engine::Routine WaitThen(float seconds, std::function<void()> then) {

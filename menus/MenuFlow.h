@@ -37,8 +37,6 @@ void StartOverlay();
 void EndOverlay();
 // Plays a menu sound effect by name ("menuConfirm").
 void PlaySfx(const std::string& name);
-// A design event in the data folder's analytics file.
-void DesignEvent(const std::string& name);
 
 // A routine that waits `seconds` of game time and then runs `then`.
 engine::Routine WaitThen(float seconds, std::function<void()> then);

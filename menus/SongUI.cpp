@@ -2,6 +2,7 @@
 
 #include "audio/AudioManager2.h"
 #include "core/CustomDebug.h"
+#include "core/GameAnalytics.h"
 #include "core/GameConstants.h"
 #include "core/GameStatic.h"
 #include "engine/log/log.h"
@@ -170,7 +171,7 @@ void SongUI::onRewardedAdWatched(const std::shared_ptr<Song>& rewarded, int tota
   }
   // Every watched video lets the player play the song once.
   StartSong(rewarded, difficulty, swap, Runner(*this));
-  menu_flow::DesignEvent("FreePlay:WatchAds:" + id);
+  GameAnalytics().design_event("FreePlay:WatchAds:" + id);
 }
 
 /* STARTING A GAME */
@@ -219,7 +220,7 @@ bool SongUI::StartSong(const std::shared_ptr<Song>& song, DifficultMode difficul
     }
     if (engine::Component* c = keeper.get()) menu_flow::AdThen(*c, [] { menu_flow::LoadScene(ROUND_SCENE); });
   }));
-  menu_flow::DesignEvent("FreePlay:PlaySong:" + song->id);
+  GameAnalytics().design_event("FreePlay:PlaySong:" + song->id);
   return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/GameAnalytics.h"
 #include "core/GamePrefs.h"
 #include "menus/MenuFlow.h"
 #include "menus/MenuToast.h"
@@ -71,7 +72,7 @@ void SwapCharacterSelect::OnUnlockRewarded(const std::string& songId) {
   Song credited;
   credited.id = songId;
   credited.unlockSecondCharacter();
-  menu_flow::DesignEvent("SwapCharacter:Unlock:" + songId);
+  GameAnalytics().design_event("SwapCharacter:Unlock:" + songId);
   if (!song || song->id != songId) return;  // recycled for another song meanwhile
   RefreshLock();
   SelectChar2();

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "catalogue/PlayCounter.h"
+#include "core/GameAnalytics.h"
 #include "core/GameConstants.h"
 #include "core/GameStatic.h"
 #include "engine/core/engine.h"
@@ -53,12 +54,6 @@ void AdsManager::on_create() {
 void AdsManager::on_start() { Init(); }
 
 float AdsManager::Now() const { return engine::game_clock().realtime_since_startup(); }
-
-engine::Analytics& AdsManager::analytics() {
-  if (analyticsOverride_) return *analyticsOverride_;
-  if (!ownAnalytics_) ownAnalytics_ = std::make_unique<engine::JsonLinesAnalytics>(engine::files());
-  return *ownAnalytics_;
-}
 
 /* NETWORKS */
 
@@ -247,7 +242,7 @@ void AdsManager::ShowAdsAndLoading(bool isMainPoint, std::function<void(bool)> c
   adsFullScreenCloseCb = std::move(onClosed);
   engine::log_info(TAG, "interstitial: the first network first, then the second");
   ShowInterstitialAd(wrapper);
-  if (!isMainPoint) analytics().design_event("Ads:ShowAds:NotMain", 1);
+  if (!isMainPoint) GameAnalytics().design_event("Ads:ShowAds:NotMain", 1);
 }
 
 void AdsManager::ShowInterstitialAd(const std::function<void(bool)>& wrapper) {
@@ -256,8 +251,8 @@ void AdsManager::ShowInterstitialAd(const std::function<void(bool)>& wrapper) {
     if (PutOnScreen(Showing::INTERSTITIAL, FIRST)) {
       RequestInterstitial();
       wrapper(true);
-      analytics().ad_event(engine::AdAction::SHOW, engine::AdType::INTERSTITIAL, FIRST_NETWORK_LABEL,
-                           INTERSTITIAL_UNIT_ID);
+      GameAnalytics().ad_event(engine::AdAction::SHOW, engine::AdType::INTERSTITIAL, FIRST_NETWORK_LABEL,
+                               INTERSTITIAL_UNIT_ID);
       return;
     }
     RequestInterstitial();
@@ -266,8 +261,8 @@ void AdsManager::ShowInterstitialAd(const std::function<void(bool)>& wrapper) {
     engine::log_info(TAG, "the first network has no interstitial ready; the second shows one");
     if (PutOnScreen(Showing::INTERSTITIAL, SECOND)) {
       wrapper(true);
-      analytics().ad_event(engine::AdAction::SHOW, engine::AdType::INTERSTITIAL, networks_[SECOND]->label(),
-                           SECOND_NETWORK_GAME_ID);
+      GameAnalytics().ad_event(engine::AdAction::SHOW, engine::AdType::INTERSTITIAL, networks_[SECOND]->label(),
+                               SECOND_NETWORK_GAME_ID);
       return;
     }
     Load(SECOND, LOAD_INTERSTITIAL);
@@ -275,8 +270,8 @@ void AdsManager::ShowInterstitialAd(const std::function<void(bool)>& wrapper) {
   engine::log_info(TAG, "neither network has an interstitial ready");
   wrapper(false);
   adsFullScreenCloseCb = nullptr;
-  analytics().ad_event(engine::AdAction::FAILED_SHOW, engine::AdType::INTERSTITIAL, FIRST_NETWORK_LABEL,
-                       INTERSTITIAL_UNIT_ID);
+  GameAnalytics().ad_event(engine::AdAction::FAILED_SHOW, engine::AdType::INTERSTITIAL, FIRST_NETWORK_LABEL,
+                           INTERSTITIAL_UNIT_ID);
   OnFullScreenAdClosed();
 }
 
@@ -321,16 +316,16 @@ void AdsManager::ShowRewardedAd(std::function<void()> onSuccess, std::function<v
     if (AlphaLoading* overlay = AlphaLoading::Instance()) overlay->StartLoading();
     if (network == FIRST) RequestInterstitial();
     adsFullScreenCloseCb = adsRewardSuccessCb;
-    analytics().ad_event(engine::AdAction::SHOW, engine::AdType::INTERSTITIAL,
-                         network == FIRST ? std::string(FIRST_NETWORK_LABEL) : networks_[SECOND]->label(),
-                         network == FIRST ? INTERSTITIAL_UNIT_ID : SECOND_NETWORK_GAME_ID);
+    GameAnalytics().ad_event(engine::AdAction::SHOW, engine::AdType::INTERSTITIAL,
+                             network == FIRST ? std::string(FIRST_NETWORK_LABEL) : networks_[SECOND]->label(),
+                             network == FIRST ? INTERSTITIAL_UNIT_ID : SECOND_NETWORK_GAME_ID);
     return;
   }
   std::function<void()> fail = std::move(adsRewardFailCb);
   ClearRewardActions();
   RequestRewardBasedVideo();
-  analytics().ad_event(engine::AdAction::FAILED_SHOW, engine::AdType::REWARDED_VIDEO, FIRST_NETWORK_LABEL,
-                       REWARDED_UNIT_ID);
+  GameAnalytics().ad_event(engine::AdAction::FAILED_SHOW, engine::AdType::REWARDED_VIDEO, FIRST_NETWORK_LABEL,
+                           REWARDED_UNIT_ID);
   engine::log_info(TAG, "No video available");
   if (fail) fail();
 }
@@ -377,9 +372,9 @@ void AdsManager::Reward(int network) {
   isRewarded = true;
   lastMainAdTime = lastAdTime = Now();
   EndOverlay();
-  analytics().ad_event(engine::AdAction::SHOW, engine::AdType::REWARDED_VIDEO,
-                       network == FIRST ? std::string(FIRST_NETWORK_LABEL) : networks_[SECOND]->label(),
-                       network == FIRST ? REWARDED_UNIT_ID : REWARD_PLACEMENT);
+  GameAnalytics().ad_event(engine::AdAction::SHOW, engine::AdType::REWARDED_VIDEO,
+                           network == FIRST ? std::string(FIRST_NETWORK_LABEL) : networks_[SECOND]->label(),
+                           network == FIRST ? REWARDED_UNIT_ID : REWARD_PLACEMENT);
 }
 
 void AdsManager::RewardError() {

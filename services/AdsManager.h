@@ -31,7 +31,6 @@
 
 #include "engine/core/object.h"
 #include "engine/platform/ad_network.h"
-#include "engine/platform/analytics.h"
 #include "engine/scene/component.h"
 
 class AdsManager : public engine::Component {
@@ -60,9 +59,6 @@ class AdsManager : public engine::Component {
   // when the manager has started already, the new ones are started and loaded at once.
   void SetNetworks(std::unique_ptr<engine::AdNetwork> first, std::unique_ptr<engine::AdNetwork> second);
   engine::AdNetwork& network(int index) { return *networks_[index]; }
-  // Where ad and design events go (not owned; nullptr: "analytics.jsonl" in the data folder).
-  void SetAnalytics(engine::Analytics* analytics) { analyticsOverride_ = analytics; }
-  engine::Analytics& analytics();
 
   /* STATE */
   bool isShowBanner = false;        ///< a banner is wanted on screen
@@ -139,8 +135,6 @@ class AdsManager : public engine::Component {
   void EndSilentAdvert();
 
   std::array<std::unique_ptr<engine::AdNetwork>, 2> networks_;
-  std::unique_ptr<engine::Analytics> ownAnalytics_;
-  engine::Analytics* analyticsOverride_ = nullptr;
   bool initialized_ = false;
   bool bannerRequested_ = false;
   bool bannerLoaded_ = false;

@@ -1,5 +1,6 @@
 #include "services/BannerAds.h"
 
+#include "core/GameAnalytics.h"
 #include "core/GameConstants.h"
 #include "engine/fs/files.h"
 #include "engine/log/log.h"
@@ -67,5 +68,5 @@ void BannerAds::OnImageDownloaded() {
 void BannerAds::OnClick() {
   // open_url refuses anything but http and https; an empty link opens nothing.
   if (!url.empty()) engine::app_services().open_url(url);
-  if (AdsManager* ads = AdsManager::Instance()) ads->analytics().design_event("BannerAds:Click-" + bannerId);
+  GameAnalytics().design_event("BannerAds:Click-" + bannerId);
 }

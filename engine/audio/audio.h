@@ -94,12 +94,6 @@ AudioClipPtr load_clip_bytes(std::span<const std::uint8_t> bytes, const std::str
 ClipRequestPtr load_clip_async(const std::string& full_path, std::function<void(const ClipRequestPtr&)> on_done = {});
 
 /* FINDING FILES */
-// Full path of "MusicData/" + name + ".mp3": the data folder's copy when it exists, else the
-// assets folder's (which may be missing too; loading it then fails). nullopt (logged) when the
-// name is not a single safe file name (it may come from a server's song record).
-std::optional<std::string> music_file_path(std::string_view name);
-// True when music_file_path(name) would pick the data folder's copy.
-bool music_file_in_data_folder(std::string_view name);
 // A clip shipped in the assets folder, named with or without extension ("Audio/menuConfirm"
 // tries "Audio/menuConfirm.wav", then ".mp3"). Decoded once and kept in the device's cache.
 // nullptr without a log line when there is no such file; logged when it cannot be decoded.

@@ -241,28 +241,6 @@ ClipRequestPtr load_clip_async(const std::string& full_path, std::function<void(
 
 /* FINDING FILES */
 
-namespace {
-std::string music_rel_path(std::string_view name) { return "MusicData/" + std::string(name) + ".mp3"; }
-}  // namespace
-
-std::optional<std::string> music_file_path(std::string_view name) {
-  const std::string rel = music_rel_path(name);
-  // The name comes from a song record that may come from the server: one file name, no folders.
-  if (!is_safe_file_name(std::string(name) + ".mp3")) {
-    log_error(TAG, "refused music file name " + shown(name) + ": use letters, digits, '_', '-' and inner '.' only");
-    return std::nullopt;
-  }
-  if (music_file_in_data_folder(name)) return files().data_path(rel);
-  return files().asset_path(rel);
-}
-
-bool music_file_in_data_folder(std::string_view name) {
-  const std::string rel = music_rel_path(name);
-  if (!is_safe_file_name(std::string(name) + ".mp3")) return false;
-  const auto path = files().data_path(rel);
-  return path && is_regular_file(*path);
-}
-
 AudioClipPtr load_clip_asset(std::string_view rel_path) {
   auto mixer = audio_detail::current_mixer();
   if (!mixer) {

@@ -358,6 +358,17 @@ bool Files::asset_exists(std::string_view rel) const {
   return path && std::filesystem::exists(*path, ec);
 }
 
+std::optional<std::string> Files::data_or_asset_path(std::string_view rel) const {
+  if (data_has_file(rel)) return join(data_dir_, rel);
+  return asset_path(rel);
+}
+
+bool Files::data_has_file(std::string_view rel) const {
+  if (!is_safe_relative_path(rel)) return false;
+  std::error_code ec;
+  return std::filesystem::is_regular_file(join(data_dir_, rel), ec);
+}
+
 Files& files() {
   static Files current;
   return current;

@@ -87,6 +87,13 @@ class Files {
                                                             std::size_t max_bytes = DEFAULT_READ_CAP) const;
   bool asset_exists(std::string_view rel) const;
 
+  /* BOTH FOLDERS */
+  // Full path of rel in the data folder when a regular file is there (a downloaded copy), else in
+  // the assets folder (which may be missing too; reading it then fails). nullopt (logged) when unsafe.
+  std::optional<std::string> data_or_asset_path(std::string_view rel) const;
+  // True when rel is a regular file in the data folder; an unsafe path answers false, unlogged.
+  bool data_has_file(std::string_view rel) const;
+
  private:
   std::string data_dir_;
   std::string assets_dir_;

@@ -18,6 +18,7 @@
 #include "engine/core/engine.h"
 #include "engine/fs/files.h"
 #include "engine/log/log.h"
+#include "engine/platform/analytics.h"
 #include "engine/scene/node.h"
 #include "engine/scene/scene_registry.h"
 #include "engine/ui/canvas.h"

@@ -1,4 +1,4 @@
-// Clips: decoding WAV and MP3, the asynchronous load, failures, and where files are found.
+// Clips: decoding WAV and MP3, the asynchronous load and failures.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -179,28 +179,6 @@ TEST(ClipWithoutDeviceTest, LoadingNeedsAnOpenDevice) {
   LogCapture log;
   EXPECT_EQ(engine::load_clip(ASSETS + "/Audio/se_bt.wav"), nullptr);
   EXPECT_TRUE(log.has(LogLevel::ERROR, "no audio device is open"));
-}
-
-TEST_F(ClipTest, MusicFilesPreferTheDataFolderAndFallBackToTheAssets) {
-  const engine::Files saved = engine::files();
-  engine::files() = engine::Files(dir + "/data", dir + "/assets");
-  write_file(dir + "/assets/MusicData/abc_Backing.mp3", {1});
-  write_file(dir + "/assets/MusicData/abc_Vocals.mp3", {1});
-  write_file(dir + "/data/MusicData/abc_Vocals.mp3", {1});
-
-  EXPECT_EQ(engine::music_file_path("abc_Backing"), dir + "/assets/MusicData/abc_Backing.mp3");
-  EXPECT_FALSE(engine::music_file_in_data_folder("abc_Backing"));
-  EXPECT_EQ(engine::music_file_path("abc_Vocals"), dir + "/data/MusicData/abc_Vocals.mp3");
-  EXPECT_TRUE(engine::music_file_in_data_folder("abc_Vocals"));
-  // Neither copy: the packed path, whose load then fails.
-  EXPECT_EQ(engine::music_file_path("nothing"), dir + "/assets/MusicData/nothing.mp3");
-
-  LogCapture log;
-  EXPECT_EQ(engine::music_file_path("../../etc/passwd"), std::nullopt);
-  EXPECT_EQ(engine::music_file_path("a/b"), std::nullopt);
-  EXPECT_FALSE(engine::music_file_in_data_folder("../x"));
-  EXPECT_EQ(log.count_level(LogLevel::ERROR), 2);
-  engine::files() = saved;
 }
 
 TEST_F(ClipTest, EveryNamedSoundHasAClipOfOursAndClipAssetsAreCached) {

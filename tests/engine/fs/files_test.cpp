@@ -266,6 +266,28 @@ TEST_F(FilesTest, AssetsAreReadFromTheAssetsFolder) {
   EXPECT_EQ(Files().assets_dir(), TAPFALL_ASSETS_DIR);
 }
 
+TEST_F(FilesTest, ADataFolderCopyWinsOverTheAssetsOne) {
+  fs::create_directories(data_ + "/Sub");
+  fs::create_directories(assets_ + "/Sub");
+  write_file(assets_ + "/Sub/both.bin", "a");
+  write_file(data_ + "/Sub/both.bin", "d");
+  write_file(assets_ + "/Sub/packed.bin", "a");
+  fs::create_directories(data_ + "/Sub/folder.bin");  // not a file: the packed copy still serves
+
+  EXPECT_EQ(files_.data_or_asset_path("Sub/both.bin"), data_ + "/Sub/both.bin");
+  EXPECT_TRUE(files_.data_has_file("Sub/both.bin"));
+  EXPECT_EQ(files_.data_or_asset_path("Sub/packed.bin"), assets_ + "/Sub/packed.bin");
+  EXPECT_FALSE(files_.data_has_file("Sub/packed.bin"));
+  EXPECT_EQ(files_.data_or_asset_path("Sub/folder.bin"), assets_ + "/Sub/folder.bin");
+  // Neither copy: the packed path, whose read then fails.
+  EXPECT_EQ(files_.data_or_asset_path("Sub/nothing.bin"), assets_ + "/Sub/nothing.bin");
+
+  LogCapture log;
+  EXPECT_EQ(files_.data_or_asset_path("../x.bin"), std::nullopt);
+  EXPECT_FALSE(files_.data_has_file("../x.bin"));
+  EXPECT_EQ(log.count_level(LogLevel::ERROR), 1);
+}
+
 TEST_F(FilesTest, DefaultDataFolderFollowsXdgThenHome) {
   struct Case {
     const char* xdg;  // nullptr: unset
