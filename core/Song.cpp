@@ -37,7 +37,9 @@ float Song::getSpeedMultiple(int difficulty) const {
 }
 
 const std::vector<std::string>& Song::secondCharacterFreeIds() {
-  static const std::vector<std::string> ids = {"tutorial", "swingtime"};
+  // The tutorial and the first song after it: a new player can try singing the other part
+  // before any advert is asked for.
+  static const std::vector<std::string> ids = {"tutorial", "sunrise_drive"};
   return ids;
 }
 

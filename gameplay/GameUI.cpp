@@ -69,8 +69,8 @@ engine::Routine GameUI::CountDown() {
 
 std::string GameUI::FormatScoreInfo(const std::string& singer, const std::string& songName, long long total, int misses,
                                     float accuracy) {
-  return singer + " | " + songName + "\n Score:" + StringUtils::getNumberDot(static_cast<double>(total)) +
-         " | Misses:" + std::to_string(misses) + " | Accuracy:" + formatAccuracy(accuracy) + "%";
+  return singer + " | " + songName + "\nScore: " + StringUtils::getNumberDot(static_cast<double>(total)) +
+         " | Misses: " + std::to_string(misses) + " | Accuracy: " + formatAccuracy(accuracy) + "%";
 }
 
 void GameUI::UpdateScoreInfo() {

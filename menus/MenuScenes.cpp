@@ -179,11 +179,12 @@ engine::Node* BuildWeekPanel(engine::Node* canvas, ModeSelectController* control
   Picture(panel, Pic("panel"));
   Entrance(panel, ShowAnimType::ZOOM_OUT, 0.35f);
   auto* weeks = panel->add_component<WeekSelect>();
-  Text(panel, "Heading", {0, 300}, {500, 50}, "Story mode", 34, SOFT);
-  weeks->currentWeek = engine::Handle<engine::Text>(Text(panel, "WeekTitle", {0, 240}, {420, 70}, "", 46, GOLD, true));
+  Text(panel, "Heading", {0, 322}, {500, 40}, "Story mode", 30, SOFT);
+  weeks->currentWeek = engine::Handle<engine::Text>(Text(panel, "WeekTitle", {0, 278}, {400, 52}, "", 42, GOLD, true));
+  // The track names sit in the light box of the panel picture (local y 45 to 248 at this size).
   for (int i = 0; i < 4; ++i)
     weeks->listTracks.emplace_back(
-        Text(panel, "Track" + std::to_string(i + 1), {0, 150 - 62.0f * i}, {440, 56}, "", 34));
+        Text(panel, "Track" + std::to_string(i + 1), {0, 222 - 50.0f * i}, {480, 44}, "", 30));
   engine::Text* best = Text(panel, "Best", {0, -110}, {440, 50}, "", 30, SOFT);
   best->node()->add_component<HighScore>();
   weeks->highScore = engine::Handle<engine::Node>(best->node());
@@ -195,8 +196,8 @@ engine::Node* BuildWeekPanel(engine::Node* canvas, ModeSelectController* control
                                         "Start", 44, Color::rgba8(120, 230, 120));
   Bind(start, controller, &ModeSelectController::OnClickStartStoryMode);
   weeks->gStartGame = engine::Handle<engine::Node>(start->node());
-  engine::Button* prev = PictureButton(panel, "PrevWeek", "arrow_left", {-230, 240}, {76, 76});
-  engine::Button* next = PictureButton(panel, "NextWeek", "arrow_right", {230, 240}, {76, 76});
+  engine::Button* prev = PictureButton(panel, "PrevWeek", "arrow_left", {-230, 278}, {64, 64});
+  engine::Button* next = PictureButton(panel, "NextWeek", "arrow_right", {230, 278}, {64, 64});
   Bind(prev, weeks, &WeekSelect::PrevWeek);
   Bind(next, weeks, &WeekSelect::NextWeek);
   weeks->gPrevWeek = engine::Handle<engine::Node>(prev->node());
@@ -265,7 +266,7 @@ engine::Node* BuildSongRow(engine::Node* parent) {
   cell->favoriteStar = engine::Handle<engine::Node>(on);
   Bind(fav, cell, &SongUI::toggleLikeSong);
   cell->guildText =
-      engine::Handle<engine::Text>(Text(face, "Hint", {40, -72}, {240, 26}, "", 18, Color::rgba8(90, 80, 120)));
+      engine::Handle<engine::Text>(Text(face, "Hint", {40, -64}, {240, 22}, "", 18, Color::rgba8(90, 80, 120)));
   // Play side: the difficulty picker, the character swap and the play button.
   engine::Node* select = Child(face, "SelectMode", CENTRE, {40, -25}, {320, 70});
   cell->gSelectMode = engine::Handle<engine::Node>(select);
@@ -300,11 +301,12 @@ engine::Node* BuildSongRow(engine::Node* parent) {
   engine::Node* lock = Child(face, "Lock", CENTRE, {60, -25}, {64, 64});
   Picture(lock, Pic("lock"));
   cell->iconLock = engine::Handle<engine::Node>(lock);
-  engine::Button* unlock = PictureButton(face, "Unlock", "ad", {200, -25}, {84, 84});
+  engine::Button* unlock = PictureButton(face, "Unlock", "ad", {190, -25}, {84, 84});
   Bind(unlock, cell, &SongUI::viewAdsToUnlock);
   cell->unlockButton = engine::Handle<engine::Node>(unlock->node());
-  cell->numAdsRemainText =
-      engine::Handle<engine::Text>(Text(unlock->node(), "Remaining", {46, -30}, {60, 36}, "", 28, INK, true));
+  // The count stands beside the screen of the advert picture, clear of its stand.
+  cell->numAdsRemainText = engine::Handle<engine::Text>(
+      Text(unlock->node(), "Remaining", {72, 4}, {56, 36}, "", 28, INK, true, engine::TextAlign::MIDDLE_LEFT));
   return row;
 }
 

@@ -30,7 +30,7 @@ class SwapCharacterSelect;
 
 class SongUI : public engine::Component {
  public:
-  static constexpr const char* TEXT_UNLOCKED_HINT = "Difficult";
+  static constexpr const char* TEXT_UNLOCKED_HINT = "Difficulty";
   static constexpr const char* TEXT_LOCKED_HINT = "Watch ads to unlock song";
   static constexpr const char* TOAST_FAVOURITE_REMOVED = "Xoá khỏi yêu thích!";
   static constexpr const char* TOAST_FAVOURITE_ADDED = "Thêm bài hát vào yêu thích thành công !";

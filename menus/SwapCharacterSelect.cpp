@@ -8,10 +8,7 @@
 #include "menus/MenuToast.h"
 #include "services/AdsManager.h"
 
-const std::vector<std::string>& SwapCharacterSelect::defaultUnlockSongIds() {
-  static const std::vector<std::string> ids{"tutorial", "swingtime"};
-  return ids;
-}
+const std::vector<std::string>& SwapCharacterSelect::defaultUnlockSongIds() { return Song::secondCharacterFreeIds(); }
 
 bool SwapCharacterSelect::SwapUnlocked() const {
   if (!song) return false;

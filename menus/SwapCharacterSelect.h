@@ -1,9 +1,9 @@
 #pragma once
 // SwapCharacterSelect: the two portraits on a song cell, the player's own character and the
 // opponent, of which the player picks the one to sing with. Singing the opponent's part (the
-// swap) is locked per song until the player watches a rewarded video; "tutorial" and "swingtime"
-// have it open from the start. The cell copies isSwapCharacter into the level flow when it
-// starts the song.
+// swap) is locked per song until the player watches a rewarded video; "tutorial" and "sunrise_drive"
+// have it open from the start (Song::secondCharacterFreeIds). The cell copies isSwapCharacter into the level flow when
+// it starts the song.
 //
 // The video is asked for on behalf of the song shown at that moment: the reward is credited to
 // that song's id even when the recycled cell shows another song by the time it arrives, and the

@@ -1,9 +1,13 @@
 #include "ui/Toast.h"
 
+#include <optional>
+
 #include "engine/core/engine.h"
 #include "engine/scene/node.h"
 #include "engine/scene/scene_registry.h"
 #include "engine/tween/node_tweens.h"
+#include "engine/ui/layout.h"
+#include "engine/ui/text_layout.h"
 #include "ui/UiBuild.h"
 
 void Toast::showToast(IToastCache* cache, const std::string& message, std::function<void()> onDone) {
@@ -42,12 +46,30 @@ void Toast::showToast(IToastCache* cache, const std::string& message, std::funct
   }
 }
 
+float Toast::MaxTextWidth() const {
+  // The holder spans the screen; a toast keeps a margin on either side of it.
+  const engine::Node* holder = node()->parent();
+  const std::optional<engine::UiPlacement> placed = holder ? engine::ui_placement(holder) : std::nullopt;
+  if (!placed || placed->scale.x <= 0) return 0;
+  return placed->rect.w / placed->scale.x - 2 * SCREEN_MARGIN - PADDING;
+}
+
 void Toast::FitToText() {
   engine::RectTransform* panel = node()->rect_transform();
   engine::Text* text = label.get();
   if (!panel || !text) return;
-  const engine::Vec2 size = text->preferred_size();
-  panel->size_delta = {size.x + 10, size.y + 10};
+  engine::Vec2 size = text->preferred_size();
+  const float limit = MaxTextWidth();
+  // A message wider than the screen breaks into lines inside it.
+  text->wrap = limit > 0 && size.x > limit;
+  if (text->wrap) {
+    engine::TextLayoutOptions options;
+    options.pixel_size = text->font_size;
+    options.line_spacing = text->line_spacing;
+    size = engine::layout_text(text->runs(), {0, 0, limit, 1e6f}, options, engine::text_measurer()).size;
+    size.x = limit;
+  }
+  panel->size_delta = {size.x + PADDING, size.y + PADDING};
 }
 
 void Toast::OnComplete() {

@@ -1,7 +1,8 @@
 #pragma once
 // Toast: the component of one toast view. showToast writes the message, places the panel at
 // startPosition and lets it rise 50 units over 2.5 s (fast, then slowing); the panel takes the
-// label's size plus 10 by 10 a moment later, once the label has been measured. At the end the view
+// label's size plus 10 by 10 a moment later, once the label has been measured; a message
+// wider than the screen wraps into lines inside it. At the end the view
 // deactivates, goes back to its cache and runs its done action. The done action runs exactly
 // once: also when the view is destroyed mid-rise (its screen unloaded) or shown again before it
 // ended. Everything runs in real time, so a toast shown in a paused game still ends.
@@ -28,6 +29,8 @@ class Toast : public engine::Component {
  public:
   static constexpr float RISE = 50.0f;
   static constexpr float RISE_SECONDS = 2.5f;
+  static constexpr float PADDING = 10.0f;        ///< the panel's width and height over the label's
+  static constexpr float SCREEN_MARGIN = 16.0f;  ///< kept free on either side of the screen
 
   /* FIELDS */
   engine::Handle<engine::Text> label;  ///< weak: the message; found at each show
@@ -38,6 +41,8 @@ class Toast : public engine::Component {
   void showToast(IToastCache* cache, const std::string& message, std::function<void()> onDone);
   // The end of the rise: deactivate, back to the cache, done action.
   void OnComplete();
+  // The panel takes the label's size plus PADDING; a label wider than the screen allows wraps
+  // into lines of that width.
   void FitToText();
   bool IsShowing() const { return static_cast<bool>(rise_); }
 
@@ -46,6 +51,8 @@ class Toast : public engine::Component {
 
  private:
   void RunDone();
+  // The widest a label may be on the holder's screen, in its units; 0 when it cannot be told.
+  float MaxTextWidth() const;
   IToastCache* cache_ = nullptr;  ///< weak: the manager, which outlives its toasts or is gone with them
   engine::Handle<engine::Component> cacheOwner_;
   std::function<void()> onDone_;

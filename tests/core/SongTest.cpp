@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "core/BuiltInSongs.h"
 #include "core/GamePrefs.h"
 #include "core/Song.h"
 #include "core/TempPrefs.h"
@@ -77,6 +80,18 @@ TEST_F(SongTest, SecondCharacterIsFreeForTheTutorialAndStoredForOthers) {
   EXPECT_TRUE(other.isSecondCharacterUnlocked());
   GamePrefs().set_int("IsUnlockChar2neon_tide", 0);
   EXPECT_FALSE(other.isSecondCharacterUnlocked());
+}
+
+TEST_F(SongTest, EveryFreeSecondCharacterBelongsToASongWeShip) {
+  const auto& free = Song::secondCharacterFreeIds();
+  ASSERT_EQ(free.size(), 2u);
+  EXPECT_EQ(free[0], "tutorial");
+  const auto& shipped = BuiltInSongs::ids();
+  for (const std::string& id : free) {
+    EXPECT_NE(std::find(shipped.begin(), shipped.end(), id), shipped.end()) << id;
+    Song song(id, "", "", "", false, false, true, true);
+    EXPECT_TRUE(song.isSecondCharacterUnlocked()) << id;
+  }
 }
 
 TEST_F(SongTest, UnlockingTheSecondCharacterIsOnDiskAtOnce) {

@@ -251,12 +251,13 @@ TEST_F(ScreensTest, ASwapRewardGoesToTheSongItWasAskedForWhateverTheRowShowsWhen
   ScriptedAdNetwork* held = adverts.get();
   AdsManager::Instance()->SetNetworks(std::move(adverts), nullptr);
   auto* rows = world.engine.tree().find_component<SongRowsView>();
+  GameStatic::setSongStatus("paper_lanterns", 1);
   GameStatic::setSongStatus("neon_tide", 1);
   MainUI::ins->listSongController->loadListSong(ListSongController::ALL_SONGS, false);
   SongUI* cell = nullptr;
   for (int i = 0; i < 4 && !cell; ++i)
     if (engine::Node* n = rows->CellOf(i))
-      if (n->get_component<SongUI>() && n->get_component<SongUI>()->songID == "sunrise_drive")
+      if (n->get_component<SongUI>() && n->get_component<SongUI>()->songID == "paper_lanterns")
         cell = n->get_component<SongUI>();
   ASSERT_NE(cell, nullptr);
   SwapCharacterSelect* swap = cell->swapCharacterSelect.get();
@@ -267,7 +268,7 @@ TEST_F(ScreensTest, ASwapRewardGoesToTheSongItWasAskedForWhateverTheRowShowsWhen
   cell->SetInfo("3", list->getSongByID("neon_tide"), 0, 0, false, true, 1);
   held->EndRewarded(engine::RewardedResult::FINISHED);
   world.frames(12);
-  EXPECT_TRUE(list->getSongByID("sunrise_drive")->isSecondCharacterUnlocked());
+  EXPECT_TRUE(list->getSongByID("paper_lanterns")->isSecondCharacterUnlocked());
   EXPECT_FALSE(list->getSongByID("neon_tide")->isSecondCharacterUnlocked());
   EXPECT_FALSE(swap->isSwapCharacter) << "the row shows another song now: its own selection stays";
   AdsManager::Instance()->SetNetworks(nullptr, nullptr);

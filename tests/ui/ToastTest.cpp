@@ -2,6 +2,7 @@
 
 #include "UiWorld.h"
 #include "engine/scene/scene_registry.h"
+#include "engine/ui/layout.h"
 #include "ui/ToastHolder.h"
 
 namespace {
@@ -79,6 +80,32 @@ TEST_F(ToastTest, AToastDestroyedWithItsScreenRunsItsDoneActionOnceAndIsNotReuse
   auto* next = ui_build::Stretched(canvas, "NextHolder")->add_component<ToastHolder>();
   ToastManager::Instance()->showToast("fresh", false, nullptr);
   ASSERT_NE(frontToast(next->node()), nullptr) << "a new view, not the destroyed one";
+}
+
+TEST_F(ToastTest, AMessageWiderThanTheScreenWrapsInsideIt) {
+  const float screen = engine::screen_rect(holder->node()).w;
+  ASSERT_GT(screen, 0);
+  struct Case {
+    std::string message;
+    bool wraps;
+  };
+  const Case cases[] = {{"Unlock song success!", false},
+                        {"Cần mạng để chơi bài hát trong khu vực này, vui lòng bật mạng rồi thử lại sau nhé!", true}};
+  for (const Case& c : cases) {
+    ToastManager::Instance()->showToast(c.message, false, nullptr);
+    Toast* toast = frontToast(holder->node());
+    ASSERT_NE(toast, nullptr);
+    seconds(0.2f);
+    const engine::ScreenRect panel = engine::screen_rect(toast->node());
+    EXPECT_GE(panel.x, 0) << c.message;
+    EXPECT_LE(panel.x + panel.w, screen) << c.message;
+    EXPECT_EQ(toast->label->wrap, c.wraps) << c.message;
+    const engine::TextLayout& shown =
+        toast->label->layout_in(engine::screen_rect(toast->label->node()), toast->label->font_size);
+    EXPECT_EQ(shown.line_count > 1, c.wraps) << c.message;
+    EXPECT_LE(shown.size.y, panel.h) << "every line inside the panel: " << c.message;
+    seconds(3);
+  }
 }
 
 TEST_F(ToastTest, AToastEndsWhileTheGameIsPaused) {
