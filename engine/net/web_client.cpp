@@ -6,6 +6,7 @@
 #include <chrono>
 #include <climits>
 #include <cmath>
+#include <condition_variable>
 #include <limits>
 #include <mutex>
 #include <thread>
@@ -282,6 +283,9 @@ struct WebClient::Impl {
   std::vector<std::unique_ptr<Transfer>> submitted;
   std::vector<RequestId> cancelled;
   bool stopping = false;
+  // Requests handed to the worker whose result is not posted yet (and not dropped).
+  std::size_t unposted = 0;
+  std::condition_variable all_posted;
 
   // Worker thread only.
   std::unordered_map<RequestId, std::unique_ptr<Transfer>> active;
@@ -297,6 +301,11 @@ struct WebClient::Impl {
 
   void wake() {
     if (multi) curl_multi_wakeup(multi);
+  }
+  // Worker thread: one request handed over is finished with (posted or dropped).
+  void finished_one() {
+    std::lock_guard lock(mutex);
+    if (unposted > 0 && --unposted == 0) all_posted.notify_all();
   }
 
   void run();
@@ -373,6 +382,7 @@ void WebClient::Impl::begin(std::unique_ptr<Transfer> t) {
     r.error = WebError::TRANSFER;
     r.error_text = "could not set up the request";
     post_result(t->response, t->request.log_name);
+    finished_one();
     return;
   }
   if (curl_multi_add_handle(multi, t->easy) != CURLM_OK) {
@@ -381,6 +391,7 @@ void WebClient::Impl::begin(std::unique_ptr<Transfer> t) {
     r.error = WebError::TRANSFER;
     r.error_text = "could not start the request";
     post_result(t->response, t->request.log_name);
+    finished_one();
     return;
   }
   t->added_to_multi = true;
@@ -422,6 +433,7 @@ void WebClient::Impl::drop(RequestId id) {
   if (it == active.end()) return;
   curl_multi_remove_handle(multi, it->second->easy);
   active.erase(it);
+  finished_one();
 }
 
 void WebClient::Impl::run() {
@@ -450,6 +462,7 @@ void WebClient::Impl::run() {
       curl_easy_getinfo(easy, CURLINFO_PRIVATE, reinterpret_cast<char**>(&t));
       if (!t) continue;
       complete(*t, code);
+      // Posted before drop() counts it finished, so a waiter never wakes before the result is queued.
       post_result(t->response, t->request.log_name);
       drop(t->response->id);
     }
@@ -458,6 +471,11 @@ void WebClient::Impl::run() {
   // Shutting down: whatever is still running is abandoned without a result.
   for (auto& [id, t] : active) curl_multi_remove_handle(multi, t->easy);
   active.clear();
+  {
+    std::lock_guard lock(mutex);
+    unposted = 0;
+  }
+  all_posted.notify_all();
   end_decoding_thread();
 }
 
@@ -529,6 +547,7 @@ RequestId WebClient::start(const WebRequest& request, bool is_post, WebCallback 
   {
     std::lock_guard lock(impl_->mutex);
     impl_->submitted.push_back(std::move(t));
+    ++impl_->unposted;
   }
   impl_->wake();
   return id;
@@ -544,6 +563,12 @@ void WebClient::cancel(RequestId id) {
 }
 
 std::size_t WebClient::in_flight() const { return impl_->callbacks->size(); }
+
+bool WebClient::wait_for_results(double max_seconds) {
+  std::unique_lock lock(impl_->mutex);
+  return impl_->all_posted.wait_for(lock, std::chrono::duration<double>(std::max(0.0, max_seconds)),
+                                    [this] { return impl_->unposted == 0; });
+}
 
 /* WAITING */
 

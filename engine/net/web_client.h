@@ -117,6 +117,10 @@ class WebClient {
   void cancel(RequestId id);
   // Requests started whose callbacks have neither run nor been cancelled.
   std::size_t in_flight() const;
+  // Blocks until every request started so far has its result posted to the queue (so the next
+  // drain delivers it) or was cancelled, or `max_seconds` of real time have passed; true when
+  // none is left on the worker. Headless tests call it before a frame instead of sleeping.
+  bool wait_for_results(double max_seconds);
 
  private:
   struct Impl;

@@ -61,7 +61,7 @@ RoundRun Play(uint64_t seed, float offsetMs) {
   RoundAutoplay autoplay(world.engine, offsetMs);
   GameController* round = world.StartRound(generated->id);
   RoundRun run;
-  if (!round || !world.WaitForStartOnSameFrames()) {
+  if (!round || !world.WaitForStart()) {
     ADD_FAILURE() << "the round did not start";
     return run;
   }

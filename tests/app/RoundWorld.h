@@ -4,15 +4,12 @@
 // folder and an empty preferences store, and every scene and template of the game registered.
 // StartRound() starts free play of a catalogue song at a difficulty and loads the round scene.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
-#include <thread>
 
 #include "audio/AudioManager2.h"
 #include "core/DebugList.h"
@@ -26,21 +23,15 @@
 #include "gameplay/GameController.h"
 #include "gameplay/GameScene.h"
 #include "gameplay/LevelController.h"
+#include "support/temp_data_folder.h"
 
 namespace roundtest {
 
-inline constexpr float FRAME = 1.0f / 60.0f;
+using testsupport::FRAME;
 
 class RoundWorld {
  public:
-  RoundWorld() {
-    char pattern[] = "/tmp/tapfall-round-XXXXXX";
-    const char* made = mkdtemp(pattern);
-    root_ = made ? made : "/tmp/tapfall-round";
-    data = root_ + "/data";
-    std::filesystem::create_directories(data);
-    saved_files_ = engine::files();
-    engine::files() = engine::Files(data, TAPFALL_ASSETS_DIR);
+  RoundWorld() : data(folder_.data()) {
     GamePrefs().remove_all();
     AudioManager2::ResetForTests();
     DebugList::ResetForTests();
@@ -52,13 +43,10 @@ class RoundWorld {
   }
   ~RoundWorld() {
     device.reset();  // before the engine goes
-    engine::files() = saved_files_;
     GamePrefs().remove_all();
     GameController::notDie = false;
     GameController::developmentKeys = false;
     DebugList::ResetForTests();
-    std::error_code ec;
-    std::filesystem::remove_all(root_, ec);
   }
   RoundWorld(const RoundWorld&) = delete;
   RoundWorld& operator=(const RoundWorld&) = delete;
@@ -95,31 +83,23 @@ class RoundWorld {
     return done();
   }
 
-  // Runs frames until the song's audio has loaded and the round has started its count-in. The
-  // audio decodes on a worker thread, in real time, so frames wait a little for it.
-  bool WaitForStart(float wallSeconds = 20) {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::duration<float>(wallSeconds);
-    while (std::chrono::steady_clock::now() < until) {
-      GameController* round = Round();
-      if (round && round->isStarted) return true;
-      if (round && round->LoadFailed()) return false;
+  // Runs frames until `done` holds; before each frame the audio worker finishes the loads it was
+  // given, so a clip arrives on the same frame in every run whatever the machine's speed. False
+  // after `maxFrames`, or when the worker has not finished within `stallSeconds`.
+  bool RunUntilDecoded(const std::function<bool()>& done, int maxFrames = 3600, double stallSeconds = 20) {
+    for (int i = 0; i < maxFrames; ++i) {
+      if (done()) return true;
+      if (!device->wait_for_decodes(stallSeconds)) return false;
       engine.frame(FRAME);
-      std::this_thread::sleep_for(std::chrono::microseconds(500));
     }
-    return false;
+    return done();
   }
 
-  // As WaitForStart, but each frame first lets the audio worker finish the loads it was given,
-  // so the audio arrives on the same frame in every run: a replay with one seed needs that.
-  bool WaitForStartOnSameFrames(float wallSeconds = 20, int maxFrames = 3600) {
-    for (int i = 0; i < maxFrames; ++i) {
-      GameController* round = Round();
-      if (round && round->isStarted) return true;
-      if (round && round->LoadFailed()) return false;
-      if (!device->wait_for_decodes(wallSeconds)) return false;
-      engine.frame(FRAME);
-    }
-    return false;
+  // Runs frames until the song's audio has loaded and the round has started its count-in; false
+  // when the load failed or the round did not start.
+  bool WaitForStart(int maxFrames = 3600) {
+    RunUntilDecoded([this] { return Round() && (Round()->isStarted || Round()->LoadFailed()); }, maxFrames);
+    return Round() && Round()->isStarted;
   }
 
   // Runs until the round is playing (the count-in is over and the field moves).
@@ -134,13 +114,14 @@ class RoundWorld {
     std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
   }
 
+  // First, so the data folder is in place before the engine and the game's services start.
+ private:
+  testsupport::TempDataFolder folder_{"round", "data"};
+
+ public:
   engine::Engine engine;
   std::unique_ptr<engine::AudioDevice> device;
-  std::string data;
-
- private:
-  std::string root_;
-  engine::Files saved_files_;
+  const std::string data;
 };
 
 }  // namespace roundtest

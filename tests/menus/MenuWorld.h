@@ -3,9 +3,7 @@
 // throw-away data folder, an empty preferences store (in memory), a fresh launch, and a hub with
 // the built-in catalogue. Frames are stepped by hand.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
-#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -18,21 +16,16 @@
 #include "engine/scene/node.h"
 #include "engine/ui/event_system.h"
 #include "menus/MenuToast.h"
+#include "support/temp_data_folder.h"
 #include "ui/ToastManager.h"
 
 namespace menutest {
 
-inline constexpr float FRAME = 1.0f / 60.0f;
+using testsupport::FRAME;
 
 class MenuWorld {
  public:
   MenuWorld() {
-    char pattern[] = "/tmp/tapfall-menus-XXXXXX";
-    const char* made = mkdtemp(pattern);
-    root_ = made ? made : "/tmp/tapfall-menus";
-    std::filesystem::create_directories(root_);
-    saved_files_ = engine::files();
-    engine::files() = engine::Files(root_, TAPFALL_ASSETS_DIR);
     GamePrefs().open_memory();
     LaunchCount::ForgetThisLaunch();
     ClearMenuToasts();
@@ -40,11 +33,8 @@ class MenuWorld {
     engine::install_ui(engine);
   }
   ~MenuWorld() {
-    engine::files() = saved_files_;
     GamePrefs().open_memory();
     LaunchCount::ForgetThisLaunch();
-    std::error_code ec;
-    std::filesystem::remove_all(root_, ec);
   }
   MenuWorld(const MenuWorld&) = delete;
   MenuWorld& operator=(const MenuWorld&) = delete;
@@ -61,13 +51,14 @@ class MenuWorld {
   void frames(int count, float step = FRAME) {
     for (int i = 0; i < count; ++i) engine.frame(step);
   }
-  const std::string& data() const { return root_; }
+  const std::string& data() const { return folder_.data(); }
 
-  engine::Engine engine;
-
+  // First, so the data folder is in place before the engine and the game's services start.
  private:
-  std::string root_;
-  engine::Files saved_files_;
+  testsupport::TempDataFolder folder_{"menus"};
+
+ public:
+  engine::Engine engine;
 };
 
 }  // namespace menutest

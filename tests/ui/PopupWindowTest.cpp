@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "UiWorld.h"
+#include "engine/net/web_client.h"
 #include "engine/scene/scene_registry.h"
 #include "ui/UIUtils.h"
+#include "ui/UiWebClient.h"
 #include "ui/popups/CommonPopupWindow.h"
 #include "ui/popups/ImageMessagePopupWindow.h"
 #include "ui/popups/SimpleMessagePopupWindow.h"
@@ -204,11 +204,14 @@ TEST(PicturePlacement, KeepsTheProportionsAtTheControlsWidth) {
 class ImageMessageTest : public ui_world::UiWorld {
  protected:
   static std::string picture(const char* name) { return std::string("file://") + TAPFALL_ASSETS_DIR + "/" + name; }
-  // Runs frames until the window's fetch is over (the web worker answers in real time).
+  // Runs frames until the window's fetch is over; before each frame the web worker is let finish
+  // what it was given, so the answer arrives on the next frame whatever the machine's speed.
   void waitForLoad(ImageMessagePopupWindow* w) {
-    for (int i = 0; i < 400 && w->IsLoading(); ++i) {
+    for (int i = 0; i < 10 && w->IsLoading(); ++i) {
+      if (engine::WebClient* client = UiWebClient::Client()) {
+        ASSERT_TRUE(client->wait_for_results(10));
+      }
       step();
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
   }
 };

@@ -529,6 +529,24 @@ TEST_F(WebClientTest, CancelledRequestNeverCallsBack) {
   EXPECT_FALSE(slow_called);
 }
 
+TEST_F(WebClientTest, WaitingForResultsLeavesEveryAnswerReadyForTheNextDrain) {
+  int answered = 0;
+  client_->get({.url = file_url(secret_file_)}, [&](const WebResponse&) { ++answered; });
+  client_->get({.url = url("/hello")}, [&](const WebResponse&) { ++answered; });
+  ASSERT_TRUE(client_->wait_for_results(10));
+  EXPECT_EQ(answered, 0) << "results wait in the queue until it is drained";
+  queue_.drain();
+  EXPECT_EQ(answered, 2);
+
+  // A request held by the server keeps the wait from returning true; a cancelled one does not.
+  const RequestId slow = client_->get({.url = url("/slow")}, [](const WebResponse&) {});
+  ASSERT_TRUE(wait_for([&] { return gate_.entered(); }));
+  EXPECT_FALSE(client_->wait_for_results(0.05));
+  client_->cancel(slow);
+  EXPECT_TRUE(client_->wait_for_results(10));
+  gate_.open();
+}
+
 TEST_F(WebClientTest, DestroyingClientWithRequestInFlightNeverCallsBack) {
   bool called = false;
   client_->get({.url = url("/slow")}, [&](const WebResponse&) { called = true; });
