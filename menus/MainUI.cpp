@@ -9,6 +9,7 @@
 #include "engine/tween/node_tweens.h"
 #include "gameplay/GameController.h"
 #include "gameplay/LevelController.h"
+#include "gameplay/TextScoreBonusEffect.h"
 #include "menus/ListSongController.h"
 #include "menus/MenuFlow.h"
 #include "menus/MenuToast.h"
@@ -134,11 +135,9 @@ void MainUI::playUnlockSong() {
   if (SongUI::StartOnItsWay()) return;
   show(unlockSongScreen, false);
   unlockSongID.clear();
-  const DifficultMode difficulty =
-      LevelController::ins ? LevelController::ins->gameDifficultMode : DifficultMode::normal;
   const engine::Handle<MainUI> self(this);
-  auto start = [self, song, difficulty] {
-    if (MainUI* menu = self.get()) SongUI::StartSong(song, difficulty, false, *menu);
+  auto start = [self, song] {
+    if (MainUI* menu = self.get()) menu->loadNewGame(song);
   };
   // The hub checks the song's files first; a song that cannot play is logged there and not started.
   if (GameStatic* hub = GameStatic::ins.get()) hub->PlaySong(song, start);
@@ -149,7 +148,83 @@ void MainUI::reloadSongList() {
   if (ListSongController* list = listSongController.get()) list->reload();
 }
 
+/* GAME VIEW */
+
+bool MainUI::loadNewGame(const std::shared_ptr<Song>& song, const std::string& /*name*/, bool /*flag*/) {
+  if (!song) {
+    engine::log_error(TAG, "no song to start a game of");
+    return false;
+  }
+  // The round is set up by its own scene, from the level flow this start fills; nothing of the
+  // screen changes unless the start is taken.
+  const DifficultMode difficulty =
+      LevelController::ins ? LevelController::ins->gameDifficultMode : DifficultMode::normal;
+  if (!SongUI::StartSong(song, difficulty, false, *this)) return false;
+  if (GameSounds* sounds = GameSounds::ins.get()) sounds->playGameMusic();
+  GameStatic* hub = GameStatic::ins.get();
+  if (hub) hub->numberRevival = 0;
+  hideMainMenu();
+  updateScore(0, false);
+  if (hub) {
+    hub->currentScreen = ScreenType::GAME_SCREEN;
+    hub->isFirstTime = false;
+  }
+  updateBottomInfo(song->songName, song->id);
+  show(bottomInfo, true);
+  GameStatic::setLastSongID(song->id);
+  show(gameUIContainer, true);
+  engine::log_info(TAG, "TryToLogLevelStart index " + std::to_string(ListSongController::GetSongIndex(song->id)));
+  return true;
+}
+
+bool MainUI::loadOldGame() {
+  GameStatic* hub = GameStatic::ins.get();
+  GameController* round = hub ? hub->gameController.get() : nullptr;
+  if (!round) {
+    // Hiding the menu with no round behind it would leave a blank screen the back key cannot leave.
+    engine::log_warning(TAG, "no round to go back to; the menu stays");
+    return false;
+  }
+  if (GameSounds* sounds = GameSounds::ins.get()) sounds->playGameMusic();
+  hideMainMenu();
+  round->loadOldGame();
+  hub->currentScreen = ScreenType::GAME_SCREEN;
+  hub->isFirstTime = false;
+  return true;
+}
+
 /* COUNTERS AND SETTINGS */
+
+namespace {
+
+void pulse(const engine::Handle<engine::Animator>& animator) {
+  if (engine::Animator* a = animator.get()) a->play("ScoreAnimation");
+}
+
+}  // namespace
+
+void MainUI::updateScore(int score, bool animate) {
+  if (scoreText) scoreText->text = std::to_string(score);
+  if (animate && score > 0) pulse(scoreAnim);
+}
+
+void MainUI::updateHighScore(int score, bool /*animate*/) {
+  if (highScoreText) highScoreText->text = std::to_string(score);
+}
+
+void MainUI::updateNumberDiamond(int count, bool animate) {
+  if (numberDiamondText) numberDiamondText->text = "x" + std::to_string(count);
+  if (animate) pulse(numberDiamondAnim);
+}
+
+void MainUI::updateNumberBall(int count, bool animate) {
+  if (numberBallText) numberBallText->text = "x" + std::to_string(count);
+  if (animate) pulse(numberBallAnim);
+}
+
+void MainUI::PlayBoxTouchedStateTextEffect(JudgeState rating, const std::string& text) {
+  if (TextScoreBonusEffect* effect = boxTouchedStateText.get()) effect->PlayEffectByState(rating, text);
+}
 
 void MainUI::updateBottomInfo(const std::string& songName, const std::string& songID) {
   if (nameSongBottom) nameSongBottom->text = TEXT_BOTTOM_SONG + songName;

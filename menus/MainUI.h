@@ -7,18 +7,25 @@
 // When the scene starts it registers with the hub as the main menu, puts the hub on the menu
 // screen (so the back key reaches it), and presents the song a round's end left waiting on the
 // hub. The round itself lives in the scene "Game": a song's Play, and the popup's Play, start it
-// the way a cell does and load that scene. A time scale the screen changes is put back when the
-// screen goes. Main thread only.
+// the way a cell does and load that scene. The game-view operations (loadNewGame, the counters,
+// the hit rating) act on that start and on whatever labels the scene gives them; the catalogue
+// has no round of its own to resume or to show results of. A time scale the screen changes is
+// put back when the screen goes. Main thread only.
+#include <memory>
 #include <string>
 
 #include "core/GameStatic.h"
 #include "core/MainUIBase.h"
+#include "engine/anim/animator.h"
 #include "engine/core/object.h"
 #include "engine/scene/node.h"
 #include "engine/ui/text.h"
+#include "gameplay/JudgeState.h"
 
 class ListSongController;
+class Song;
 class SongUI;
+class TextScoreBonusEffect;
 
 class MainUI : public MainUIBase, public HubMenu {
  public:
@@ -39,6 +46,9 @@ class MainUI : public MainUIBase, public HubMenu {
   engine::Handle<engine::Node> unlockSongScreen;                  ///< weak: the new-song popup
   engine::Handle<engine::Text> musicSettingText, soundSettingText;
   engine::Handle<engine::Text> nameSongBottom, highScoreBottom;
+  engine::Handle<engine::Text> scoreText, highScoreText, numberBallText, numberDiamondText;  ///< weak: counters
+  engine::Handle<engine::Animator> scoreAnim, numberBallAnim, numberDiamondAnim;  ///< weak: the counters' pulses
+  engine::Handle<TextScoreBonusEffect> boxTouchedStateText;                       ///< weak: a hit rating's flash
   engine::Handle<engine::Node> tabAllSongs, tabNewsSongs, tabFavoriteSongs, tabYoutubeSongs;  ///< weak: the tabs' marks
   engine::Handle<SongUI> unlockSongUI;  ///< weak: the popup's card
   engine::Handle<ListSongController> listSongController;
@@ -59,7 +69,23 @@ class MainUI : public MainUIBase, public HubMenu {
   void hideUnlockSongScreen();
   void reloadSongList() override;
 
+  /* GAME VIEW */
+  // Starts a free-play round of `song` the way a row's Play does (the difficulty the level flow
+  // holds, the first character), with the revivals reset, the menu hidden, the song stored as the
+  // last one started and its start logged. The text and the flag are the round's and unused.
+  // Refused (false, the menu left as it was) without a song, or while another start is on its way.
+  bool loadNewGame(const std::shared_ptr<Song>& song, const std::string& name, bool flag);
+  bool loadNewGame(const std::shared_ptr<Song>& song) { return loadNewGame(song, "", false); }
+  // Back to the round kept on the hub. The round lives in its own scene, so with none alive
+  // (always so on the catalogue) it logs and leaves the menu as it is; false then.
+  bool loadOldGame();
+
   /* COUNTERS AND SETTINGS */
+  void updateScore(int score, bool animate);  ///< "ScoreAnimation" when animate and score > 0
+  void updateHighScore(int score, bool animate);
+  void updateNumberDiamond(int count, bool animate);  ///< "x" + count
+  void updateNumberBall(int count, bool animate);     ///< "x" + count
+  void PlayBoxTouchedStateTextEffect(JudgeState rating, const std::string& text);
   void updateBottomInfo(const std::string& songName, const std::string& songID);
   void increaseSpeed();  ///< time scale 2 while the screen lives
   void HandleGameErrorHappened();

@@ -6,6 +6,7 @@
 
 #include "audio/BPMTick.h"
 #include "audio/GameSounds.h"
+#include "catalogue/UploadListSong.h"
 #include "characters/ColorConfig.h"
 #include "characters/Motions.h"
 #include "characters/ShowAnimation.h"
@@ -393,6 +394,7 @@ void BuildLevelSelect() {
   sounds->audioSound = engine::Handle<engine::AudioSource>(sourceSound);
   sounds->audioMusic = engine::Handle<engine::AudioSource>(sourceMusic);
   sounds->newSong = engine::load_clip_asset("Audio/starResult3.wav");
+  if (GameStatic* hub = GameStatic::ins.get()) canvas->add_component<UploadListSong>()->allSong = hub->songData;
   auto* discs = canvas->add_component<SongDiscAvatar>();
   discs->listId = {"sunrise", "lantern", "neon", "harbor", "clockwork", "midnight"};
   for (int k : {3, 0, 1, 1, 2, 0}) {  // the first is also the disc of a song no fragment names

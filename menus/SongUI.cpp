@@ -41,11 +41,30 @@ void SongUI::SetInfo(const std::string& index, std::shared_ptr<Song> shown, int 
   if (engine::Node* best = node()->find(HIGHSCORE_CHILD))
     if (HighScore* view = best->get_component<HighScore>()) view->RefreshInfo(songID);
   if (SwapCharacterSelect* swap = swapCharacterSelect.get()) swap->Init(song);
+  nameButtons();
+}
+
+void SongUI::nameButtons() {
   // Recycled rows carry the song's id in their buttons' names, so a script can press one row's.
   if (engine::Node* n = playButton.get()) n->set_name("Play_" + songID);
   if (engine::Node* n = unlockButton.get()) n->set_name("Unlock_" + songID);
   if (engine::Node* n = favoriteStar.get())
     if (engine::Node* button = n->parent()) button->set_name("Favourite_" + songID);
+}
+
+void SongUI::SetInfo(const std::string& index, const std::string& songName, const std::string& singer, int stars,
+                     const std::string& id, int adsRemaining, bool favourite, bool unlocked, int totalAds) {
+  songID = id;
+  // A record of another song would be the one Play starts, under this song's name.
+  if (song && song->id != id) song = nullptr;
+  if (engine::Text* t = indexTxt.get()) t->text = index;
+  if (engine::Text* t = songNameTxt.get()) t->text = songName;
+  if (engine::Text* t = singerTxt.get()) t->text = singer;
+  for (size_t k = 0; k < Stars.size(); ++k) show(Stars[k], static_cast<int>(k) < stars);
+  show(favoriteStar, favourite);
+  setLockState(unlocked, adsRemaining);
+  totalNumAdsToUnlock = totalAds;
+  nameButtons();
 }
 
 void SongUI::updateInfo(std::shared_ptr<Song> shown) {

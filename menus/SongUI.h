@@ -59,6 +59,11 @@ class SongUI : public engine::Component {
   /* FILLING */
   void SetInfo(const std::string& index, std::shared_ptr<Song> shown, int stars, int adsRemaining, bool favourite,
                bool unlocked, int totalAds);
+  // The same without a record: id, texts, stars, favourite mark, lock state and total of adverts;
+  // the best-score view and the character swap keep what they showed, and so does the record when
+  // it is this id's (a record of another song is dropped, so Play refuses rather than start it).
+  void SetInfo(const std::string& index, const std::string& songName, const std::string& singer, int stars,
+               const std::string& id, int adsRemaining, bool favourite, bool unlocked, int totalAds);
   void updateInfo(std::shared_ptr<Song> shown);  ///< the popup's card
   void SetVoteNumber(int votes);
 
@@ -66,6 +71,10 @@ class SongUI : public engine::Component {
   void Play();
   void viewAdsToUnlock();
   void toggleLikeSong();
+  // A row has no download or leaderboard of its own: a song's files are fetched when it is
+  // started, and the game has no leaderboard service. Both do nothing.
+  void DownloadSong() {}
+  void ShowLeaderBoard() {}
 
   // Starts a free-play game of `song` with these choices and loads "Game" a second later on
   // `runner` (an interstitial first once adverts are due). Refused (false) while another start
@@ -81,6 +90,7 @@ class SongUI : public engine::Component {
 
  private:
   void setLockState(bool unlocked, int adsRemaining);
+  void nameButtons();
   void startSong();
   // One watched video for `rewarded` (the song the row showed when the video was asked for).
   void onRewardedAdWatched(const std::shared_ptr<Song>& rewarded, int totalAds, DifficultMode difficulty, bool swap);
