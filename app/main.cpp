@@ -34,6 +34,7 @@
 #include "engine/scene/node.h"
 #include "engine/scene/scene_registry.h"
 #include "engine/ui/event_system.h"
+#include "gameplay/BoxBase.h"
 #include "gameplay/GameController.h"
 #include "gameplay/GameControllerAutoplay.h"
 #include "gameplay/GameResult.h"
@@ -188,6 +189,23 @@ int run(const tapfall_app::AppOptions& options) {
                                               }
                                               print_line("stored " + key + " " + value);
                                             }));
+
+  // What a scripted round checks: the boxes on the field now, and how many of the opponent's are drawn.
+  engine.console().add_command<>("boxes", "prints the boxes on the field: boxes player N opponent N opponent-shown N",
+                                 std::function<void()>([print_line] {
+                                   int player = 0, opponent = 0, shown = 0;
+                                   for (const BoxBase* box : engine::scene_tree().find_components<BoxBase>(false)) {
+                                     if (!box->node()->active_in_hierarchy()) continue;  // pooled
+                                     if (!box->isOpponent) {
+                                       ++player;
+                                       continue;
+                                     }
+                                     ++opponent;
+                                     if (box->isShowNote) ++shown;
+                                   }
+                                   print_line("boxes player " + std::to_string(player) + " opponent " +
+                                              std::to_string(opponent) + " opponent-shown " + std::to_string(shown));
+                                 }));
 
   // A shared screenshot is this frame, saved the way the screenshot command saves it.
   engine::set_frame_saver([&presenter](const std::string& path) { return presenter.save_screenshot(path); });

@@ -2,6 +2,7 @@
 
 #include "audio/AudioManager2.h"
 #include "audio/GameSounds.h"
+#include "catalogue/SettingController.h"
 #include "core/GameConstants.h"
 #include "engine/core/engine.h"
 #include "engine/log/log.h"
@@ -39,6 +40,9 @@ void MainUI::on_start() {
   if (AudioManager2* audio = AudioManager2::Instance()) audio->PlayBGMusic("menuTheme");
   if (musicSettingText) musicSettingText->text = GameStatic::isMusicEnale() ? TEXT_MUSIC_ON : TEXT_MUSIC_OFF;
   if (soundSettingText) soundSettingText->text = GameStatic::isSoundEnale() ? TEXT_SOUND_ON : TEXT_SOUND_OFF;
+  if (opponentNotesSettingText)
+    opponentNotesSettingText->text =
+        SettingController::isDisplayOpNote() ? TEXT_OPPONENT_NOTES_ON : TEXT_OPPONENT_NOTES_OFF;
   selectListSong(headerTabDefault);
   menu_flow::EndOverlay();
   // A song unlocked at the end of the last round waited on the hub for this screen.
@@ -255,6 +259,12 @@ void MainUI::toggleSoundSetting() {
   GameStatic::saveSoundSetting(on);
   if (soundSettingText) soundSettingText->text = on ? TEXT_SOUND_ON : TEXT_SOUND_OFF;
   if (GameSounds* sounds = GameSounds::ins.get()) sounds->setSound(on);
+}
+
+void MainUI::toggleOpponentNotesSetting() {
+  const bool on = !SettingController::isDisplayOpNote();
+  SettingController::setDisplayOpNote(on);
+  if (opponentNotesSettingText) opponentNotesSettingText->text = on ? TEXT_OPPONENT_NOTES_ON : TEXT_OPPONENT_NOTES_OFF;
 }
 
 void MainUI::showTutorial() {

@@ -35,6 +35,8 @@ class MainUI : public MainUIBase, public HubMenu {
   static constexpr const char* TEXT_MUSIC_OFF = "Music: Off";
   static constexpr const char* TEXT_SOUND_ON = "Sound: On";
   static constexpr const char* TEXT_SOUND_OFF = "Sound: Off";
+  static constexpr const char* TEXT_OPPONENT_NOTES_ON = "Rival: On";
+  static constexpr const char* TEXT_OPPONENT_NOTES_OFF = "Rival: Off";
   static constexpr const char* TEXT_BOTTOM_SONG = "Bài hát: ";
   static constexpr const char* TEXT_BOTTOM_BEST = "Điểm cao: ";
   static constexpr const char* TOAST_NETWORK = "Mạng làm sao thế nhể, vui lòng thử lại sau!";
@@ -45,6 +47,7 @@ class MainUI : public MainUIBase, public HubMenu {
   engine::Handle<engine::Node> bottomInfo, gameUIContainer;       ///< weak: the in-scene game view (unused here)
   engine::Handle<engine::Node> unlockSongScreen;                  ///< weak: the new-song popup
   engine::Handle<engine::Text> musicSettingText, soundSettingText;
+  engine::Handle<engine::Text> opponentNotesSettingText;  ///< under the opponent-notes switch
   engine::Handle<engine::Text> nameSongBottom, highScoreBottom;
   engine::Handle<engine::Text> scoreText, highScoreText, numberBallText, numberDiamondText;  ///< weak: counters
   engine::Handle<engine::Animator> scoreAnim, numberBallAnim, numberDiamondAnim;  ///< weak: the counters' pulses
@@ -91,6 +94,8 @@ class MainUI : public MainUIBase, public HubMenu {
   void HandleGameErrorHappened();
   void toggleSoundSetting();
   void toggleMusicSetting();
+  // Shows or hides the opponent's notes in the next rounds; stored at once.
+  void toggleOpponentNotesSetting();
   void showTutorial();
   void showLeaderBoard();
   void contactSupport();

@@ -407,19 +407,24 @@ void BuildLevelSelect() {
   auto* menu = canvas->add_component<MainUI>();
   menu->mainMenu = engine::Handle<engine::Node>(menuNode);
 
-  // Header: back, title, help and the two switches.
+  // Header: back, title, help and the three switches (sound, music, the opponent's notes).
   Bind(PictureButton(menuNode, "Back", "arrow_left", {-270, 510}, {76, 76}), menu, &MainUI::OnBackButtonClick);
-  Text(menuNode, "Title", {-70, 510}, {260, 70}, "Songs", 50, Color::white(), true);
-  Bind(PictureButton(menuNode, "Help", "button", {120, 510}, {90, 70}, "?", 40, Color::rgba8(255, 200, 60)), menu,
+  Text(menuNode, "Title", {-118, 510}, {200, 70}, "Songs", 50, Color::white(), true);
+  Bind(PictureButton(menuNode, "Help", "button", {42, 510}, {80, 70}, "?", 40, Color::rgba8(255, 200, 60)), menu,
        &MainUI::showTutorial);
-  engine::Button* sound = PictureButton(menuNode, "SoundToggle", "sound_on", {200, 510}, {64, 64});
-  engine::Button* music = PictureButton(menuNode, "MusicToggle", "music_on", {272, 510}, {64, 64});
+  engine::Button* sound = PictureButton(menuNode, "SoundToggle", "sound_on", {128, 510}, {64, 64});
+  engine::Button* music = PictureButton(menuNode, "MusicToggle", "music_on", {200, 510}, {64, 64});
+  engine::Button* rival = PictureButton(menuNode, "OpponentNotesToggle", "button", {272, 510}, {64, 64}, "VS", 24,
+                                        Color::rgba8(255, 92, 120));
   Bind(sound, menu, &MainUI::toggleSoundSetting);
   Bind(music, menu, &MainUI::toggleMusicSetting);
+  Bind(rival, menu, &MainUI::toggleOpponentNotesSetting);
   menu->soundSettingText =
-      engine::Handle<engine::Text>(Text(menuNode, "SoundText", {198, 466}, {74, 24}, "", 13, SOFT));
+      engine::Handle<engine::Text>(Text(menuNode, "SoundText", {128, 466}, {72, 24}, "", 13, SOFT));
   menu->musicSettingText =
-      engine::Handle<engine::Text>(Text(menuNode, "MusicText", {270, 466}, {74, 24}, "", 13, SOFT));
+      engine::Handle<engine::Text>(Text(menuNode, "MusicText", {200, 466}, {72, 24}, "", 13, SOFT));
+  menu->opponentNotesSettingText =
+      engine::Handle<engine::Text>(Text(menuNode, "OpponentNotesText", {272, 466}, {72, 24}, "", 13, SOFT));
 
   // Tabs.
   engine::Node* tabs = Child(menuNode, "Tabs", CENTRE, {0, 410}, {620, 70});
