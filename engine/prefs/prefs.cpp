@@ -121,7 +121,8 @@ std::string file_uri(const std::string& path) {
 // IMMUTABLE is for a folder where SQLite cannot even make its shared-memory file.
 sqlite3* open_db(const std::string& path, Failure& fail, Access access = Access::READ_WRITE) {
   sqlite3* db = nullptr;
-  // NOFOLLOW: a link in the store's place is refused rather than written through.
+  // NOFOLLOW: a link in the store's place is refused rather than written through (the caller has
+  // resolved the links of the folder, which SQLite would refuse too).
   int flags = SQLITE_OPEN_NOFOLLOW;
   std::string name = path;
   if (access == Access::READ_WRITE) flags |= SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
@@ -241,19 +242,33 @@ std::string move_aside(const std::string& path) {
   return target;
 }
 
+// The store's path with its folder's links resolved. SQLite's no-follow open refuses a link
+// anywhere in the path, and a home folder reached through a link is common; only a link in the
+// store's own place is a plant, so the folder is resolved here and the file itself is not.
+std::string resolve_folder(const std::string& db_path) {
+  namespace fs = std::filesystem;
+  const fs::path path(db_path);
+  std::error_code ec;
+  const fs::path folder = fs::canonical(path.parent_path().empty() ? fs::path(".") : path.parent_path(), ec);
+  if (ec || !path.has_filename()) return db_path;
+  return (folder / path.filename()).string();
+}
+
 }  // namespace
 
 Prefs::~Prefs() { close(); }
 
-bool Prefs::open(const std::string& db_path) {
+bool Prefs::open(const std::string& requested_path) {
   close();
-  const bool memory = db_path == MEMORY_PATH;
+  const bool memory = requested_path == MEMORY_PATH;
+  std::string db_path = requested_path;
   Failure fail;
   if (!memory && !db_path.empty()) {
     // SQLite creates the file but not its folder; a missing folder would mean nothing is ever kept.
     std::error_code ec;
     const std::filesystem::path parent = std::filesystem::path(db_path).parent_path();
     if (!parent.empty()) std::filesystem::create_directories(parent, ec);
+    db_path = resolve_folder(db_path);
     remove_planted_links(db_path);
   }
   for (int attempt = 0; attempt < 2 && !db_path.empty(); ++attempt) {

@@ -406,6 +406,25 @@ TEST_F(PrefsSharedTest, APlantedLinkIsReplacedByAStoreOfOurOwn) {
   EXPECT_EQ(again.get_int("coins"), 5);
 }
 
+TEST_F(PrefsSharedTest, AStoreReachedThroughALinkedFolderKeepsItsValuesAcrossLaunches) {
+  // A home folder that is a link (to another disk, say), and a data folder inside it.
+  fs::create_directories(dir_ + "/real/share/tapfall");
+  fs::create_directory_symlink(dir_ + "/real", dir_ + "/home");
+  const std::string linked = dir_ + "/home/share/tapfall/prefs.db";
+  LogCapture capture;
+  {
+    Prefs prefs;
+    ASSERT_TRUE(prefs.open(linked));
+    EXPECT_FALSE(prefs.read_only());
+    EXPECT_TRUE(prefs.raise_int("high_score_tutorial", 1200));
+  }
+  Prefs next_launch;
+  ASSERT_TRUE(next_launch.open(linked));
+  EXPECT_EQ(next_launch.get_int("high_score_tutorial"), 1200);
+  EXPECT_TRUE(fs::is_regular_file(dir_ + "/real/share/tapfall/prefs.db"));
+  EXPECT_EQ(capture.count_level(LogLevel::ERROR), 0);
+}
+
 // Runs body in a child process without the right to write to files it does not own (root ignores
 // permissions, so a root test drops to "nobody"), and answers its exit code.
 int run_unprivileged(const std::function<int()>& body) {
