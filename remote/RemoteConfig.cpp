@@ -40,6 +40,16 @@ std::string float_text(float value) {
   return std::string(buf, r.ptr);
 }
 
+// A number written whole that the type cannot hold (a typo on the server, usually): it is
+// dropped like any other unusable text, but said, since it looks like a value.
+template <class T>
+bool out_of_range(std::string_view text) {
+  const std::string_view s = without_plus(trim(text));
+  T value{};
+  const auto r = std::from_chars(s.data(), s.data() + s.size(), value);
+  return !s.empty() && r.ec == std::errc::result_out_of_range && r.ptr == s.data() + s.size();
+}
+
 int hex_digit(char c) {
   if (c >= '0' && c <= '9') return c - '0';
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
@@ -150,11 +160,20 @@ std::string RemoteConfig::GetRemoteString(const std::string& key) {
 }
 
 int RemoteConfig::GetRemoteInt(const std::string& key, int defaultValue) {
-  return ParseInt(GetRemoteString(key)).value_or(defaultValue);
+  const std::string text = GetRemoteString(key);
+  const auto value = ParseInt(text);
+  if (!value && out_of_range<int>(text))
+    engine::log_warning(TAG, "the value of " + key + " is out of range: " + engine::quote_for_log(text) + "; keeping " +
+                                 std::to_string(defaultValue));
+  return value.value_or(defaultValue);
 }
 
 float RemoteConfig::GetRemoteFloat(const std::string& key, float defaultValue) {
-  const auto value = ParseFloat(GetRemoteString(key));
+  const std::string text = GetRemoteString(key);
+  const auto value = ParseFloat(text);
+  if (!value && out_of_range<float>(text))
+    engine::log_warning(TAG, "the value of " + key + " is out of range: " + engine::quote_for_log(text) + "; keeping " +
+                                 float_text(defaultValue));
   if (!value) return defaultValue;
   engine::log_info(TAG, key + " = " + float_text(*value));
   return *value;

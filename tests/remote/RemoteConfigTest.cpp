@@ -145,6 +145,36 @@ TEST_F(RemoteConfigTest, ValuesWithWhichAConstantCannotWorkAreRefusedAndTheCurre
   EXPECT_GE(logs.count_level(engine::LogLevel::WARNING), 6);
 }
 
+TEST_F(RemoteConfigTest, ANumberOutOfRangeIsDroppedWithALogLine) {
+  struct Case {
+    const char* key;
+    const char* text;
+  };
+  const Case cases[] = {{"NATUSONG", "2147483648"},
+                        {"NATUSONG", "-2147483649"},
+                        {"MAXHEL", " 99999999999999999999 "},
+                        {"DBSPEED", "1e999"}};
+  service_->ready = true;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.key) + " = " + c.text);
+    service_->values = {{c.key, c.text}};
+    engine::LogCapture logs;
+    RemoteConfig::LoadNewConfig();
+    EXPECT_EQ(GameConstants::ADS_TO_UNLOCK_SONG, 3);
+    EXPECT_EQ(GameConstants::MAX_HEALTH, 30);
+    EXPECT_EQ(GameConstants::DEFAULT_BOX_SPEED, 8.0f);
+    EXPECT_EQ(logs.count(engine::LogLevel::WARNING, std::string("the value of ") + c.key + " is out of range"), 1);
+  }
+  // The largest whole number that fits is a value like any other, and text that is no number
+  // at all stays silent.
+  service_->values = {{"NATUSONG", "2147483647"}, {"NSTUSONG", "abc"}};
+  engine::LogCapture logs;
+  RemoteConfig::LoadNewConfig();
+  EXPECT_EQ(GameConstants::ADS_TO_UNLOCK_SONG, 2147483647);
+  EXPECT_EQ(GameConstants::STARS_TO_UNLOCK_SONG, 3);
+  EXPECT_EQ(logs.count_level(engine::LogLevel::WARNING), 0);
+}
+
 TEST_F(RemoteConfigTest, ASecondComponentDestroysItsOwnObjectWithoutALoad) {
   RemoteConfig* first = create();
   service_->ready = true;
