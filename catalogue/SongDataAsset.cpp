@@ -53,12 +53,20 @@ void readPicture(const nlohmann::json& object, const char* key, std::string& fie
 }  // namespace
 
 std::shared_ptr<SongData> SongDataAsset::load(std::string_view assetPath) {
-  const auto text = engine::files().read_asset_text(assetPath);
-  if (!text) {
-    engine::log_error(TAG, "cannot read the catalogue asset " + std::string(assetPath));
-    return nullptr;
-  }
-  return parse(*text, assetPath);
+  // Read no more than the parser would take, so a huge file costs no huge allocation.
+  const auto text = engine::files().read_asset_text(assetPath, ASSET_LIMITS.maxBytes);
+  std::shared_ptr<SongData> data = text ? parse(*text, assetPath) : nullptr;
+  if (!text) engine::log_error(TAG, "cannot read the catalogue asset " + std::string(assetPath));
+  if (data || assetPath != ASSET_PATH) return data;
+  // Without the shipped catalogue the game would have no songs at all; the copy built into the
+  // game keeps the built-in songs playable.
+  engine::log_error(TAG, "the catalogue asset " + std::string(assetPath) + " cannot be used (see above, the cap is " +
+                             std::to_string(ASSET_LIMITS.maxBytes) +
+                             " bytes); the built-in songs are read from the copy built into the game");
+  static constexpr std::string_view BUILT_IN_COPY =
+#include "BuiltInCatalogue.inc"
+      ;
+  return parse(BUILT_IN_COPY, "the built-in catalogue");
 }
 
 std::shared_ptr<SongData> SongDataAsset::parse(std::string_view text, std::string_view source) {

@@ -23,7 +23,9 @@ class SongDataAsset {
  public:
   static constexpr const char* ASSET_PATH = "catalogue/song_data.json";
 
-  // The catalogue read from the assets folder; null with a logged error when it cannot be read.
+  // The catalogue read from the assets folder; null with a logged error when it cannot be read or
+  // is not a catalogue. The shipped asset (ASSET_PATH) has a copy built into the game: when the
+  // file cannot be used (missing, damaged, over its cap) that copy is served, with a logged error.
   static std::shared_ptr<SongData> load(std::string_view assetPath = ASSET_PATH);
   // The catalogue in text (source names it in log lines); null with a logged error when the text
   // is not a catalogue. A song without a safe id, or with an id seen before, is left out (logged).

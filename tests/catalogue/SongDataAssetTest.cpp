@@ -1,4 +1,9 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "catalogue/SongDataAsset.h"
 #include "core/BuiltInSongs.h"
@@ -59,6 +64,43 @@ TEST(SongDataAssetTest, TheBuiltInCatalogueHoldsOurSongsInOrder) {
   }
   EXPECT_EQ(BuiltInSongs::ids().size(), expected.size());
   EXPECT_EQ(BuiltInSongs::defaultUnlockIds(), std::vector<std::string>{"tutorial"});
+}
+
+TEST(SongDataAssetTest, AnUnusableShippedCatalogueKeepsTheBuiltInSongsAndSaysWhy) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::temp_directory_path() / ("tapfall-catalogue-" + std::to_string(::getpid()));
+  fs::create_directories(dir / "catalogue");
+  std::ifstream in(std::string(TAPFALL_ASSETS_DIR) + "/catalogue/song_data.json", std::ios::binary);
+  const std::string shipped((std::istreambuf_iterator<char>(in)), {});
+  struct Case {
+    const char* name;
+    std::string text;
+    const char* why;
+  };
+  const Case cases[] = {
+      // Still a valid catalogue, only past the cap.
+      {"over its cap", shipped + std::string((4u << 20) + 1 - shipped.size(), ' '), "limit of 4194304"},
+      {"not a catalogue", "{\"songs\": 3}", "no \"songs\" array"},
+      {"missing", "", "cannot read the catalogue asset"},
+  };
+  const engine::Files saved = engine::files();
+  engine::files() = engine::Files("", dir.string());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove(dir / "catalogue/song_data.json");
+    if (!c.text.empty()) std::ofstream(dir / "catalogue/song_data.json", std::ios::binary) << c.text;
+    LogCapture capture;
+    const auto data = SongDataAsset::load();
+    ASSERT_NE(data, nullptr);
+    std::vector<std::string> ids;
+    for (const auto& song : data->listSong) ids.push_back(song->id);
+    EXPECT_EQ(ids, BuiltInSongs::ids());
+    EXPECT_EQ(data->listSong.front()->songName, "Tap Along");
+    EXPECT_TRUE(capture.has(LogLevel::ERROR, c.why));
+    EXPECT_TRUE(capture.has(LogLevel::ERROR, "the built-in songs are read from the copy built into the game"));
+  }
+  engine::files() = saved;
+  fs::remove_all(dir);
 }
 
 TEST(SongDataAssetTest, FieldsLeftOutKeepTheRecordDefaults) {
