@@ -2,11 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <memory>
 #include <set>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "audio/MusicController.h"
@@ -57,6 +55,45 @@ std::string Chart(const std::vector<std::string>& rows, int numNote) {
          "\"offset_time\":0,\"segment_name\":\"player\",\"notes\":[" + track + "]}]}";
 }
 
+// The round tests' shared set-ups, over a headless game of their own.
+template <class Base = ::testing::Test>
+class RoundFixture : public Base {
+ protected:
+  // Free play of `songId` until its audio has loaded and its count-in begun; false when the
+  // round did not start. `round` is set either way.
+  bool Start(const std::string& songId = "sunrise_drive") {
+    round = world.StartRound(songId);
+    return round && world.WaitForStart();
+  }
+  // As Start, then until the count-in is over and the field moves.
+  bool StartPlaying(const std::string& songId = "sunrise_drive") { return Start(songId) && world.RunUntilPlaying(); }
+  // As Start, of the tutorial with `chart` (see Chart()) in place of its own.
+  bool StartChart(const std::string& chart) {
+    world.Write("tutorial.json", chart);
+    return Start("tutorial");
+  }
+  // Makes `song` the whole catalogue, so the round can start it by its id.
+  void UseOnlySong(std::shared_ptr<Song> song) {
+    auto songs = std::make_shared<SongData>();
+    songs->listSong.push_back(std::move(song));
+    world.Flow()->songData = songs;
+  }
+  // The heavy pulses asked for since the last clear_records(): one for each round lost.
+  static long LossPulses() {
+    const auto& pulses = engine::app_services().haptics();
+    return std::count(pulses.begin(), pulses.end(), engine::HapticPulse::HEAVY);
+  }
+
+  RoundWorld world;
+  GameController* round = nullptr;
+};
+
+using RoundLose = RoundFixture<>;
+using RoundPause = RoundFixture<>;
+using RoundChart = RoundFixture<>;
+using RoundStart = RoundFixture<>;
+using RoundSafety = RoundFixture<>;
+
 /* JUDGEMENT BANDS */
 
 struct Band {
@@ -64,19 +101,16 @@ struct Band {
   JudgeState judgement;
 };
 
-class AutoplayOffset : public ::testing::TestWithParam<Band> {};
+class AutoplayOffset : public RoundFixture<::testing::TestWithParam<Band>> {};
 
 // Long boxes only (one second, 8 units at the normal speed): a hit reaches them up to their
 // whole height below the line, so every band can be reached by pressing late.
 TEST_P(AutoplayOffset, LandsInItsJudgementBand) {
   const Band band = GetParam();
-  RoundWorld world;
   std::vector<std::string> rows;
   for (int k = 0; k < 10; ++k) rows.push_back("[" + Section(k % 4, true, 1.0f, 4.0f + 2.0f * k) + "]");
-  world.Write("tutorial.json", Chart(rows, 10));
   RoundAutoplay autoplay(world.engine, band.offsetMs);
-  ASSERT_NE(world.StartRound("tutorial"), nullptr);
-  ASSERT_TRUE(world.WaitForStart());
+  ASSERT_TRUE(StartChart(Chart(rows, 10)));
   world.RunUntil([&] { return autoplay.finished(); }, 60);
   ASSERT_TRUE(autoplay.finished());
   const RoundReport& report = autoplay.report();
@@ -91,11 +125,10 @@ INSTANTIATE_TEST_SUITE_P(Bands, AutoplayOffset,
 
 /* LOSING */
 
-TEST(RoundLose, WithNoInputTheBarDrainsAndTheRoundIsLostOnceWithTheReplayScreen) {
-  RoundWorld world;
+TEST_F(RoundLose, WithNoInputTheBarDrainsAndTheRoundIsLostOnceWithTheReplayScreen) {
   LogCapture log;
-  GameController* round = world.StartRound("sunrise_drive");
-  ASSERT_TRUE(world.WaitForStart());
+  ASSERT_TRUE(Start());
+  engine::app_services().clear_records();
   int deaths = 0;
   round->healthBar->onDie.add([&] { ++deaths; });
   const int startHealth = round->healthBar->health;
@@ -107,18 +140,15 @@ TEST(RoundLose, WithNoInputTheBarDrainsAndTheRoundIsLostOnceWithTheReplayScreen)
   // The lose animations take a second; then the replay screen shows. Nothing more happens.
   world.RunUntil([] { return false; }, 3);
   EXPECT_EQ(deaths, 1);
-  EXPECT_EQ(log.count(LogLevel::INFO, "PreGameOver"), 1);
+  EXPECT_EQ(LossPulses(), 1);
   ASSERT_TRUE(round->gameUI && round->gameUI->gReplayScreen);
   EXPECT_TRUE(round->gameUI->gReplayScreen->active_self());
   EXPECT_EQ(round->gameState, GameState::GAME_OVER);
 }
 
-TEST(RoundLose, MissesLandingTogetherLoseTheRoundOnce) {
-  RoundWorld world;
+TEST_F(RoundLose, MissesLandingTogetherLoseTheRoundOnce) {
   LogCapture log;
-  GameController* round = world.StartRound("sunrise_drive");
-  ASSERT_TRUE(world.WaitForStart());
-  ASSERT_TRUE(world.RunUntilPlaying());
+  ASSERT_TRUE(StartPlaying());
   engine::app_services().clear_records();
   round->healthBar->health = 1;
   // Three boxes reaching the bottom in the same frame: every decrease leaves the bar empty.
@@ -126,31 +156,29 @@ TEST(RoundLose, MissesLandingTogetherLoseTheRoundOnce) {
   round->MissTap(2);
   round->MissTap(1);
   world.RunUntil([] { return false; }, 2);
-  EXPECT_EQ(log.count(LogLevel::INFO, "PreGameOver"), 1);
-  const auto& pulses = engine::app_services().haptics();
-  EXPECT_EQ(std::count(pulses.begin(), pulses.end(), engine::HapticPulse::HEAVY), 1);
+  EXPECT_EQ(LossPulses(), 1);
   EXPECT_EQ(round->gameState, GameState::GAME_OVER);
+  ASSERT_TRUE(round->gameUI && round->gameUI->gReplayScreen);
+  EXPECT_TRUE(round->gameUI->gReplayScreen->active_self());
 }
 
-TEST(RoundLose, TheTutorialCannotBeLost) {
-  RoundWorld world;
+TEST_F(RoundLose, TheTutorialCannotBeLost) {
   LogCapture log;
-  GameController* round = world.StartRound("tutorial");
-  ASSERT_TRUE(world.WaitForStart());
-  ASSERT_TRUE(world.RunUntilPlaying());
+  ASSERT_TRUE(StartPlaying("tutorial"));
+  engine::app_services().clear_records();
   round->healthBar->health = 1;
   round->MissTap(1);
   world.RunUntil([] { return false; }, 1);
   EXPECT_EQ(round->gameState, GameState::PLAYING);
-  EXPECT_EQ(log.count(LogLevel::INFO, "PreGameOver"), 0);
+  EXPECT_EQ(LossPulses(), 0);
+  ASSERT_TRUE(round->gameUI && round->gameUI->gReplayScreen);
+  EXPECT_FALSE(round->gameUI->gReplayScreen->active_self());
 }
 
 /* PAUSE AND RESUME */
 
-TEST(RoundPause, PausedInTheFirstCountInTheRoundWaitsThenStartsAfresh) {
-  RoundWorld world;
-  GameController* round = world.StartRound("sunrise_drive");
-  ASSERT_TRUE(world.WaitForStart());
+TEST_F(RoundPause, PausedInTheFirstCountInTheRoundWaitsThenStartsAfresh) {
+  ASSERT_TRUE(Start());
   world.engine.step_frames(10);
   ASSERT_EQ(round->gameState, GameState::PREPARING);
   round->PauseGame();
@@ -173,10 +201,8 @@ TEST(RoundPause, PausedInTheFirstCountInTheRoundWaitsThenStartsAfresh) {
   EXPECT_TRUE(MusicPlays(round));
 }
 
-TEST(RoundPause, PausedWhilePlayingTheFieldAndMusicHoldThenCountInThreeSeconds) {
-  RoundWorld world;
-  GameController* round = world.StartRound("sunrise_drive");
-  ASSERT_TRUE(world.WaitForStart());
+TEST_F(RoundPause, PausedWhilePlayingTheFieldAndMusicHoldThenCountInThreeSeconds) {
+  ASSERT_TRUE(Start());
   ASSERT_TRUE(world.RunUntil([&] { return MusicPlays(round) && SongTime(round) > 2; }, 20));
   round->PauseGame();
   EXPECT_EQ(round->gameState, GameState::PAUSE);
@@ -201,11 +227,8 @@ TEST(RoundPause, PausedWhilePlayingTheFieldAndMusicHoldThenCountInThreeSeconds) 
   EXPECT_GT(SongTime(round), song);
 }
 
-TEST(RoundPause, AnOldCountInWaitCannotStartTheMusicDuringANewCountIn) {
-  RoundWorld world;
-  GameController* round = world.StartRound("sunrise_drive");
-  ASSERT_TRUE(world.WaitForStart());
-  ASSERT_TRUE(world.RunUntilPlaying());
+TEST_F(RoundPause, AnOldCountInWaitCannotStartTheMusicDuringANewCountIn) {
+  ASSERT_TRUE(StartPlaying());
   // The field moves; the fresh count-in still waits timeMoving before the music starts.
   ASSERT_FALSE(MusicPlays(round));
   round->PauseGame();
@@ -220,10 +243,8 @@ TEST(RoundPause, AnOldCountInWaitCannotStartTheMusicDuringANewCountIn) {
   EXPECT_TRUE(MusicPlays(round));
 }
 
-TEST(RoundPause, AnOldCountInWaitCannotStartTheFieldDuringANewCountIn) {
-  RoundWorld world;
-  GameController* round = world.StartRound("sunrise_drive");
-  ASSERT_TRUE(world.WaitForStart());
+TEST_F(RoundPause, AnOldCountInWaitCannotStartTheFieldDuringANewCountIn) {
+  ASSERT_TRUE(Start());
   world.engine.step_frames(30);
   ASSERT_EQ(round->gameState, GameState::PREPARING);
   round->PauseGame();
@@ -238,11 +259,8 @@ TEST(RoundPause, AnOldCountInWaitCannotStartTheFieldDuringANewCountIn) {
   EXPECT_EQ(round->gameState, GameState::PLAYING);
 }
 
-TEST(RoundPause, ResumeRestartsNoRoundThatIsOver) {
-  RoundWorld world;
-  GameController* round = world.StartRound("sunrise_drive");
-  ASSERT_TRUE(world.WaitForStart());
-  ASSERT_TRUE(world.RunUntilPlaying());
+TEST_F(RoundPause, ResumeRestartsNoRoundThatIsOver) {
+  ASSERT_TRUE(StartPlaying());
   for (GameState over : {GameState::GAME_OVER, GameState::PRE_GAME_OVER}) {
     round->gameState = over;
     round->ResumeGame();
@@ -253,9 +271,9 @@ TEST(RoundPause, ResumeRestartsNoRoundThatIsOver) {
   }
 }
 
-TEST(RoundPause, ResumeBeforeTheAudioHasLoadedWaitsForIt) {
-  RoundWorld world;
-  GameController* round = world.StartRound("sunrise_drive");
+TEST_F(RoundPause, ResumeBeforeTheAudioHasLoadedWaitsForIt) {
+  round = world.StartRound("sunrise_drive");
+  ASSERT_NE(round, nullptr);
   ASSERT_FALSE(round->isStarted) << "the audio loaded before the test could pause";
   round->PauseGame();
   round->ResumeGame();
@@ -267,10 +285,8 @@ TEST(RoundPause, ResumeBeforeTheAudioHasLoadedWaitsForIt) {
   EXPECT_TRUE(world.RunUntilPlaying());
 }
 
-TEST(RoundPause, TheAppGoingToTheBackgroundPausesAndComingBackCountsIn) {
-  RoundWorld world;
-  GameController* round = world.StartRound("sunrise_drive");
-  ASSERT_TRUE(world.WaitForStart());
+TEST_F(RoundPause, TheAppGoingToTheBackgroundPausesAndComingBackCountsIn) {
+  ASSERT_TRUE(Start());
   ASSERT_TRUE(world.RunUntil([&] { return MusicPlays(round); }, 20));
   world.engine.set_app_paused(true);
   EXPECT_EQ(round->gameState, GameState::PAUSE);
@@ -282,11 +298,8 @@ TEST(RoundPause, TheAppGoingToTheBackgroundPausesAndComingBackCountsIn) {
   EXPECT_TRUE(MusicPlays(round));
 }
 
-TEST(RoundPause, ThePKeyFlipsPlayingAndPauseAndRevivesAnyOtherState) {
-  RoundWorld world;
-  GameController* round = world.StartRound("sunrise_drive");
-  ASSERT_TRUE(world.WaitForStart());
-  ASSERT_TRUE(world.RunUntilPlaying());
+TEST_F(RoundPause, ThePKeyFlipsPlayingAndPauseAndRevivesAnyOtherState) {
+  ASSERT_TRUE(StartPlaying());
   engine::Input* input = engine::Input::current();
   auto pressP = [&] {
     input->feed_key(engine::Key::P, true);
@@ -305,17 +318,13 @@ TEST(RoundPause, ThePKeyFlipsPlayingAndPauseAndRevivesAnyOtherState) {
 
 /* PLAYING WHAT THE CHART GIVES */
 
-TEST(RoundChart, SongsWithoutANoteFilePlayGeneratedBoxesOnEveryLane) {
-  RoundWorld world;
+TEST_F(RoundChart, SongsWithoutANoteFilePlayGeneratedBoxesOnEveryLane) {
   LogCapture log;
   auto generated = std::make_shared<Song>(*BuiltInSongData()->listSong.front());
   generated->hasSongData = false;
-  auto songs = std::make_shared<SongData>();
-  songs->listSong.push_back(generated);
-  world.Flow()->songData = songs;
+  UseOnlySong(generated);
   RoundAutoplay autoplay(world.engine);
-  GameController* round = world.StartRound(generated->id);
-  ASSERT_TRUE(world.WaitForStart());
+  ASSERT_TRUE(Start(generated->id));
   std::set<int> lanes;
   int opponents = 0;
   world.RunUntil(
@@ -338,17 +347,14 @@ TEST(RoundChart, SongsWithoutANoteFilePlayGeneratedBoxesOnEveryLane) {
   EXPECT_EQ(log.count(LogLevel::ERROR, "Anim index error"), 0);
 }
 
-TEST(RoundChart, EmptyRowsAndSectionsWithoutNotesAreTakenInStride) {
-  RoundWorld world;
+TEST_F(RoundChart, EmptyRowsAndSectionsWithoutNotesAreTakenInStride) {
   LogCapture log;
   std::string bare = Section(2, true, 0.1f, 8.0f);
   bare.replace(bare.find("\"notes\":["), std::string("\"notes\":[").size(), "\"notes\":[],\"unused\":[");
-  world.Write("tutorial.json", Chart({"[" + Section(0, true, 0.1f, 4.0f) + "]", "[]", "[" + bare + "]",
-                                      "[" + Section(1, true, 0.1f, 12.0f) + "]"},
-                                     3));
   RoundAutoplay autoplay(world.engine);
-  ASSERT_NE(world.StartRound("tutorial"), nullptr);
-  ASSERT_TRUE(world.WaitForStart());
+  ASSERT_TRUE(StartChart(Chart(
+      {"[" + Section(0, true, 0.1f, 4.0f) + "]", "[]", "[" + bare + "]", "[" + Section(1, true, 0.1f, 12.0f) + "]"},
+      3)));
   world.RunUntil([&] { return autoplay.finished(); }, 60);
   ASSERT_TRUE(autoplay.finished());
   EXPECT_TRUE(autoplay.report().songEnded);
@@ -356,10 +362,8 @@ TEST(RoundChart, EmptyRowsAndSectionsWithoutNotesAreTakenInStride) {
   EXPECT_EQ(log.count_level(LogLevel::ERROR), 0);
 }
 
-TEST(RoundChart, AClearedFieldKeepsNoLinkToItsBoxes) {
-  RoundWorld world;
-  GameController* round = world.StartRound("sunrise_drive");
-  ASSERT_TRUE(world.WaitForStart());
+TEST_F(RoundChart, AClearedFieldKeepsNoLinkToItsBoxes) {
+  ASSERT_TRUE(Start());
   ASSERT_TRUE(world.RunUntil([&] { return round->spawnedBoxCount >= 3; }, 30));
   // Without destroying: the boxes wait in their pools, alive, to be reused.
   round->ClearField(false);
@@ -387,14 +391,13 @@ struct CountInTiming {
   float fieldWait;  // from the count-in display to the first moving frame
 };
 
-class RoundCountIn : public ::testing::TestWithParam<CountInTiming> {};
+class RoundCountIn : public RoundFixture<::testing::TestWithParam<CountInTiming>> {};
 
 // The field waits |3 - timeMoving| after the count-in display starts; the music follows it
 // timeMoving later, so the first boxes reach the line as the song begins.
 TEST_P(RoundCountIn, TheFieldWaitsThenTheMusicFollowsTimeMovingLater) {
   const CountInTiming timing = GetParam();
-  RoundWorld world;
-  GameController* round = world.StartRound("sunrise_drive");
+  round = world.StartRound("sunrise_drive");
   ASSERT_NE(round, nullptr);
   ASSERT_FALSE(round->isStarted) << "the audio loaded before the speed could be set";
   ASSERT_GT(round->distanceMoving, 0);
@@ -461,8 +464,7 @@ void RegisterTwoOpeningsMap() {
   });
 }
 
-TEST(RoundStart, AudioLoadedDuringTheFirstOfTwoOpeningsWaitsForBothThenStartsOnce) {
-  RoundWorld world;
+TEST_F(RoundStart, AudioLoadedDuringTheFirstOfTwoOpeningsWaitsForBothThenStartsOnce) {
   LogCapture log;
   const std::vector<std::shared_ptr<Song>>& builtIn = BuiltInSongData()->listSong;
   const auto source =
@@ -472,12 +474,10 @@ TEST(RoundStart, AudioLoadedDuringTheFirstOfTwoOpeningsWaitsForBothThenStartsOnc
   song->id = TWO_OPENINGS_ID;
   song->fileId = (*source)->GetFileKey();  // the audio of a song we ship
   song->hasSongData = false;
-  auto songs = std::make_shared<SongData>();
-  songs->listSong.push_back(song);
-  world.Flow()->songData = songs;
+  UseOnlySong(song);
   RegisterTwoOpeningsMap();
 
-  GameController* round = world.StartRound(TWO_OPENINGS_ID);
+  round = world.StartRound(TWO_OPENINGS_ID);
   ASSERT_NE(round, nullptr);
   ASSERT_TRUE(round->mapData);
   ASSERT_EQ(round->mapData->listStartAnimation.size(), 2u);
@@ -489,11 +489,7 @@ TEST(RoundStart, AudioLoadedDuringTheFirstOfTwoOpeningsWaitsForBothThenStartsOnc
 
   // The audio arrives while the first opening plays: its start is refused.
   MusicController* music = round->GetMusicController();
-  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  while (!music->CanStartGame() && !round->LoadFailed() && std::chrono::steady_clock::now() < until) {
-    world.engine.frame(FRAME);
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  }
+  world.RunUntilDecoded([&] { return music->CanStartGame() || round->LoadFailed(); });
   ASSERT_TRUE(music->CanStartGame()) << "the audio did not load";
   ASSERT_TRUE(first->active_self()) << "the audio took longer than the first opening";
   EXPECT_EQ(log.count(LogLevel::INFO, "SongAudioLoadFinished"), 1);
@@ -520,9 +516,9 @@ TEST(RoundStart, AudioLoadedDuringTheFirstOfTwoOpeningsWaitsForBothThenStartsOnc
 
 /* VALUES THAT WOULD DIVIDE BY ZERO */
 
-TEST(RoundSafety, ASpeedOfZeroFallsBackToTheDefault) {
-  RoundWorld world;
-  GameController* round = world.StartRound("sunrise_drive");
+TEST_F(RoundSafety, ASpeedOfZeroFallsBackToTheDefault) {
+  round = world.StartRound("sunrise_drive");
+  ASSERT_NE(round, nullptr);
   LogCapture log;
   round->ChangeSpeed(0);
   EXPECT_TRUE(log.has(LogLevel::WARNING, "box speed 0"));
@@ -530,19 +526,20 @@ TEST(RoundSafety, ASpeedOfZeroFallsBackToTheDefault) {
   EXPECT_FLOAT_EQ(round->timeMoving, round->distanceMoving / GameConstants::DEFAULT_BOX_SPEED);
 }
 
-TEST(RoundSafety, AScreenAspectOfZeroFallsBackToTheDefault) {
-  const float saved = GameConstants::MAX_SCREEN_ASPECT;
+TEST_F(RoundSafety, AScreenAspectOfZeroFallsBackToTheDefault) {
+  // Put back when the test ends, whichever way it ends.
+  struct Restore {
+    float saved = GameConstants::MAX_SCREEN_ASPECT;
+    ~Restore() { GameConstants::MAX_SCREEN_ASPECT = saved; }
+  } restore;
   GameConstants::MAX_SCREEN_ASPECT = 0;
-  {
-    RoundWorld world;
-    LogCapture log;
-    GameController* round = world.StartRound("sunrise_drive");
-    EXPECT_TRUE(log.has(LogLevel::WARNING, "camera aspect 0"));
-    ASSERT_TRUE(round->mainCamera);
-    EXPECT_FLOAT_EQ(round->mainCamera->orthographic_size, 3.2f / 0.6f);
-    EXPECT_TRUE(std::isfinite(round->timeMoving));
-  }
-  GameConstants::MAX_SCREEN_ASPECT = saved;
+  LogCapture log;
+  round = world.StartRound("sunrise_drive");
+  ASSERT_NE(round, nullptr);
+  EXPECT_TRUE(log.has(LogLevel::WARNING, "camera aspect 0"));
+  ASSERT_TRUE(round->mainCamera);
+  EXPECT_FLOAT_EQ(round->mainCamera->orthographic_size, 3.2f / 0.6f);
+  EXPECT_TRUE(std::isfinite(round->timeMoving));
 }
 
 }  // namespace
