@@ -27,6 +27,7 @@
 #include "gameplay/MapTemplates.h"
 #include "gameplay/RoundEndMenu.h"
 #include "ui/AlphaLoading.h"
+#include "ui/UiBuild.h"
 
 namespace {
 
@@ -226,18 +227,16 @@ void BuildGame() {
   auto* music = musicNode->add_component<MusicController>();
   music->musicPlayer = engine::Handle<MusicPlayer>(player);
 
-  engine::Node* canvasNode = engine::create_node("Canvas");
-  canvasNode->make_rect_transform();
-  canvasNode->add_component<engine::Canvas>();
-  auto* scaler = canvasNode->add_component<engine::CanvasScaler>();
-  scaler->reference_resolution = {640, 1138};
-  scaler->match = 0.5f;
-  engine::Node* scoreArea = canvasNode->create_child("ScoreArea");
-  scoreArea->make_rect_transform().stretch();
-  HealthBar* healthBar = BuildHealthBar(canvasNode);
-  GameUI* ui = BuildGameUI(canvasNode);
-  engine::Node* gameOver = BuildGameOver(canvasNode);
-  RoundEndMenu* roundEnd = BuildRoundEnd(canvasNode, ui);  // above the rest of the interface
+  // The score area covers the whole window (the boxes' scores follow the field there); the
+  // round's controls stay inside the safe area.
+  engine::Node* canvasNode = ui_build::ScreenCanvas("Canvas");
+  engine::Node* scoreArea = canvasNode->find("Backdrop");
+  scoreArea->set_name("ScoreArea");
+  engine::Node* area = ui_build::SafeArea(canvasNode);
+  HealthBar* healthBar = BuildHealthBar(area);
+  GameUI* ui = BuildGameUI(area);
+  engine::Node* gameOver = BuildGameOver(area);
+  RoundEndMenu* roundEnd = BuildRoundEnd(area, ui);  // above the rest of the interface
 
   engine::Node* controllerNode = engine::create_node("GameController");
   auto* round = controllerNode->add_component<GameController>();

@@ -109,12 +109,15 @@ void Bind(engine::Button* button, T* target, F action) {
   });
 }
 
+// The screen's backdrop covers the whole window; its controls stay inside the safe area, which
+// is what the returned node is.
 engine::Node* Screen(const std::string& backdrop) {
   ui_build::Camera();
-  engine::Node* canvas = ui_build::Canvas("Canvas");
-  Picture(Stretched(canvas, "Backdrop"), Pic(backdrop));
-  canvas->add_component<SceneControllerBase>();
-  return canvas;
+  engine::Node* canvas = ui_build::ScreenCanvas("Canvas");
+  Picture(canvas->find("Backdrop"), Pic(backdrop));
+  engine::Node* area = ui_build::SafeArea(canvas);
+  area->add_component<SceneControllerBase>();
+  return area;
 }
 
 // The screen's toasts rise above everything else on it: made last.

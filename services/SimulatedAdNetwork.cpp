@@ -12,6 +12,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "services/AdsManager.h"
+#include "ui/UiBuild.h"
 
 namespace {
 
@@ -56,13 +57,8 @@ const char* KindName(SimulatedKind kind) {
 }
 
 engine::Node* MakeCanvas(const char* name) {
-  engine::Node* root = engine::create_node(name);
+  engine::Node* root = ui_build::Canvas(name, nullptr, SimulatedAdNetwork::PANEL_SORT_ORDER);
   root->keep_across_loads();
-  root->make_rect_transform();
-  root->add_component<engine::Canvas>()->sort_order = SimulatedAdNetwork::PANEL_SORT_ORDER;
-  auto* scaler = root->add_component<engine::CanvasScaler>();
-  scaler->reference_resolution = {640, 1138};
-  scaler->match = 0.5f;
   return root;
 }
 

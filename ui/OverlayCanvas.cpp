@@ -1,18 +1,12 @@
 #include "ui/OverlayCanvas.h"
 
 #include "engine/ui/canvas.h"
+#include "ui/UiBuild.h"
 
 namespace overlay_canvas {
 
 engine::Node* MakeCanvas(const std::string& name, engine::Node* parent, int sortOrder) {
-  engine::Node* root = engine::create_node(name, parent);
-  root->make_rect_transform();
-  auto* canvas = root->add_component<engine::Canvas>();
-  canvas->sort_order = sortOrder;
-  auto* scaler = root->add_component<engine::CanvasScaler>();
-  scaler->reference_resolution = {640, 1138};
-  scaler->match = 0.5f;
-  return root;
+  return ui_build::Canvas(name, parent, sortOrder);
 }
 
 engine::Image* MakeBackground(engine::Node* parent, float alpha) {

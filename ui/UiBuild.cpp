@@ -2,17 +2,47 @@
 
 #include "engine/render/camera.h"
 #include "engine/ui/canvas.h"
+#include "ui/CanvasHelper.h"
+#include "ui/CanvasScaleMatchModifier.h"
 
 namespace ui_build {
 
-engine::Node* Canvas(const std::string& name, engine::Node* parent, int sortOrder) {
+constexpr const char* SAFE_AREA = "SafeArea";
+
+namespace {
+
+engine::Node* BareCanvas(const std::string& name, engine::Node* parent, int sortOrder) {
   engine::Node* root = engine::create_node(name, parent);
   root->make_rect_transform();
   root->add_component<engine::Canvas>()->sort_order = sortOrder;
   auto* scaler = root->add_component<engine::CanvasScaler>();
   scaler->reference_resolution = REFERENCE_SIZE;
   scaler->match = 0;
+  // After the scaler, which it finds when it is made.
+  root->add_component<CanvasScaleMatchModifier>();
   return root;
+}
+
+}  // namespace
+
+engine::Node* Canvas(const std::string& name, engine::Node* parent, int sortOrder) {
+  engine::Node* root = BareCanvas(name, parent, sortOrder);
+  root->add_component<CanvasHelper>();
+  return root;
+}
+
+engine::Node* ScreenCanvas(const std::string& name) {
+  engine::Node* root = BareCanvas(name, nullptr, 0);
+  Stretched(root, "Backdrop");
+  Stretched(root, SAFE_AREA);
+  // Last: the helper looks for its "SafeArea" child when it is made.
+  root->add_component<CanvasHelper>();
+  return root;
+}
+
+engine::Node* SafeArea(engine::Node* canvas) {
+  engine::Node* area = canvas ? canvas->find(SAFE_AREA) : nullptr;
+  return area ? area : canvas;
 }
 
 engine::Node* Camera() {

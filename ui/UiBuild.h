@@ -21,9 +21,16 @@ inline constexpr engine::Color SECOND_BUTTON_COLOR = engine::Color::rgba8(90, 96
 inline constexpr engine::Color TEXT_COLOR = engine::Color::white();
 
 /* NODES */
-// A root canvas named `name` (under `parent` when given) scaled from the reference size,
-// matching the width; CanvasScaleMatchModifier may switch the match on wider screens.
+// A root canvas named `name` (under `parent` when given) scaled from the reference size. Its
+// CanvasScaleMatchModifier matches the width on screens of 9:16 or taller and the height on
+// wider ones, so the reference layout always fits; its CanvasHelper follows the screen.
 engine::Node* Canvas(const std::string& name, engine::Node* parent = nullptr, int sortOrder = 0);
+// A screen's root canvas: Canvas() with two stretched children, "Backdrop" (over the whole
+// screen, drawn first) and "SafeArea" (kept over the screen's safe area by the canvas's
+// CanvasHelper). A screen's controls go under SafeArea(); what lies outside it shows the backdrop.
+engine::Node* ScreenCanvas(const std::string& name);
+// The "SafeArea" child of a canvas made by ScreenCanvas(); the canvas itself when it has none.
+engine::Node* SafeArea(engine::Node* canvas);
 // A camera root "Main Camera" clearing to the background colour (a screen's first node).
 engine::Node* Camera();
 // A child with a layout rectangle pinned to `anchor` of its parent at `position`, `size` big.

@@ -37,7 +37,6 @@ class CanvasFitTest : public ::testing::Test {
 
 TEST_F(CanvasFitTest, TheMatchFollowsEveryResizeAndAMinimisedWindowKeepsIt) {
   engine::Node* canvas = ui_build::Canvas("Canvas");
-  canvas->add_component<CanvasScaleMatchModifier>();
   auto* scaler = canvas->get_component<engine::CanvasScaler>();
   EXPECT_EQ(scaler->match, 0);
   engine::Screen::set_size(1080, 1440);  // the height alone changes
@@ -56,9 +55,9 @@ TEST_F(CanvasFitTest, AResizeRaisesTheEventOnceAndRefitsTheSafeAreaOfEveryCanvas
   engine::Screen::set_size(800, 600);
   std::vector<CanvasHelper*> helpers;
   for (const char* name : {"First", "Second"}) {
-    engine::Node* canvas = ui_build::Canvas(name);
-    ui_build::Stretched(canvas, "SafeArea");
-    helpers.push_back(canvas->add_component<CanvasHelper>());
+    engine::Node* canvas = ui_build::ScreenCanvas(name);
+    ASSERT_NE(ui_build::SafeArea(canvas), canvas);
+    helpers.push_back(canvas->get_component<CanvasHelper>());
   }
   int raised = 0;
   CanvasHelper::onResolutionChange.add([&raised] { ++raised; });
