@@ -275,7 +275,12 @@ void ListSongController::reload() {
   if (SongListView* view = scroller.get()) view->RefreshCells();
 }
 
-void ListSongController::searchSong() { loadListSong(SEARCH_SONGS, false); }
+void ListSongController::searchSong() {
+  loadListSong(SEARCH_SONGS, false);
+  // The press on Search (or Enter) took the focus away; the player may want to type the next
+  // query at once.
+  if (engine::TextInput* field = searchInputField.get()) field->focus();
+}
 
 void ListSongController::searchSongValueChange() {
   if (SearchFieldText().empty()) loadListSong(SEARCH_SONGS, false);

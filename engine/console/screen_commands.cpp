@@ -11,7 +11,9 @@
 #include "engine/log/log.h"
 #include "engine/scene/node.h"
 #include "engine/scene/scene_tree.h"
+#include "engine/ui/event_system.h"
 #include "engine/ui/text.h"
+#include "engine/ui/text_input.h"
 #include "engine/ui/ui_query.h"
 
 namespace engine {
@@ -131,6 +133,25 @@ void add_screen_commands(Engine& engine, ConsoleScript& script, ScreenCommandHoo
           return true;  // the line was understood; nothing is pressed
         }
         tap_at(*s, found.front().screen_centre);
+        return true;
+      });
+
+  console.add_command_words(
+      "type", "types the text into the text field that has the focus", [s](const std::vector<std::string>& words) {
+        const std::string text = join(words);
+        if (text.empty()) {
+          log_error(TAG, "type needs the text to type");
+          return false;
+        }
+        Input* input = Input::current();
+        EventSystem* events = EventSystem::current();
+        if (!input || !events || !dynamic_cast<TextInput*>(events->focused())) {
+          log_error(TAG, "type " + quote_for_log(text) + ": no text field has the focus (press it first)");
+          return true;  // the line was understood; nothing is typed
+        }
+        input->feed_text(text);
+        // Fed now, read by the field on the next frame.
+        s->hold_frames(2);
         return true;
       });
 

@@ -10,6 +10,8 @@
 //                             as tap takes them, then in window pixels, x right and y down)
 //   press TEXT                clicks the one such control whose node name or label is TEXT
 //   tap X Y                   a tap at canvas coordinates (see engine/ui/ui_query.h)
+//   type TEXT                 types TEXT into the text field that has the focus (an error when
+//                             none has it)
 //   back                      presses and releases the back key
 //   screenshot FILE           saves the current frame as a PNG
 //   text NAME                 prints the first shown label on a node named NAME, tags left out:

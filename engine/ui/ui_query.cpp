@@ -10,13 +10,15 @@
 #include "engine/ui/event_system.h"
 #include "engine/ui/layout.h"
 #include "engine/ui/text.h"
+#include "engine/ui/text_input.h"
 #include "engine/ui/ui_walk.h"
 
 namespace engine {
 namespace {
 
 bool is_clickable_kind(const PointerTarget* t) {
-  return dynamic_cast<const Button*>(t) || dynamic_cast<const Toggle*>(t);
+  // A text field is pressed to take the focus before typing.
+  return dynamic_cast<const Button*>(t) || dynamic_cast<const Toggle*>(t) || dynamic_cast<const TextInput*>(t);
 }
 
 Vec2 to_canvas(Vec2 screen, const Canvas* canvas) {

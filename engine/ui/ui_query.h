@@ -16,7 +16,7 @@ class Node;
 class PointerTarget;
 
 struct ClickableControl {
-  Handle<PointerTarget> target;  ///< weak: the button or toggle
+  Handle<PointerTarget> target;  ///< weak: the button, toggle or text field
   std::string path;              ///< "Canvas/Panel/PlayButton"
   std::string label;             ///< the first label on the control or below it, tags removed; "" when none
   Vec2 centre;                   ///< canvas coordinates (see above)
@@ -24,7 +24,7 @@ struct ClickableControl {
 };
 
 /* QUERIES */
-// Every button and toggle that a tap at its centre would click now: on an active node, on screen,
+// Every button, toggle and text field that a tap at its centre would click now: on an active node, on screen,
 // interactable, not faded out, not clipped away and not covered by anything drawn above it.
 // Front-most first. Empty while the event system is switched off (taps go nowhere then).
 std::vector<ClickableControl> clickable_controls();

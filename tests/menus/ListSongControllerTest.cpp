@@ -131,6 +131,14 @@ TEST_F(ListTest, SearchMatchesTitlesThenSingersWithoutDiacriticsOrCase) {
   }
 }
 
+TEST_F(ListTest, AfterASearchTheFieldHasTheFocusForTheNextQuery) {
+  search->set_text("lio");
+  search->unfocus();  // the press on Search takes the focus away
+  list->searchSong();
+  EXPECT_TRUE(search->is_focused());
+  EXPECT_EQ(rows(), (std::vector<std::string>{"sunrise_drive", "neon_tide", "midnight_market"}));
+}
+
 TEST_F(ListTest, ASearchThatFindsNothingShowsTheInformTextUntilTheFieldIsCleared) {
   engine::Node* inform = engine::create_node("Inform");
   list->informText = engine::Handle<engine::Node>(inform);
