@@ -177,8 +177,12 @@ bool MainUI::loadNewGame(const std::shared_ptr<Song>& song, const std::string& /
   show(bottomInfo, true);
   GameStatic::setLastSongID(song->id);
   show(gameUIContainer, true);
-  engine::log_info(TAG, "TryToLogLevelStart index " + std::to_string(ListSongController::GetSongIndex(song->id)));
+  logLevelStart(song->id);
   return true;
+}
+
+void MainUI::logLevelStart(const std::string& songID) {
+  engine::log_info(TAG, "TryToLogLevelStart index " + std::to_string(ListSongController::GetSongIndex(songID)));
 }
 
 bool MainUI::loadOldGame() {

@@ -115,6 +115,8 @@ class MainUI : public MainUIBase, public HubMenu {
   void on_destroy() override;
 
  private:
+  void logLevelStart(const std::string& songID);  ///< "TryToLogLevelStart index " + the song's place
+
   float timeScaleAtStart_ = 1.0f;
   bool timeScaleChanged_ = false;
 };
