@@ -28,9 +28,9 @@
 #include "engine/scene/node.h"
 #include "engine/ui/event_system.h"
 #include "gameplay/GameController.h"
-#include "gameplay/GameControllerAutoplay.h"
 #include "gameplay/GameScene.h"
 #include "gameplay/LevelController.h"
+#include "gameplay/RoundAutoplay.h"
 
 namespace {
 

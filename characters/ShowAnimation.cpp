@@ -1,6 +1,5 @@
 #include "characters/ShowAnimation.h"
 
-#include "characters/Motions.h"
 #include "engine/scene/node.h"
 #include "engine/tween/node_tweens.h"
 #include "engine/tween/shake_tween.h"

@@ -15,6 +15,7 @@
 #include "engine/render/particle_burst.h"
 #include "engine/scene/scene_registry.h"
 #include "engine/time/random.h"
+#include "gameplay/BoxNumText.h"
 #include "gameplay/GameController.h"
 #include "gameplay/GameControllerParts.h"
 #include "gameplay/GameScene.h"

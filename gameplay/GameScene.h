@@ -50,24 +50,6 @@ void RegisterGameScene();
 // loading overlay. The app calls it once at start-up; again is harmless.
 void RegisterGameContent();
 
-// BoxNumText: a floating points text ("+3") that follows a box on screen. It sits on a node under
-// a canvas (the score area) and moves its layout rectangle to where `camera` shows the target.
-class BoxNumText : public engine::Component {
- public:
-  engine::Handle<engine::Camera> camera;  ///< weak: the round's camera
-  engine::Handle<engine::Text> text;      ///< weak: the label (the template's own)
-
-  // Follows `target` from now on (none: stays where it is).
-  void setTarget(engine::Node* target);
-  void setText(const std::string& value);
-
- protected:
-  void on_late_update() override;
-
- private:
-  engine::Handle<engine::Node> target_;
-};
-
 // The built-in catalogue (assets/catalogue/song_data.json), loaded once and shared; null with a
 // logged error when it cannot be read.
 std::shared_ptr<SongData> BuiltInSongData();

@@ -8,7 +8,10 @@
 #include "audio/GameSounds.h"
 #include "catalogue/UploadListSong.h"
 #include "characters/ColorConfig.h"
-#include "characters/Motions.h"
+#include "characters/ImageScaleTick.h"
+#include "characters/MovingLoopUI.h"
+#include "characters/RotationLoop.h"
+#include "characters/ScaleInOut.h"
 #include "characters/ShowAnimation.h"
 #include "core/GameStatic.h"
 #include "engine/audio/audio.h"
@@ -147,7 +150,7 @@ void BuildHome() {
   pulse->scale = {1.06f, 1.06f};
   pulse->time = 0.12f;
   canvas->add_component<BPMTick>(MENU_BEAT_BPM, std::vector<engine::Handle<engine::Node>>{title->node()});
-  auto* drift = subtitle->node()->add_component<MovingLopUI>();
+  auto* drift = subtitle->node()->add_component<MovingLoopUI>();
   drift->range = 14;
   drift->speed = 0.7f;
   auto* breathe = enter->node()->add_component<ScaleInOut>();

@@ -15,7 +15,7 @@
 #include "engine/core/object.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
-#include "ui/SimplePopup.h"
+#include "ui/Popup.h"
 
 class RatePopup : public Popup {
  public:

@@ -11,7 +11,7 @@
 #include <tuple>
 #include <vector>
 
-#include "gameplay/GameControllerAutoplay.h"
+#include "gameplay/RoundAutoplay.h"
 #include "tests/app/RoundWorld.h"
 
 using roundtest::RoundWorld;

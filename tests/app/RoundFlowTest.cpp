@@ -17,10 +17,10 @@
 #include "engine/render/camera.h"
 #include "engine/scene/node.h"
 #include "engine/scene/scene_registry.h"
-#include "gameplay/GameControllerAutoplay.h"
 #include "gameplay/GameUI.h"
 #include "gameplay/HealthBar.h"
 #include "gameplay/MapData.h"
+#include "gameplay/RoundAutoplay.h"
 #include "tests/app/RoundWorld.h"
 
 using engine::LogCapture;

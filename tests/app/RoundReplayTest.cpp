@@ -13,8 +13,8 @@
 #include "engine/core/engine.h"
 #include "engine/time/random.h"
 #include "gameplay/BoxBase.h"
-#include "gameplay/GameControllerAutoplay.h"
 #include "gameplay/ObjectPool.h"
+#include "gameplay/RoundAutoplay.h"
 #include "tests/app/RoundWorld.h"
 
 using roundtest::RoundWorld;

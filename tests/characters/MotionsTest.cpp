@@ -4,7 +4,11 @@
 #include <cmath>
 
 #include "characters/ImageAnimate.h"
-#include "characters/Motions.h"
+#include "characters/ImageScaleTick.h"
+#include "characters/MovingLoopUI.h"
+#include "characters/RotationLoop.h"
+#include "characters/ScaleInOut.h"
+#include "characters/ShakeRandom.h"
 #include "characters/ShowAnimation.h"
 #include "engine/core/engine.h"
 #include "engine/log/log.h"
@@ -42,7 +46,7 @@ TEST(MovingLoop, ASpeedOfZeroWarnsAndLeavesTheObjectAlone) {
   engine::LogCapture log;
   engine::Node* n = engine::create_node("Still");
   n->transform().set_position({9, 0, 0});
-  auto* loop = n->add_component<MovingLopUI>();
+  auto* loop = n->add_component<MovingLoopUI>();
   (void)loop;
   engine::Node* m = engine::create_node("Still2");
   m->transform().set_position({9, 0, 0});

@@ -3,14 +3,14 @@
 #include "engine/core/engine.h"
 #include "engine/scene/node.h"
 #include "engine/scene/transform.h"
-#include "ui/SimplePopup.h"
+#include "ui/Popup.h"
 
 namespace {
 
 constexpr float FRAME = 1.0f / 60;
 
-struct SimplePopupTest : ::testing::Test {
-  SimplePopupTest() {
+struct PopupTest : ::testing::Test {
+  PopupTest() {
     engine::Node* parent = engine::create_node("Screen");
     parent->make_rect_transform();
     hidden = parent->create_child("Hidden");
@@ -33,7 +33,7 @@ struct SimplePopupTest : ::testing::Test {
   Popup* popup = nullptr;
 };
 
-TEST_F(SimplePopupTest, ShowingActivatesAnInactivePanelAndJumpsItToTheShownPlace) {
+TEST_F(PopupTest, ShowingActivatesAnInactivePanelAndJumpsItToTheShownPlace) {
   EXPECT_FALSE(popup->isShow()) << "a new popup counts as hidden";
   panel->set_active(false);
   popup->showPopup();
@@ -43,7 +43,7 @@ TEST_F(SimplePopupTest, ShowingActivatesAnInactivePanelAndJumpsItToTheShownPlace
   EXPECT_FLOAT_EQ(At().y, 20);
 }
 
-TEST_F(SimplePopupTest, HidingMovesThePanelAwayAndLeavesItActive) {
+TEST_F(PopupTest, HidingMovesThePanelAwayAndLeavesItActive) {
   popup->showPopup();
   popup->hidePopup();
   EXPECT_FALSE(popup->isShow());
@@ -51,7 +51,7 @@ TEST_F(SimplePopupTest, HidingMovesThePanelAwayAndLeavesItActive) {
   EXPECT_FLOAT_EQ(At().y, -2000);
 }
 
-TEST_F(SimplePopupTest, ReShowHidesForAFifthOfASecondThenShowsAgain) {
+TEST_F(PopupTest, ReShowHidesForAFifthOfASecondThenShowsAgain) {
   popup->showPopup();
   popup->ReShow();
   EXPECT_FALSE(popup->isShow());
@@ -63,7 +63,7 @@ TEST_F(SimplePopupTest, ReShowHidesForAFifthOfASecondThenShowsAgain) {
   EXPECT_FLOAT_EQ(At().y, 20);
 }
 
-TEST_F(SimplePopupTest, MoveGuiElementAndHidingBeforeStartDoNotNeedInit) {
+TEST_F(PopupTest, MoveGuiElementAndHidingBeforeStartDoNotNeedInit) {
   engine::Node* other = engine::create_node("Other");
   other->make_rect_transform();
   auto* fresh = other->add_component<Popup>();

@@ -1,4 +1,4 @@
-#include "ui/SimplePopup.h"
+#include "ui/Popup.h"
 
 #include "engine/log/log.h"
 #include "engine/scene/transform.h"

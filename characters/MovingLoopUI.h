@@ -1,0 +1,10 @@
+#pragma once
+// MovingLoopUI: MovingLoop for an interface element: sways its anchored x instead (a warning and no motion without a
+// layout rectangle).
+#include "characters/MovingLoop.h"
+
+class MovingLoopUI : public MovingLoop {
+ protected:
+  void on_enable() override;
+  void Apply(float x) override;
+};
