@@ -7,7 +7,7 @@ PACKAGES=(
   build-essential cmake ninja-build pkg-config
   libsdl2-dev libsdl2-mixer-dev libsdl2-image-dev libsdl2-ttf-dev
   nlohmann-json3-dev libcurl4-openssl-dev libsqlite3-dev libmpg123-dev libsimdjson-dev
-  libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
+  libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev libboost-dev
   fonts-dejavu-core xvfb xauth lame sox clang-format
 )
 

@@ -13,17 +13,16 @@
 // network check. The protocol is written down in server/PROTOCOL.md.
 //
 // The secret travels in the callback path, so no request path is ever logged: lines name the
-// route ("callback", "pictures") and the status. The secret is compared in constant time, request
-// bodies are capped, and files are read only under the folder by safe names.
+// route ("callback", "pictures") and the status. The secret is compared in constant time, and
+// before any of the request's body is read. Every request must arrive whole (headers and body)
+// within its deadline, with a capped body however it is framed and a capped number of headers,
+// so clients that drip or flood cannot hold the server: connections are served by a few threads
+// that wait on none of them. Files are read only under the folder by safe names, never through a
+// link that leads out of it, and each is read and checked once, then again only when it changes.
 #include <atomic>
 #include <cstddef>
 #include <memory>
 #include <string>
-#include <thread>
-
-namespace httplib {
-class Server;
-}
 
 struct ReferenceServerOptions {
   std::string root;                        ///< the folder served
@@ -31,6 +30,8 @@ struct ReferenceServerOptions {
   std::string credential = "SS";           ///< the credential name expected in the callback path
   std::string secret;                      ///< the credential's secret expected in the callback path
   std::size_t max_body_bytes = 64 * 1024;  ///< longer request bodies are refused with 413
+  int request_deadline_ms = 5000;          ///< a request's headers and body must arrive within this
+  int threads = 4;                         ///< threads serving the connections
 };
 
 class ReferenceServer {
@@ -41,24 +42,28 @@ class ReferenceServer {
   ReferenceServer(const ReferenceServer&) = delete;
   ReferenceServer& operator=(const ReferenceServer&) = delete;
 
-  // Binds `host`:`port` (0: any free port) and serves on a thread of its own. Returns the port,
-  // or 0 (logged) when it cannot bind. Call once.
+  // Binds `host`:`port` (0: any free port) and serves on threads of its own. Returns the port,
+  // or 0 (logged, and told by bind_error()) when it cannot bind, as when another server has the
+  // port. Call once.
   int start(const std::string& host = "127.0.0.1", int port = 0);
-  // Binds and serves on the calling thread until stop() (from another thread) or a signal.
-  // Returns false (logged) when it cannot bind.
+  // Binds and serves on the calling thread (and threads of its own) until stop() is called from
+  // another thread. Returns false (logged) when it cannot bind.
   bool run(const std::string& host, int port, int* bound_port = nullptr);
-  // Stops serving and joins the thread start() made. Safe to call twice.
+  // Stops serving and joins the threads it made. Safe to call twice.
   void stop();
   // Requests answered so far, any route and status.
   int requests() const { return requests_.load(); }
+  // Why the last start() or run() could not bind, for the user; empty when it could.
+  const std::string& bind_error() const { return bind_error_; }
+
+  struct Impl;
 
  private:
-  void install_routes();
+  int bind(const std::string& host, int port);
 
-  ReferenceServerOptions options_;
-  std::unique_ptr<httplib::Server> http_;
-  std::thread thread_;
+  std::unique_ptr<Impl> impl_;
   std::atomic<int> requests_{0};
+  std::string bind_error_;
 };
 
 // True when `a` and `b` are equal, in a time that depends only on their lengths.

@@ -74,7 +74,11 @@ int main(int argc, char** argv) {
   options.secret = GameConstants::APP_KEYS().front();
   ReferenceServer server(options);
   const int bound = server.start(bind, port);
-  if (bound == 0) return 1;
+  if (bound == 0) {
+    std::fprintf(stderr, "tapfall-server: cannot serve on %s:%d: %s\n", bind.c_str(), port,
+                 server.bind_error().c_str());
+    return 1;
+  }
   std::printf("tapfall-server: serving %s on http://%s:%d\n", root.c_str(), bind.c_str(), bound);
   std::fflush(stdout);
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -42,6 +43,12 @@ class ReferenceServerTest : public ::testing::Test {
   }
   void write(const std::string& name, const std::string& text) {
     std::ofstream(root_ / name, std::ios::binary) << text;
+  }
+  // Files an hour old, as a served folder's usually are: the server keeps them in memory.
+  void age_files() {
+    const auto then = std::filesystem::file_time_type::clock::now() - std::chrono::hours(1);
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root_))
+      if (entry.is_regular_file()) std::filesystem::last_write_time(entry.path(), then);
   }
   std::string base() const { return "http://127.0.0.1:" + std::to_string(port_); }
   std::string callback(const std::string& secret = SECRET) const {
@@ -158,6 +165,83 @@ TEST_F(ReferenceServerTest, SongFilesMissingOrUnsafelyNamedAreNotServed) {
     EXPECT_EQ(r.status, c.status);
     EXPECT_EQ(r.body.find("DBSPEED"), std::string::npos);
   }
+}
+
+// The server keeps what it read: a file's answer must not change by being kept, only by a change
+// to the file.
+TEST_F(ReferenceServerTest, AnswersFromMemoryAreTheBytesOfTheFiles) {
+  // Spaced out and in no canonical order: sent as it is written, not as a JSON writer would put it.
+  const std::string catalogue =
+      "{ \"new_version\" : 3,\n  \"list_songs\" : [ {\"song_id\":\"one\",\"z\":1,\"a\":2} ] }";
+  const std::string song = "{\"songName\" : \"\u00e9t\u00e9\", \"notes\": [1, 2.50]}\n";
+  const std::string picture("\x89PNG\r\n\x1a\n\0\0\xff", 11);
+  write("catalogue.json", catalogue);
+  write("songs/two.json", song);
+  write("pictures/b.png", picture);
+  write("config.json", "{ \"DBSPEED\" : \"9.5\",\n \"maColor\":\"#FF0000\" }");
+  age_files();
+  const struct {
+    std::string url, body, expected;
+  } cases[] = {
+      {callback(), R"({"get_all_song_data":true,"version":1,"id":0})", catalogue},
+      {callback(), R"({"get_song_data":true,"song_id":"two"})", song},
+      {base() + "/songs/two.json", "", song},
+      {base() + "/pictures/b.png", "", picture},
+      {base() + "/config", "", R"({"DBSPEED":"9.5","maColor":"#FF0000"})"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.url + " " + c.body);
+    for (int i = 0; i < 3; ++i) {
+      const auto r = send(c.url, c.body, !c.body.empty());
+      EXPECT_EQ(r.status, 200);
+      EXPECT_EQ(r.body, c.expected);
+    }
+  }
+}
+
+TEST_F(ReferenceServerTest, AChangedFileIsServedFromItsChangeOn) {
+  const std::string all = R"({"get_all_song_data":true,"version":1,"id":0})";
+  const std::string one = R"({"get_song_data":true,"song_id":"one"})";
+  // Each step changes one file and asks again at once; the answer must be the new file's.
+  const struct {
+    const char* what;
+    const char* file;
+    std::string content;  // empty: the file is removed
+    std::string url, body;
+    long status;
+    std::string expected;
+  } steps[] = {
+      {"rewritten in place", "catalogue.json", R"({"new_version":3,"list_songs":[1]})", callback(), all, 200,
+       R"({"new_version":3,"list_songs":[1]})"},
+      {"same size, at once", "catalogue.json", R"({"new_version":4,"list_songs":[1]})", callback(), all, 200,
+       R"({"new_version":4,"list_songs":[1]})"},
+      {"made invalid", "catalogue.json", "[1,2]", callback(), all, 500, ""},
+      {"made valid again", "catalogue.json", R"({"new_version":5})", callback(), all, 200, R"({"new_version":5})"},
+      {"song rewritten", "songs/one.json", R"({"songName":"Two"})", callback(), one, 200, R"({"songName":"Two"})"},
+      {"song removed", "songs/one.json", "", callback(), one, 404, ""},
+      {"song back", "songs/one.json", R"({"songName":"Three"})", base() + "/songs/one.json", "", 200,
+       R"({"songName":"Three"})"},
+      {"config rewritten", "config.json", R"({"DBSPEED":"7"})", base() + "/config", "", 200, R"({"DBSPEED":"7"})"},
+  };
+  // Each file read once first, so every step below is a change to a file already kept.
+  age_files();
+  send(callback(), all);
+  send(callback(), one);
+  send(base() + "/config", "", false);
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.what);
+    if (step.content.empty()) std::filesystem::remove(root_ / step.file);
+    else write(step.file, step.content);
+    const auto r = send(step.url, step.body, !step.body.empty());
+    EXPECT_EQ(r.status, step.status);
+    if (!step.expected.empty()) {
+      EXPECT_EQ(r.body, step.expected);
+    }
+  }
+  // A file swapped for a new one by a rename, as editors and tools save.
+  write("songs/one.json.new", R"({"songName":"Renamed"})");
+  std::filesystem::rename(root_ / "songs/one.json.new", root_ / "songs/one.json");
+  EXPECT_EQ(send(callback(), one).body, R"({"songName":"Renamed"})");
 }
 
 TEST_F(ReferenceServerTest, ConfigMustBeAnObjectOfTexts) {
