@@ -2,6 +2,7 @@
 
 #include "engine/fs/files.h"
 #include "engine/log/log.h"
+#include "engine/net/rgba_image.h"
 #include "engine/platform/share.h"
 
 namespace {
@@ -9,6 +10,20 @@ constexpr const char* TAG = "ScreenshotUtils";
 }
 
 std::string ScreenshotUtils::GetSaveFolder() { return engine::files().data_dir(); }
+
+std::optional<engine::RgbaImage> ScreenshotUtils::CaptureRegion(std::optional<engine::PixelRegion> rect) {
+  return engine::capture_screen(rect);
+}
+
+bool ScreenshotUtils::SaveTextureAsPng(const engine::RgbaImage& picture, const std::string& fileName) {
+  const std::string name = fileName.empty() ? "image" : fileName;
+  const auto png = engine::encode_png(picture);
+  if (!png || !engine::files().write_bytes(name, *png)) {
+    engine::log_error(TAG, "the picture could not be written to " + name);
+    return false;
+  }
+  return true;
+}
 
 bool ScreenshotUtils::CaptureRegionToFile(std::optional<engine::PixelRegion> rect, const std::string& fileName) {
   return engine::capture_screen_to_data_file(fileName.empty() ? "image" : fileName, rect);

@@ -19,6 +19,12 @@ class ScreenshotUtils {
   static engine::Routine CaptureAndShare(std::string text, std::optional<engine::PixelRegion> rect = std::nullopt);
   // The data folder.
   static std::string GetSaveFolder();
+  // The pixels of `rect` (the whole screen when absent), clipped to the screen; nothing (logged)
+  // when the screen cannot be captured or the region has no pixel on it.
+  static std::optional<engine::RgbaImage> CaptureRegion(std::optional<engine::PixelRegion> rect);
+  // Writes `picture` as PNG to `fileName` in the data folder ("image" when the name is empty),
+  // replacing an older file; false (logged) when nothing was written.
+  static bool SaveTextureAsPng(const engine::RgbaImage& picture, const std::string& fileName);
   // Captures `rect` (the whole screen when absent) into `fileName`; false when nothing was written.
   static bool CaptureRegionToFile(std::optional<engine::PixelRegion> rect, const std::string& fileName);
   // Hands `text` and the picture to the share function.

@@ -14,6 +14,7 @@ namespace engine {
 namespace {
 
 constexpr const char* TAG = "capture";
+constexpr const char* SCRATCH_NAME = "capture-frame.png";
 
 std::function<bool(const std::string&)>& saver() {
   static std::function<bool(const std::string&)> fn;
@@ -39,30 +40,31 @@ std::optional<ClippedRegion> clip_to_screen(const PixelRegion& region, int scree
 
 void set_frame_saver(std::function<bool(const std::string& path)> save) { saver() = std::move(save); }
 
-bool capture_screen_to_data_file(std::string_view name, std::optional<PixelRegion> region) {
-  Files& f = files();
-  const std::optional<std::string> path = f.data_path(name);
-  if (!path) return false;
-  // An older picture must never pass for this capture.
-  if (!f.remove(name)) return false;
+std::optional<RgbaImage> capture_screen(std::optional<PixelRegion> region) {
   if (!saver()) {
     log_error(TAG, "no screen to capture");
-    return false;
+    return std::nullopt;
   }
-  if (!f.ensure_data_dir() || !saver()(*path)) {
-    log_error(TAG, "the screen could not be saved to " + std::string(name));
-    f.remove(name);
-    return false;
+  // The frame saver writes files only: the frame passes through a scratch file of the data folder.
+  Files& f = files();
+  const std::optional<std::string> path = f.data_path(SCRATCH_NAME);
+  if (!path || !f.ensure_data_dir() || !saver()(*path)) {
+    log_error(TAG, "the screen could not be captured");
+    f.remove(SCRATCH_NAME);
+    return std::nullopt;
   }
-  if (!region) return true;
-  // A region is cut from the whole frame.
-  std::optional<std::vector<std::uint8_t>> bytes = f.read_bytes(name);
+  std::optional<std::vector<std::uint8_t>> bytes = f.read_bytes(SCRATCH_NAME);
+  f.remove(SCRATCH_NAME);
   std::optional<RgbaImage> frame = bytes ? decode_rgba_image(*bytes) : std::nullopt;
-  std::optional<ClippedRegion> clip = frame ? clip_to_screen(*region, frame->width, frame->height) : std::nullopt;
+  if (!frame) {
+    log_error(TAG, "the captured frame could not be read back");
+    return std::nullopt;
+  }
+  if (!region) return frame;
+  std::optional<ClippedRegion> clip = clip_to_screen(*region, frame->width, frame->height);
   if (!clip) {
     log_error(TAG, "the capture region has no pixel on the screen");
-    f.remove(name);
-    return false;
+    return std::nullopt;
   }
   RgbaImage cut;
   cut.width = clip->width;
@@ -75,7 +77,31 @@ bool capture_screen_to_data_file(std::string_view name, std::optional<PixelRegio
     std::copy_n(frame->rgba.begin() + static_cast<std::ptrdiff_t>(from), static_cast<size_t>(cut.width) * 4,
                 cut.rgba.begin() + static_cast<std::ptrdiff_t>(static_cast<size_t>(row) * cut.width * 4));
   }
-  std::optional<std::vector<std::uint8_t>> png = encode_png(cut);
+  return cut;
+}
+
+bool capture_screen_to_data_file(std::string_view name, std::optional<PixelRegion> region) {
+  Files& f = files();
+  const std::optional<std::string> path = f.data_path(name);
+  if (!path) return false;
+  // An older picture must never pass for this capture.
+  if (!f.remove(name)) return false;
+  if (!region) {
+    // The whole frame goes straight to its file.
+    if (!saver()) {
+      log_error(TAG, "no screen to capture");
+      return false;
+    }
+    if (!f.ensure_data_dir() || !saver()(*path)) {
+      log_error(TAG, "the screen could not be saved to " + std::string(name));
+      f.remove(name);
+      return false;
+    }
+    return true;
+  }
+  std::optional<RgbaImage> cut = capture_screen(region);
+  if (!cut) return false;
+  std::optional<std::vector<std::uint8_t>> png = encode_png(*cut);
   if (!png || !f.write_bytes(name, *png)) {
     log_error(TAG, "the captured region could not be written to " + std::string(name));
     f.remove(name);

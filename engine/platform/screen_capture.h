@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/net/rgba_image.h"
+
 namespace engine {
 
 struct PixelRegion {
@@ -24,6 +26,11 @@ std::optional<ClippedRegion> clip_to_screen(const PixelRegion& region, int scree
 
 // Installs the frame saver: draws the current frame and writes it as PNG to a full path.
 void set_frame_saver(std::function<bool(const std::string& path)> save);
+
+// The current frame, or the region of it, as pixels (rows top first); nothing (logged) when the
+// frame cannot be captured or the region has no pixel on the screen. The frame passes through a
+// scratch file of the data folder, removed again.
+std::optional<RgbaImage> capture_screen(std::optional<PixelRegion> region = std::nullopt);
 
 // Saves the current frame, or the region of it, as `name` in the data folder, replacing an
 // older file; false (logged) when nothing could be captured or written, and then no file of

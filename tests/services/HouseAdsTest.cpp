@@ -307,6 +307,30 @@ TEST_F(ShareTest, ARegionIsClippedToTheScreen) {
   EXPECT_EQ(engine::local_share().shared().size(), 1u);
 }
 
+TEST_F(ShareTest, ARegionsPixelsAreTakenInMemoryAndWrittenAsAPictureOfTheirOwn) {
+  const auto cut = ScreenshotUtils::CaptureRegion(engine::PixelRegion{60, 30, 10, 8});
+  ASSERT_TRUE(cut);
+  EXPECT_EQ(cut->width, 4) << "clipped to the 64 x 32 screen";
+  EXPECT_EQ(cut->height, 2);
+  EXPECT_EQ(cut->rgba[0], 40) << "the pixels of this capture";
+  for (const auto& entry : fs::directory_iterator(dir))
+    EXPECT_EQ(entry.path().filename().string().find("capture"), std::string::npos) << "no scratch file left";
+  ASSERT_TRUE(ScreenshotUtils::SaveTextureAsPng(*cut, ""));
+  const auto bytes = engine::files().read_bytes("image");
+  ASSERT_TRUE(bytes);
+  const auto back = engine::decode_rgba_image(*bytes);
+  ASSERT_TRUE(back);
+  EXPECT_EQ(back->width, 4);
+  EXPECT_EQ(back->rgba, cut->rgba);
+
+  LogCapture log;
+  EXPECT_FALSE(ScreenshotUtils::CaptureRegion(engine::PixelRegion{100, 0, 10, 10}));
+  EXPECT_TRUE(log.has(LogLevel::ERROR, "no pixel on the screen"));
+  engine::set_frame_saver([](const std::string&) { return false; });
+  EXPECT_FALSE(ScreenshotUtils::CaptureRegion(std::nullopt));
+  EXPECT_TRUE(log.has(LogLevel::ERROR, "the screen could not be captured"));
+}
+
 TEST(ScreenCapture, RegionsAreClippedAndOneOffScreenHasNoPixels) {
   auto c = engine::clip_to_screen({-5, 10, 20, 500}, 100, 200);
   ASSERT_TRUE(c);
