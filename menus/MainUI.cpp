@@ -68,10 +68,13 @@ void MainUI::selectListSong(int tab) {
   if (tab != ListSongController::ALL_SONGS && tab != ListSongController::FAVOURITE_SONGS &&
       tab != ListSongController::YOUTUBE_SONGS && tab != ListSongController::NEWS_SONGS)
     return;
-  show(tabAllSongs, tab == ListSongController::ALL_SONGS);
-  show(tabFavoriteSongs, tab == ListSongController::FAVOURITE_SONGS);
-  show(tabYoutubeSongs, tab == ListSongController::YOUTUBE_SONGS);
-  show(tabNewsSongs, tab == ListSongController::NEWS_SONGS);
+  const auto select = [](const engine::Handle<TabHeader>& header, bool on) {
+    if (TabHeader* h = header.get()) h->setActive(on);
+  };
+  select(tabAllSongs, tab == ListSongController::ALL_SONGS);
+  select(tabFavoriteSongs, tab == ListSongController::FAVOURITE_SONGS);
+  select(tabYoutubeSongs, tab == ListSongController::YOUTUBE_SONGS);
+  select(tabNewsSongs, tab == ListSongController::NEWS_SONGS);
   if (ListSongController* list = listSongController.get()) list->loadListSong(tab, true);
 }
 

@@ -21,6 +21,7 @@
 #include "engine/scene/node.h"
 #include "engine/ui/text.h"
 #include "gameplay/JudgeState.h"
+#include "ui/TabHeader.h"
 
 class ListSongController;
 class Song;
@@ -52,8 +53,8 @@ class MainUI : public MainUIBase, public HubMenu {
   engine::Handle<engine::Text> scoreText, highScoreText, numberBallText, numberDiamondText;  ///< weak: counters
   engine::Handle<engine::Animator> scoreAnim, numberBallAnim, numberDiamondAnim;  ///< weak: the counters' pulses
   engine::Handle<TextScoreBonusEffect> boxTouchedStateText;                       ///< weak: a hit rating's flash
-  engine::Handle<engine::Node> tabAllSongs, tabNewsSongs, tabFavoriteSongs, tabYoutubeSongs;  ///< weak: the tabs' marks
-  engine::Handle<SongUI> unlockSongUI;  ///< weak: the popup's card
+  engine::Handle<TabHeader> tabAllSongs, tabNewsSongs, tabFavoriteSongs, tabYoutubeSongs;  ///< weak: the four tabs
+  engine::Handle<SongUI> unlockSongUI;                                                     ///< weak: the popup's card
   engine::Handle<ListSongController> listSongController;
   int headerTabDefault = 1;
   int currentTab = -1;

@@ -33,7 +33,9 @@
 #include "menus/SwapCharacterSelect.h"
 #include "menus/Tutorial.h"
 #include "menus/WeekSelect.h"
+#include "services/AppTrackingController.h"
 #include "ui/SceneControllerBase.h"
+#include "ui/TabHeader.h"
 #include "ui/ToastHolder.h"
 #include "ui/UiBuild.h"
 
@@ -89,6 +91,7 @@ engine::Button* PictureButton(engine::Node* parent, const std::string& name, con
     theme->isButtonUI = true;
   }
   auto* button = node->add_component<engine::Button>();
+  node->add_component<ButtonController>();  // every menu button clicks
   if (!label.empty()) {
     engine::Text* text = Label(Stretched(node, "Label"), label, fontSize);
     text->bold = true;
@@ -138,6 +141,8 @@ void BuildHome() {
   EnsureMenuServices();
   engine::Node* canvas = Screen("home_bg");
   auto* home = canvas->add_component<HomeController>();
+  // The first screen a player meets is where a platform's tracking prompt would be asked.
+  canvas->add_component<AppTrackingController>()->StartTracking();
   engine::Node* badge = Child(canvas, "TitleBadge", CENTRE, {0, 250}, {520, 220});
   Picture(badge, Pic("panel"), Color::rgba8(255, 255, 255, 230));
   engine::Text* title = Text(badge, "Title", {0, 30}, {500, 120}, "Tapfall", 104, GOLD, true);
@@ -270,7 +275,9 @@ engine::Node* BuildSongRow(engine::Node* parent) {
   engine::Button* fav = PictureButton(face, "Favourite", "fav_off", {250, 50}, {64, 64});
   engine::Node* on = Child(fav->node(), "On", CENTRE, {0, 0}, {64, 64});
   Picture(on, Pic("fav_on"));
-  cell->favoriteStar = engine::Handle<engine::Node>(on);
+  auto* star = fav->node()->add_component<TabHeader>();
+  star->objActive = engine::Handle<engine::Node>(on);
+  cell->favoriteStar = engine::Handle<TabHeader>(star);
   Bind(fav, cell, &SongUI::toggleLikeSong);
   cell->guildText =
       engine::Handle<engine::Text>(Text(face, "Hint", {40, -64}, {240, 22}, "", 18, Color::rgba8(90, 80, 120)));
@@ -379,14 +386,22 @@ Tutorial* BuildTutorialPanel(engine::Node* canvas) {
   return help;
 }
 
+// A list tab: a quiet face with a white label, and, while selected, a dark face with the label
+// and an underline in the theme's main colour (which the remote configuration may change).
 engine::Button* Tab(engine::Node* parent, const std::string& name, const std::string& label, float x,
-                    engine::Handle<engine::Node>* mark) {
+                    engine::Handle<TabHeader>* header) {
   engine::Button* tab = PictureButton(parent, name, "button", {x, 0}, {146, 64}, "", 26, Color::rgba8(70, 76, 130));
   engine::Node* on = Child(tab->node(), "On", CENTRE, {0, 0}, {146, 64});
-  Picture(on, Pic("button"), Color::rgba8(255, 200, 60));
+  Picture(on, Pic("button"), Color::rgba8(12, 14, 30));
+  engine::Node* underline = Child(on, "Underline", {0.5f, 0}, {0, 9}, {96, 5});
+  ui_build::Fill(underline, Color::white())->raycast_target = false;
+  underline->add_component<ColorConfig>();
   engine::Text* text = Label(Stretched(tab->node(), "Label"), label, 26);
   text->bold = true;
-  *mark = engine::Handle<engine::Node>(on);
+  auto* look = tab->node()->add_component<TabHeader>();
+  look->objActive = engine::Handle<engine::Node>(on);
+  look->text = engine::Handle<engine::Text>(text);
+  *header = engine::Handle<TabHeader>(look);
   return tab;
 }
 
@@ -438,14 +453,14 @@ void BuildLevelSelect() {
     const char* name;
     const char* label;
     int kind;
-    engine::Handle<engine::Node>* mark;
+    engine::Handle<TabHeader>* header;
   };
   const TabDef defs[] = {{"TabAll", "All", ListSongController::ALL_SONGS, &menu->tabAllSongs},
                          {"TabFavourite", "Favourite", ListSongController::FAVOURITE_SONGS, &menu->tabFavoriteSongs},
                          {"TabOnline", "Online", ListSongController::YOUTUBE_SONGS, &menu->tabYoutubeSongs},
                          {"TabNew", "New", ListSongController::NEWS_SONGS, &menu->tabNewsSongs}};
   for (int i = 0; i < 4; ++i) {
-    engine::Button* tab = Tab(tabs, defs[i].name, defs[i].label, -232.5f + 155 * i, defs[i].mark);
+    engine::Button* tab = Tab(tabs, defs[i].name, defs[i].label, -232.5f + 155 * i, defs[i].header);
     const engine::Handle<MainUI> self(menu);
     const int kind = defs[i].kind;
     tab->on_click.add([self, kind] {

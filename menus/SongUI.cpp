@@ -35,7 +35,7 @@ void SongUI::SetInfo(const std::string& index, std::shared_ptr<Song> shown, int 
   if (engine::Text* t = songNameTxt.get()) t->text = song ? song->songName : "";
   if (engine::Text* t = singerTxt.get()) t->text = song ? song->singer : "";
   for (size_t k = 0; k < Stars.size(); ++k) show(Stars[k], static_cast<int>(k) < stars);
-  show(favoriteStar, favourite);
+  if (TabHeader* star = favoriteStar.get()) star->setActive(favourite);
   setLockState(unlocked, adsRemaining);
   totalNumAdsToUnlock = totalAds;
   if (engine::Node* best = node()->find(HIGHSCORE_CHILD))
@@ -48,8 +48,7 @@ void SongUI::nameButtons() {
   // Recycled rows carry the song's id in their buttons' names, so a script can press one row's.
   if (engine::Node* n = playButton.get()) n->set_name("Play_" + songID);
   if (engine::Node* n = unlockButton.get()) n->set_name("Unlock_" + songID);
-  if (engine::Node* n = favoriteStar.get())
-    if (engine::Node* button = n->parent()) button->set_name("Favourite_" + songID);
+  if (TabHeader* star = favoriteStar.get()) star->node()->set_name("Favourite_" + songID);
 }
 
 void SongUI::SetInfo(const std::string& index, const std::string& songName, const std::string& singer, int stars,
@@ -61,7 +60,7 @@ void SongUI::SetInfo(const std::string& index, const std::string& songName, cons
   if (engine::Text* t = songNameTxt.get()) t->text = songName;
   if (engine::Text* t = singerTxt.get()) t->text = singer;
   for (size_t k = 0; k < Stars.size(); ++k) show(Stars[k], static_cast<int>(k) < stars);
-  show(favoriteStar, favourite);
+  if (TabHeader* star = favoriteStar.get()) star->setActive(favourite);
   setLockState(unlocked, adsRemaining);
   totalNumAdsToUnlock = totalAds;
   nameButtons();
@@ -107,7 +106,7 @@ void SongUI::Play() { startSong(); }
 
 void SongUI::toggleLikeSong() {
   const bool was = GameStatic::isFavoriteSong(songID);
-  show(favoriteStar, !was);
+  if (TabHeader* star = favoriteStar.get()) star->setActive(!was);
   GameStatic::setFavoriteSong(songID, was ? 0 : 1);
   ShowMenuToast(was ? TOAST_FAVOURITE_REMOVED : TOAST_FAVOURITE_ADDED);
 }

@@ -24,6 +24,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "gameplay/LevelController.h"
+#include "ui/TabHeader.h"
 
 class SelectMode;
 class SwapCharacterSelect;
@@ -41,7 +42,7 @@ class SongUI : public engine::Component {
   /* FIELDS (set in the template) */
   engine::Handle<engine::Text> indexTxt, songNameTxt, singerTxt, numVoteTxt, rankText;
   std::vector<engine::Handle<engine::Node>> Stars;
-  engine::Handle<engine::Node> favoriteStar;  ///< the mark shown while the song is a favourite
+  engine::Handle<TabHeader> favoriteStar;  ///< weak: the favourite button, lit while the song is a favourite
   engine::Handle<engine::Text> guildText;
   engine::Handle<engine::Node> playButton, unlockButton, iconLock, gSelectMode, tabHeader;
   engine::Handle<engine::Text> numAdsRemainText;

@@ -206,7 +206,7 @@ TEST_F(GameViewTest, ARowFilledWithoutARecordShowsTheSongAndNeverStartsAnotherOn
   int stars = 0;
   for (const auto& star : cell->Stars) stars += star->active_self() ? 1 : 0;
   EXPECT_EQ(stars, 2);
-  EXPECT_TRUE(cell->favoriteStar->active_self());
+  EXPECT_TRUE(cell->favoriteStar->active);
   EXPECT_EQ(cell->numAdsRemainText->text, "x2");
   EXPECT_FALSE(cell->playButton->active_self());
   EXPECT_TRUE(cell->unlockButton->active_self());

@@ -4,12 +4,15 @@
 #include <memory>
 #include <string>
 
+#include "audio/AudioManager2.h"
 #include "core/GameConstants.h"
 #include "core/GamePrefs.h"
 #include "core/LaunchCount.h"
 #include "engine/core/engine.h"
 #include "engine/input/input.h"
+#include "engine/log/log.h"
 #include "engine/scene/scene_tree.h"
+#include "engine/ui/button.h"
 #include "engine/ui/scroll_view.h"
 #include "engine/ui/slider.h"
 #include "gameplay/GameScene.h"
@@ -314,6 +317,61 @@ TEST_F(ScreensTest, TheBackKeyOnModeSelectionGoesHome) {
   engine::Input::current()->feed_key(engine::Key::ESCAPE, false);
   world.frames(3);
   EXPECT_EQ(scene(), HOME_SCENE);
+}
+
+// Remembers the effects asked for instead of playing them.
+class ClickRecorder : public AudioManager2 {
+ public:
+  std::vector<std::string> played;
+  void PlaySFX(const std::string& name, const std::string& /*folder*/) override { played.push_back(name); }
+};
+
+TEST_F(ScreensTest, TheCatalogueTabsLightInTheRemoteMainColourAndItsButtonsClick) {
+  AudioManager2::ResetForTests();
+  ClickRecorder* audio = nullptr;
+  {
+    engine::LogCapture quiet;  // no audio device
+    audio = engine::create_node("Audio")->add_component<ClickRecorder>();
+  }
+  const engine::Color builtIn = GameConstants::MAIN_COLOR;
+  GameConstants::MAIN_COLOR = engine::Color::rgba8(255, 90, 40);  // as a remote "maColor" sets it
+  load(LEVEL_SELECT_SCENE);
+  MainUI* menu = MainUI::ins.get();
+  ASSERT_NE(menu, nullptr);
+  ASSERT_TRUE(menu->tabAllSongs && menu->tabFavoriteSongs);
+  EXPECT_TRUE(menu->tabAllSongs->active);
+  EXPECT_EQ(menu->tabAllSongs->text->color, GameConstants::MAIN_COLOR);
+  EXPECT_EQ(menu->tabFavoriteSongs->text->color, engine::Color::white());
+
+  audio->played.clear();
+  menu->tabFavoriteSongs->node()->get_component<engine::Button>()->click();
+  world.frames(2);
+  EXPECT_EQ(menu->currentTab, ListSongController::FAVOURITE_SONGS);
+  EXPECT_TRUE(menu->tabFavoriteSongs->active);
+  EXPECT_TRUE(menu->tabFavoriteSongs->objActive->active_self());
+  EXPECT_EQ(menu->tabFavoriteSongs->text->color, GameConstants::MAIN_COLOR);
+  EXPECT_FALSE(menu->tabAllSongs->active);
+  EXPECT_FALSE(menu->tabAllSongs->objActive->active_self());
+  EXPECT_EQ(menu->tabAllSongs->text->color, engine::Color::white());
+  EXPECT_EQ(audio->played, std::vector<std::string>{"dialogueTap"});
+
+  // A row's favourite star is a tab header too, and its button clicks as well.
+  menu->selectListSong(ListSongController::ALL_SONGS);
+  world.frames(2);
+  SongUI* row = nullptr;
+  for (SongUI* cell : world.engine.tree().find_components<SongUI>(false))
+    if (cell->songID == "tutorial") row = cell;
+  ASSERT_NE(row, nullptr);
+  ASSERT_TRUE(row->favoriteStar);
+  const bool was = row->favoriteStar->active;
+  audio->played.clear();
+  row->favoriteStar->node()->get_component<engine::Button>()->click();
+  world.frames(2);
+  EXPECT_EQ(row->favoriteStar->active, !was);
+  EXPECT_EQ(row->favoriteStar->objActive->active_self(), !was);
+  EXPECT_EQ(audio->played, std::vector<std::string>{"dialogueTap"});
+  GameConstants::MAIN_COLOR = builtIn;
+  AudioManager2::ResetForTests();
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/engine.h"
+#include "engine/log/log.h"
+#include "engine/scene/scene_tree.h"
+#include "services/AppTrackingController.h"
 #include "services/DelayUtils.h"
 
 namespace {
@@ -51,6 +54,20 @@ TEST_F(DelayUtilsTest, AnEmptyActionEndsQuietlyAndAnInactiveOwnerNeverRunsIt) {
   node->set_active(true);
   eng.step_frames(30, 1.0f / 60);
   EXPECT_EQ(calls, 0);
+}
+
+// The tracking prompt exists on no platform of this build: the home screen carries the
+// component, and making it or asking it to track changes nothing a player could see or keep.
+TEST_F(DelayUtilsTest, TheTrackingConsentStubDoesNothing) {
+  engine::LogCapture log;
+  engine::Node* screen = engine::create_node("Screen");
+  auto* tracking = screen->add_component<AppTrackingController>();
+  tracking->StartTracking();
+  eng.step_frames(3, 1.0f / 60);
+  tracking->StartTracking();
+  EXPECT_TRUE(log.entries().empty());
+  EXPECT_EQ(screen->child_count(), 0u);
+  EXPECT_TRUE(screen->active_self());
 }
 
 }  // namespace

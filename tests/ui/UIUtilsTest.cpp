@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <vector>
 
+#include "audio/AudioManager2.h"
 #include "core/GameConstants.h"
 #include "engine/core/engine.h"
+#include "engine/log/log.h"
 #include "engine/scene/scene_registry.h"
 #include "engine/time/random.h"
 #include "engine/tween/shake_tween.h"
@@ -90,6 +92,41 @@ TEST(TabHeaderTest, TheLookFollowsTheState) {
   EXPECT_FALSE(header->objActive->active_self());
   EXPECT_TRUE(header->objInActive->active_self());
   EXPECT_EQ(header->text->color, engine::Color::white());
+}
+
+// Remembers the effects asked for instead of playing them.
+class RecordingAudio : public AudioManager2 {
+ public:
+  std::vector<std::string> played;
+  void PlaySFX(const std::string& name, const std::string& /*folder*/) override { played.push_back(name); }
+};
+
+TEST(ButtonControllerTest, EveryClickPlaysTheClickSoundOnceBesideTheButtonsOwnListeners) {
+  engine::Engine engine;
+  AudioManager2::ResetForTests();
+  RecordingAudio* audio = nullptr;
+  {
+    engine::LogCapture quiet;  // no audio device: the music channel says it stays silent
+    audio = engine::create_node("Audio")->add_component<RecordingAudio>();
+  }
+  engine::Node* canvas = ui_build::Canvas("Canvas");
+  engine::Button* button = ui_build::Button(canvas, "Play", "Play", {0.5f, 0.5f}, {0, 0}, {200, 80});
+  int own = 0;
+  button->on_click.add([&own] { ++own; });
+  button->node()->add_component<ButtonController>();
+  engine.step_frames(1);
+  // A second start (the node shown again) must not hook the sound twice.
+  button->node()->set_active(false);
+  button->node()->set_active(true);
+  engine.step_frames(1);
+  button->click();
+  button->click();
+  EXPECT_EQ(own, 2);
+  EXPECT_EQ(audio->played, (std::vector<std::string>{"dialogueTap", "dialogueTap"}));
+  // A button without the component stays silent.
+  ui_build::Button(canvas, "Quiet", "Quiet", {0.5f, 0.5f}, {0, 200}, {200, 80})->click();
+  EXPECT_EQ(audio->played.size(), 2u);
+  AudioManager2::ResetForTests();
 }
 
 TEST(ShakeRotation, SwingsAroundItsStartAndEndsThere) {
