@@ -56,6 +56,39 @@ void BM_EngineFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_EngineFrame)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
+// The update pass alone: n components that override the update, nothing else live.
+void BM_UpdatePass(benchmark::State& state) {
+  engine::set_log_min_level(engine::LogLevel::ERROR);
+  const int n = static_cast<int>(state.range(0));
+  engine::Engine eng;
+  engine::Node* root = engine::create_node("root");
+  for (int i = 0; i < n; ++i) root->create_child("n")->add_component<Spinner>();
+  eng.frame(1.0f / 60.0f);
+  for (auto _ : state) eng.frame(1.0f / 60.0f);
+  state.counters["per_item"] =
+      benchmark::Counter(n, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_UpdatePass)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+
+struct Holder : engine::Component {};
+
+// The routine pass alone: n routines resumed every frame, owned by components with no update.
+void BM_RoutinePass(benchmark::State& state) {
+  engine::set_log_min_level(engine::LogLevel::ERROR);
+  const int n = static_cast<int>(state.range(0));
+  engine::Engine eng;
+  int counter = 0;
+  engine::Node* root = engine::create_node("root");
+  for (int i = 0; i < n; ++i) root->create_child("n")->add_component<Holder>()->start_routine(ticker(&counter));
+  eng.frame(1.0f / 60.0f);
+  eng.frame(1.0f / 60.0f);
+  for (auto _ : state) eng.frame(1.0f / 60.0f);
+  state.counters["per_item"] =
+      benchmark::Counter(n, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  benchmark::DoNotOptimize(counter);
+}
+BENCHMARK(BM_RoutinePass)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+
 // The tween share of the frame alone: n looping yoyo moves of n nodes, stepped by the runner
 // directly so nothing else of the frame is timed. per_item here is per tween.
 void BM_TweenStep(benchmark::State& state) {

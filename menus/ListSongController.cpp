@@ -16,6 +16,7 @@
 #include "engine/ui/scroll_view.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text_input.h"
+#include "menus/SongSearch.h"
 
 namespace {
 
@@ -312,14 +313,33 @@ SongList ListSongController::searchSongs(const std::string& text) {
   const std::string query = StringUtils::ConvertStringToUnUnicode(text);
   const std::string needle = LowerAscii(query);
   const bool narrow = !lastSearchText.empty() && query.find(lastSearchText) != std::string::npos;
-  const SongList pool = narrow ? listSongsSearched : allSongs;
+  std::shared_ptr<const SongSearchIndex> index;
+  const std::vector<uint32_t>* pool = nullptr;
+  if (narrow) {
+    // The previous result, on the keys it was found with: a song that joined the catalogue since
+    // did not match the shorter text and stays out. A result changed from outside gets keys of its own.
+    bool same = searchedIn_ && searchedEntries_.size() == listSongsSearched.size();
+    for (size_t k = 0; same && k < searchedEntries_.size(); ++k)
+      same = searchedIn_->song(searchedEntries_[k]) == listSongsSearched[k];
+    if (!same) {
+      searchedIn_ = std::make_shared<SongSearchIndex>(listSongsSearched);
+      searchedEntries_.resize(listSongsSearched.size());
+      for (size_t k = 0; k < searchedEntries_.size(); ++k) searchedEntries_[k] = static_cast<uint32_t>(k);
+    }
+    index = searchedIn_;
+    pool = &searchedEntries_;
+  } else {
+    if (!catalogueSearch_ || !catalogueSearch_->Covers(allSongs))
+      catalogueSearch_ = std::make_shared<SongSearchIndex>(allSongs);
+    index = catalogueSearch_;
+  }
+  std::vector<uint32_t> found = index->Find(needle, pool);
   SongList result;
-  for (const auto& song : pool)
-    if (song && LowerAscii(song->songNameUnicode).find(needle) != std::string::npos) result.push_back(song);
-  for (const auto& song : pool)
-    if (song && !contains(result, song) && LowerAscii(song->singerUnicode).find(needle) != std::string::npos)
-      result.push_back(song);
+  result.reserve(found.size());
+  for (uint32_t e : found) result.push_back(index->song(e));
   listSongsSearched = result;
+  searchedIn_ = std::move(index);
+  searchedEntries_ = std::move(found);
   lastSearchText = query;
   return result;
 }

@@ -28,6 +28,8 @@ class Slider;
 class ScrollView;
 }  // namespace engine
 
+class SongSearchIndex;
+
 // What the song list needs of the recycling list control on screen: a component of the scene,
 // held weakly, so a list that outlives its view (a scene being torn down) asks nothing of it.
 class SongListView : public engine::Component {
@@ -163,4 +165,10 @@ class ListSongController : public engine::Component {
 
  private:
   std::string SearchFieldText() const;
+
+  // The search keys of allSongs, made again only when allSongs holds other records.
+  static inline std::shared_ptr<const SongSearchIndex> catalogueSearch_;
+  // What listSongsSearched was found in, and where: a narrowed search reads the same keys.
+  std::shared_ptr<const SongSearchIndex> searchedIn_;
+  std::vector<uint32_t> searchedEntries_;
 };

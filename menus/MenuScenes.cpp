@@ -492,11 +492,9 @@ void BuildLevelSelect() {
   auto* rows = listNode->add_component<SongRowsView>();
   rows->list = engine::Handle<ListSongController>(list);
   rows->scroll = engine::Handle<engine::ScrollView>(scroll);
-  rows->content = engine::Handle<engine::Node>(content);
   rows->songTemplate = SONG_ROW_TEMPLATE;
   rows->noticeTemplate = NOTICE_ROW_TEMPLATE;
   rows->unit = 0.5f;  // rows of 200, the notice 60
-  rows->viewportHeight = 940;
   list->scroller = engine::Handle<SongListView>(rows);
   list->scrollRect = engine::Handle<engine::ScrollView>(scroll);
   // A thin scroll bar beside the list, top at the list's top.

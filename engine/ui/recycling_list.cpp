@@ -105,10 +105,15 @@ void RecyclingList::scroll_to(int index, float seconds, Ease ease) {
     jump_to(index);
     return;
   }
+  // Towards where the content can go, so the glide takes its whole time even near the end.
+  const float target = std::clamp(row_top(index), 0.0f, std::max(0.0f, content_height() - viewport_height()));
   Handle<RecyclingList> self(this);
-  glide_ = tween_value(this, scrolled(), row_top(index), seconds, [self](float units) {
-             if (RecyclingList* list = self.get()) list->set_scrolled(units);
-           }).set_ease(ease);
+  glide_ = tween_value(this, scrolled(), target, seconds,
+                       [self](float units) {
+                         if (RecyclingList* list = self.get()) list->set_scrolled(units);
+                       })
+               .set_ease(ease)
+               .set_unscaled(glide_unscaled);
 }
 
 Node* RecyclingList::cell_of(int index) const {
@@ -164,7 +169,7 @@ void RecyclingList::layout() {
   const int count = static_cast<int>(tops_.size()) - 1;
   if (count <= 0 || !content_of(scroll)) {
     while (!shown_.empty()) park(shown_.begin()->first);
-    first_ = last_ = -1;
+    first_ = last_ = first_in_view_ = last_in_view_ = -1;
     refill_ = false;
     return;
   }
@@ -173,6 +178,8 @@ void RecyclingList::layout() {
   // The first row whose bottom is below the view's top, the last whose top is above its bottom.
   const int firstInView = static_cast<int>(std::upper_bound(tops_.begin() + 1, tops_.end(), top) - (tops_.begin() + 1));
   const int lastInView = static_cast<int>(std::lower_bound(tops_.begin(), tops_.end() - 1, bottom) - tops_.begin()) - 1;
+  first_in_view_ = std::clamp(firstInView, 0, count - 1);
+  last_in_view_ = std::clamp(lastInView, first_in_view_, count - 1);
   first_ = std::clamp(firstInView - margin_rows, 0, count - 1);
   last_ = std::clamp(std::max(lastInView, firstInView) + margin_rows, first_, count - 1);
 

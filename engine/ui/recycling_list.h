@@ -11,7 +11,8 @@
 // the heights above it, stretched across the content's width.
 //
 // reload() asks the source again (count, heights) and refills every cell in view; refresh() only
-// refills. jump_to() puts a row at the top at once; scroll_to() glides there with an ease.
+// refills. The rows in view are found by binary search over the row tops, so a frame costs the
+// same for ten rows or a million. jump_to() puts a row at the top at once; scroll_to() glides there with an ease.
 // Cells are laid out in the late update, after the scroll view has moved. Main thread only.
 #include <functional>
 #include <map>
@@ -40,7 +41,8 @@ class RecyclingList : public Component {
  public:
   Handle<ScrollView> scroll;  ///< weak: the scroll view whose content holds the cells
   RecyclingListSource source;
-  int margin_rows = 1;  ///< rows kept beyond each edge of the view
+  int margin_rows = 1;          ///< rows kept beyond each edge of the view
+  bool glide_unscaled = false;  ///< scroll_to glides in real time, whatever the time scale
 
   /* DATA */
   // Reads the count and heights again and refills every cell in view (at the next late update).
@@ -60,9 +62,12 @@ class RecyclingList : public Component {
   /* CELLS */
   Node* cell_of(int index) const;  ///< the cell showing row `index`, or nullptr
   size_t cells_made() const { return made_; }
-  size_t cells_alive() const;  ///< cells shown or parked that still exist
-  int first_shown() const { return first_; }
+  size_t cells_alive() const;                 ///< cells shown or parked that still exist
+  int first_shown() const { return first_; }  ///< the first row with a cell (the margin included)
   int last_shown() const { return last_; }
+  // The first / last row inside the view at the last layout; -1 when no row shows.
+  int first_in_view() const { return first_in_view_; }
+  int last_in_view() const { return last_in_view_; }
 
   // Lays the cells out now (the late update does this every frame).
   void layout();
@@ -87,6 +92,7 @@ class RecyclingList : public Component {
   std::map<std::string, std::vector<Handle<Node>>> pool_;
   size_t made_ = 0;
   int first_ = -1, last_ = -1;
+  int first_in_view_ = -1, last_in_view_ = -1;
   bool measured_ = false;
   bool refill_ = false;
   Tween glide_;
