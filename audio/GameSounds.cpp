@@ -12,8 +12,8 @@ constexpr const char* TAG = "GameSounds";
 void GameSounds::on_create() { ins = this; }
 
 void GameSounds::on_start() {
-  setMusic(GameStatic::isMusicEnale());
-  setSound(GameStatic::isSoundEnale());
+  setMusic(GameStatic::isMusicEnabled());
+  setSound(GameStatic::isSoundEnabled());
 }
 
 void GameSounds::setMusic(bool on) {

@@ -115,7 +115,7 @@ engine::Vec3 Character::GetBottomPosition() const {
 }
 
 engine::Vec3 Character::GetFootPosition() const {
-  if (const engine::Node* foot = footTranform.get()) return foot->transform().position();
+  if (const engine::Node* foot = footTransform.get()) return foot->transform().position();
   return transform().position();
 }
 

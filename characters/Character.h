@@ -32,10 +32,10 @@ class Character : public engine::Component, public ISinger, public IBPMTick {
   engine::Handle<engine::Animator> animator;  ///< weak: receives the triggers and the idle speed
   std::string idleClip;                       ///< name of the idle clip in the animator's controller
   float idleSpeedScale = 1;
-  engine::Sprite icon;                        ///< the health bar's normal portrait
-  engine::Sprite iconDie;                     ///< the health bar's losing portrait
-  float offsetShowCam = 1;                    ///< distance from the centre to the camera's left/right points
-  engine::Handle<engine::Node> footTranform;  ///< weak: the feet; none: the object's own position
+  engine::Sprite icon;                         ///< the health bar's normal portrait
+  engine::Sprite iconDie;                      ///< the health bar's losing portrait
+  float offsetShowCam = 1;                     ///< distance from the centre to the camera's left/right points
+  engine::Handle<engine::Node> footTransform;  ///< weak: the feet; none: the object's own position
   engine::Color colorChangeWhenMiss{85 / 255.0f, 40 / 255.0f, 193 / 255.0f, 1};
   float idleSpeed = 1;                                    ///< computed at the last beat
   engine::Handle<engine::SpriteRenderer> spriteRenderer;  ///< weak: found at creation
@@ -55,7 +55,7 @@ class Character : public engine::Component, public ISinger, public IBPMTick {
   engine::Vec3 GetLeftPosition() const;    ///< centre - (offsetShowCam, 0, 0)
   engine::Vec3 GetRightPosition() const;   ///< centre + (offsetShowCam, 0, 0)
   engine::Vec3 GetBottomPosition() const;  ///< centre - half the bounds' height
-  engine::Vec3 GetFootPosition() const;    ///< world position of footTranform, or of this object
+  engine::Vec3 GetFootPosition() const;    ///< world position of footTransform, or of this object
   // Moves this object so that its foot point lands on `point`.
   void SetPosition(engine::Vec3 point);
   int GetSortingOrder() const;  ///< the sprite's sorting order; 0 without a sprite

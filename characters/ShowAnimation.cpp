@@ -83,15 +83,15 @@ engine::Tween ShowAnimation::TweenPosition(engine::Vec2 to, float seconds) {
 
 /* SCENE OBJECT */
 
-engine::Vec2 ShowAnimationTranform::GetPosition() const {
+engine::Vec2 ShowAnimationTransform::GetPosition() const {
   const engine::Vec3 p = node()->transform().local_position();
   return {p.x, p.y};
 }
-void ShowAnimationTranform::SetPosition(engine::Vec2 p) {
+void ShowAnimationTransform::SetPosition(engine::Vec2 p) {
   engine::Transform& t = node()->transform();
   t.set_local_position({p.x, p.y, t.local_position().z});
 }
-engine::Tween ShowAnimationTranform::TweenPosition(engine::Vec2 to, float seconds) {
+engine::Tween ShowAnimationTransform::TweenPosition(engine::Vec2 to, float seconds) {
   const float z = node()->transform().local_position().z;
   return engine::tween_move_local(node(), {to.x, to.y, z}, seconds);
 }

@@ -1,6 +1,6 @@
 #pragma once
 // Entrance effects for anything that is shown and hidden again: ShowAnimation for a
-// user-interface element (moves its anchored position), ShowAnimationTranform for a scene object
+// user-interface element (moves its anchored position), ShowAnimationTransform for a scene object
 // (moves its local position). Each time the object becomes active it zooms to its own size,
 // shakes, or slides in from one side over timeAnim seconds; each time it becomes inactive the
 // start pose is set at once, so the next showing plays the entrance again.
@@ -62,7 +62,7 @@ class ShowAnimation : public ShowAnimationBase {
   engine::Tween TweenPosition(engine::Vec2 to, float seconds) override;
 };
 
-class ShowAnimationTranform : public ShowAnimationBase {
+class ShowAnimationTransform : public ShowAnimationBase {
  protected:
   bool HasTarget() const override { return true; }
   engine::Vec2 GetPosition() const override;

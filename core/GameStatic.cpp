@@ -95,9 +95,9 @@ std::string latestUnlocksWith(const std::string& id) {
 
 /* SETTINGS AND FLAGS */
 
-bool GameStatic::isSoundEnale() { return prefs().get_int(KEY_SOUND, 1) == 1; }
+bool GameStatic::isSoundEnabled() { return prefs().get_int(KEY_SOUND, 1) == 1; }
 void GameStatic::saveSoundSetting(bool on) { storeInt(KEY_SOUND, on ? 1 : 0); }
-bool GameStatic::isMusicEnale() { return prefs().get_int(KEY_MUSIC, 1) == 1; }
+bool GameStatic::isMusicEnabled() { return prefs().get_int(KEY_MUSIC, 1) == 1; }
 void GameStatic::saveMusicSetting(bool on) { storeInt(KEY_MUSIC, on ? 1 : 0); }
 bool GameStatic::isTutorial() { return prefs().get_int(KEY_TUTORIAL, 0) == 1; }
 void GameStatic::setTutorial(int value) { storeInt(KEY_TUTORIAL, value); }

@@ -118,9 +118,9 @@ class GameStatic : public engine::Component {
   static constexpr const char* FILE_NEW_SONGS_FROM_SERVER = "list_new_songs_from_server";
 
   /* SETTINGS AND FLAGS */
-  static bool isSoundEnale();  ///< "sound" equals 1 (default 1)
+  static bool isSoundEnabled();  ///< "sound" equals 1 (default 1)
   static void saveSoundSetting(bool on);
-  static bool isMusicEnale();  ///< "music" equals 1 (default 1)
+  static bool isMusicEnabled();  ///< "music" equals 1 (default 1)
   static void saveMusicSetting(bool on);
   static bool isTutorial();  ///< "tutorial" equals 1
   static void setTutorial(int value);

@@ -418,6 +418,6 @@ std::string StringUtils::getNumberDot(double value, std::string_view separator) 
 
 void StringUtils::on_start() {
   // A label destroyed before the start is skipped; the others take their object's name.
-  for (const auto& label : tranlateText)
+  for (const auto& label : translateText)
     if (engine::Text* text = label.get()) text->text = text->node()->name();
 }

@@ -19,7 +19,7 @@
 class StringUtils : public engine::Component {
  public:
   /* LABELS (set in the scene) */
-  std::vector<engine::Handle<engine::Text>> tranlateText;
+  std::vector<engine::Handle<engine::Text>> translateText;
 
   /* ACCENTS */
 

@@ -168,7 +168,7 @@ void GameController::FitStageToCamera(float oldSize, float newSize) {
 }
 
 void GameController::ComputeDistanceMoving() {
-  engine::Node* lane0 = defaulBoxPos.empty() ? nullptr : defaulBoxPos.front().get();
+  engine::Node* lane0 = defaultBoxPos.empty() ? nullptr : defaultBoxPos.front().get();
   if (!lane0 || !tTapArea) {
     engine::log_error(TAG, "the round has no lane markers or no tap line; boxes cannot be placed");
     distanceMoving = 0;
@@ -362,7 +362,7 @@ engine::Routine GameController::WaitAndPlay(float seconds, bool afterPause) {
     if (music) music->PlayMusic();
     co_return;
   }
-  currentTimeMusic = static_cast<float>(timeWaitBeforStart);  // the field moves from the next frame
+  currentTimeMusic = static_cast<float>(timeWaitBeforeStart);  // the field moves from the next frame
   co_await engine::wait_seconds(timeMoving);
   // Only a round still playing gets its music (a pause, or a round ended meanwhile, has none).
   if (gameState == GameState::PLAYING)

@@ -19,7 +19,7 @@
 //
 // Field geometry: the lane markers' local height (lane 0) is the spawn row; the tap line is
 // tTapArea; the two height markers bottom1Transform and topTransform sit under a parent at
-// height 0, and the container boxsContainer sits at world x = 0, so the hit tests may compare a
+// height 0, and the container boxesContainer sits at world x = 0, so the hit tests may compare a
 // touch's world x with a box's local x. Other parts reach the live controller through THIS.
 // Main thread only.
 //
@@ -83,16 +83,16 @@ class GameController : public engine::Component, public IGameController, public 
   static inline bool& developmentKeys = DebugList::developmentKeys;
 
   /* SCENE FIELDS (set by the scene; read, never written, by the round) */
-  engine::Handle<engine::Node> boxsContainer;              ///< weak: holds every box and moves down
-  std::string boxSquareTemplate;                           ///< template name of a short box
-  std::string boxSquareLongTemplate;                       ///< template name of a long box
-  std::string boxNumTxtTemplate;                           ///< template name of a floating score text
-  std::string touchEffectTemplate;                         ///< template name of a touch particle
-  std::vector<engine::Handle<engine::Node>> defaulBoxPos;  ///< weak: one lane marker per lane, lane 0 first
-  engine::Handle<engine::Camera> mainCamera;               ///< weak: orthographic
-  engine::Handle<engine::Node> bottom1Transform;           ///< weak: the bottom height marker
-  engine::Handle<engine::Node> topTransform;               ///< weak: the top height marker
-  std::string gDefaultTapArea;                             ///< template name of the tap line used when a map has none
+  engine::Handle<engine::Node> boxesContainer;              ///< weak: holds every box and moves down
+  std::string boxSquareTemplate;                            ///< template name of a short box
+  std::string boxSquareLongTemplate;                        ///< template name of a long box
+  std::string boxNumTxtTemplate;                            ///< template name of a floating score text
+  std::string touchEffectTemplate;                          ///< template name of a touch particle
+  std::vector<engine::Handle<engine::Node>> defaultBoxPos;  ///< weak: one lane marker per lane, lane 0 first
+  engine::Handle<engine::Camera> mainCamera;                ///< weak: orthographic
+  engine::Handle<engine::Node> bottom1Transform;            ///< weak: the bottom height marker
+  engine::Handle<engine::Node> topTransform;                ///< weak: the top height marker
+  std::string gDefaultTapArea;                              ///< template name of the tap line used when a map has none
   engine::Handle<engine::Node> background;  ///< weak: the stage; holds the song's map and slides sideways
   engine::Handle<HealthBar> healthBar;      ///< weak
   engine::Handle<engine::Node> gGameOver;   ///< weak: shown by gameOver(); may be none
@@ -112,11 +112,11 @@ class GameController : public engine::Component, public IGameController, public 
   engine::Handle<engine::Node> tTapArea;                      ///< weak: the tap line made by initGame
   std::vector<engine::Handle<ImageAnimate>> listTouchEffect;  ///< weak: per-lane touch animations
   float boxSpeed = 0;
-  float timeMoving = 1;        ///< seconds a box needs from the spawn row to the tap line
-  float distanceMoving = 0;    ///< spawn row height minus tap line height
-  int timeWaitBeforStart = 4;  ///< the field clock must pass this before the field moves
-  float currentTimeMusic = 0;  ///< the field clock
-  float movingTime = 0;        ///< seconds the field has moved since the last clear
+  float timeMoving = 1;         ///< seconds a box needs from the spawn row to the tap line
+  float distanceMoving = 0;     ///< spawn row height minus tap line height
+  int timeWaitBeforeStart = 4;  ///< the field clock must pass this before the field moves
+  float currentTimeMusic = 0;   ///< the field clock
+  float movingTime = 0;         ///< seconds the field has moved since the last clear
   bool isStarted = false;
   bool isReadyToStart = false;
   bool isRevival = false;

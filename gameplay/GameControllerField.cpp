@@ -38,9 +38,9 @@ void GameController::ShareLanesWithInput() {
   }
   engine::Camera* camera = mainCamera.get();
   if (!input || !camera) return;
-  const size_t lanes = std::min<size_t>(defaulBoxPos.size(), LaneKeys::LANE_COUNT);
+  const size_t lanes = std::min<size_t>(defaultBoxPos.size(), LaneKeys::LANE_COUNT);
   for (size_t i = 0; i < lanes; ++i)
-    if (engine::Node* marker = defaulBoxPos[i].get())
+    if (engine::Node* marker = defaultBoxPos[i].get())
       laneKeys_.SetLaneX(static_cast<int>(i), camera->world_to_screen(marker->transform().position()).x);
   if (engine::Node* tap = tTapArea.get()) laneKeys_.SetLaneY(camera->world_to_screen(tap->transform().position()).y);
 }
@@ -69,12 +69,12 @@ void GameController::RunField() {
   if (gameState != GameState::PLAYING) return;
   const float dt = engine::game_clock().delta_time();
   currentTimeMusic += dt;
-  if (!(currentTimeMusic > static_cast<float>(timeWaitBeforStart))) return;
+  if (!(currentTimeMusic > static_cast<float>(timeWaitBeforeStart))) return;
   movingTime += dt;
   MusicController* music = musicController.get();
   spawnTime = (movingTime < timeMoving || !music) ? movingTime : music->GetCurrentTimePlay() + timeMoving;
   SpawnNextNotes();
-  if (engine::Node* container = boxsContainer.get()) {
+  if (engine::Node* container = boxesContainer.get()) {
     const engine::Vec3 p = container->transform().local_position();
     container->transform().set_local_position({p.x, p.y - boxSpeed * dt, p.z});
   }
@@ -137,8 +137,8 @@ void GameController::SpawnNextNotes() {
 
 void GameController::PlaceBox(NoteList* notes, NoteList* extraNotes, int num, float length, float sectionSpeed,
                               float size, bool isOpponent, int noteId, int rowIndex, bool isShowNote, float startTime) {
-  engine::Node* container = boxsContainer.get();
-  if (!container || defaulBoxPos.empty()) return;
+  engine::Node* container = boxesContainer.get();
+  if (!container || defaultBoxPos.empty()) return;
   const bool isLong = BoxBase::IsLongNote(num, size);
   ObjectPool& pool = isLong ? boxSquareLongPool : boxSquarePool;
   engine::Node* object = pool.GetFreeObject();
@@ -160,13 +160,13 @@ void GameController::PlaceBox(NoteList* notes, NoteList* extraNotes, int num, fl
   MusicController* music = musicController.get();
   const bool useMinLength = length == 0 && music && music->levelData;
   const float boxLength = useMinLength ? static_cast<float>(music->levelData->minLength) : length;
-  engine::Node* lane0 = defaulBoxPos.front().get();
+  engine::Node* lane0 = defaultBoxPos.front().get();
   const float y = (lane0 ? lane0->transform().local_position().y : 0.0f) +
                   boxSpeed * (startTime + (movingTime - spawnTime) + GameConstants::MUSIC_DELAY_OFFSET +
                               GameConstants::DEFAULT_DELAY_OFFSET);
-  const int lanes = static_cast<int>(defaulBoxPos.size());
+  const int lanes = static_cast<int>(defaultBoxPos.size());
   const int lane = std::clamp(noteId % 4, 0, std::min(3, lanes - 1));
-  engine::Node* marker = defaulBoxPos[static_cast<size_t>(lane)].get();
+  engine::Node* marker = defaultBoxPos[static_cast<size_t>(lane)].get();
   const engine::Vec3 markerPos = marker ? marker->transform().local_position() : engine::Vec3{LaneX(lane), 0, 0};
   engine::Vec3 position{markerPos.x, y, 1};
   if (spawnedBoxCount == 0) {
@@ -198,7 +198,7 @@ void GameController::ClearField(bool destroy) {
   currentTimeMusic = 0;
   spawnedBoxCount = 0;
   boxInScreenCount = 0;
-  if (engine::Node* container = boxsContainer.get()) container->transform().set_local_position({0, 0, 0});
+  if (engine::Node* container = boxesContainer.get()) container->transform().set_local_position({0, 0, 0});
   heldBoxes.clear();
   // The newest box and row anchor belong to the field just cleared: a new first box must not
   // link to (or line up with) a box that is gone or about to be reused.
@@ -304,7 +304,7 @@ void GameController::UpdateSingerFocus(BoxBase* box) {
 /* LINE TRIGGERS */
 
 float GameController::ContainerWorldY() const {
-  const engine::Node* container = boxsContainer.get();
+  const engine::Node* container = boxesContainer.get();
   return container ? container->transform().position().y : 0.0f;
 }
 

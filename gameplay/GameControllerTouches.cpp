@@ -121,7 +121,7 @@ RoundRules::HitBand GameController::HitBandFor(bool loose) const {
 
 void GameController::OnBoxTouchBegan(BoxBase* box, float tapY) {
   if (box->isOpponent) return;
-  const engine::Node* container = boxsContainer.get();
+  const engine::Node* container = boxesContainer.get();
   box->touchedBox(tapY - box->WorldY(), container ? container->transform().local_position().y : 0.0f);
 }
 
@@ -142,14 +142,14 @@ void GameController::OnBoxRelease(BoxBase* box) {
 void GameController::CheckEmptyTap(float x, float y, const std::vector<engine::Handle<engine::Node>>& frameHeld) {
   if (!IsPressLine(y) || !frameHeld.empty()) return;
   const int lane = GetLanePress(x);
-  if (lane >= 0 && lane < static_cast<int>(defaulBoxPos.size())) MissPressButton(lane);
+  if (lane >= 0 && lane < static_cast<int>(defaultBoxPos.size())) MissPressButton(lane);
 }
 
 int GameController::GetLanePress(float x) const {
   int best = -1;
   float bestDistance = 0;
-  for (size_t i = 0; i < defaulBoxPos.size(); ++i) {
-    const engine::Node* marker = defaulBoxPos[i].get();
+  for (size_t i = 0; i < defaultBoxPos.size(); ++i) {
+    const engine::Node* marker = defaultBoxPos[i].get();
     if (!marker) continue;
     const float d = std::fabs(marker->transform().position().x - x);
     if (best < 0 || d < bestDistance) {

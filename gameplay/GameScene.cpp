@@ -241,12 +241,12 @@ void BuildGame() {
 
   engine::Node* controllerNode = engine::create_node("GameController");
   auto* round = controllerNode->add_component<GameController>();
-  round->boxsContainer = engine::Handle<engine::Node>(boxes);
+  round->boxesContainer = engine::Handle<engine::Node>(boxes);
   round->boxSquareTemplate = SHORT_BOX_TEMPLATE;
   round->boxSquareLongTemplate = LONG_BOX_TEMPLATE;
   round->boxNumTxtTemplate = SCORE_TEXT_TEMPLATE;
   round->touchEffectTemplate = TOUCH_EFFECT_TEMPLATE;
-  round->defaulBoxPos = lanes;
+  round->defaultBoxPos = lanes;
   round->mainCamera = engine::Handle<engine::Camera>(camera);
   round->bottom1Transform = engine::Handle<engine::Node>(bottom);
   round->topTransform = engine::Handle<engine::Node>(top);

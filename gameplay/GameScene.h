@@ -3,7 +3,7 @@
 //
 //   "Main Camera"     orthographic camera (half-height 5 before the round fits it to the screen)
 //   "Stage"           the background: the song's map copy goes under it; slides sideways
-//   "Field"           the lane markers "Lane0".."Lane3" (defaulBoxPos, at the spawn row), the
+//   "Field"           the lane markers "Lane0".."Lane3" (defaultBoxPos, at the spawn row), the
 //                     height markers "Top" and "Bottom1", and the box container "Boxes"
 //   "GameController"  the round controller; the tap line copy goes under it
 //   "MusicController" the music controller and its music player

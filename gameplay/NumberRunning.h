@@ -41,7 +41,7 @@ class NumberRunning : public engine::Component {
   // Writes `value` to the label as it is; a run under way overwrites it at its next frame.
   void setText(const std::string& value);
   void setPrefix(const std::string& value) { prefix = value; }
-  void setSuffic(const std::string& value) { suffix = value; }
+  void setSuffix(const std::string& value) { suffix = value; }
 
   // The step a run takes: (to - from) / (duration / frameSeconds) truncated toward zero, then
   // +1 / -1 when that is 0 and the ends differ. A duration or frame time that is 0, negative or

@@ -38,8 +38,8 @@ void MainUI::on_start() {
     hub->currentScreen = ScreenType::MAIN_MENU_SCREEN;
   }
   if (AudioManager2* audio = AudioManager2::Instance()) audio->PlayBGMusic("menuTheme");
-  if (musicSettingText) musicSettingText->text = GameStatic::isMusicEnale() ? TEXT_MUSIC_ON : TEXT_MUSIC_OFF;
-  if (soundSettingText) soundSettingText->text = GameStatic::isSoundEnale() ? TEXT_SOUND_ON : TEXT_SOUND_OFF;
+  if (musicSettingText) musicSettingText->text = GameStatic::isMusicEnabled() ? TEXT_MUSIC_ON : TEXT_MUSIC_OFF;
+  if (soundSettingText) soundSettingText->text = GameStatic::isSoundEnabled() ? TEXT_SOUND_ON : TEXT_SOUND_OFF;
   if (opponentNotesSettingText)
     opponentNotesSettingText->text =
         SettingController::isDisplayOpNote() ? TEXT_OPPONENT_NOTES_ON : TEXT_OPPONENT_NOTES_OFF;
@@ -255,14 +255,14 @@ void MainUI::HandleGameErrorHappened() {
 }
 
 void MainUI::toggleMusicSetting() {
-  const bool on = !GameStatic::isMusicEnale();
+  const bool on = !GameStatic::isMusicEnabled();
   GameStatic::saveMusicSetting(on);
   if (musicSettingText) musicSettingText->text = on ? TEXT_MUSIC_ON : TEXT_MUSIC_OFF;
   if (GameSounds* sounds = GameSounds::ins.get()) sounds->setMusic(on);
 }
 
 void MainUI::toggleSoundSetting() {
-  const bool on = !GameStatic::isSoundEnale();
+  const bool on = !GameStatic::isSoundEnabled();
   GameStatic::saveSoundSetting(on);
   if (soundSettingText) soundSettingText->text = on ? TEXT_SOUND_ON : TEXT_SOUND_OFF;
   if (GameSounds* sounds = GameSounds::ins.get()) sounds->setSound(on);

@@ -41,7 +41,7 @@ std::string GSRestAPI::CallbackUrl() const {
   return base + "/callback/" + api_key + "/" + credential + "/" + credential_secret;
 }
 
-void GSRestAPI::GetRequest(const std::string& json, SuccessCallback successCallback, FailCallback failCallback) {
+void GSRestAPI::PostRequest(const std::string& json, SuccessCallback successCallback, FailCallback failCallback) {
   engine::Engine* engine = engine::Engine::current();
   const std::string url = CallbackUrl();
   if (!engine) {

@@ -33,8 +33,8 @@ class GSRestAPI : public engine::Component {
   // Makes a new scene object carrying a client, which becomes Instance().
   static GSRestAPI* Create();
 
-  // Sends `json` and returns at once; one of the actions runs on a later frame.
-  void GetRequest(const std::string& json, SuccessCallback successCallback, FailCallback failCallback);
+  // POSTs `json` to CallbackUrl() and returns at once; one of the actions runs on a later frame.
+  void PostRequest(const std::string& json, SuccessCallback successCallback, FailCallback failCallback);
   // The full callback address, secret included; "" when no backend address is set.
   std::string CallbackUrl() const;
   // "LIVE" or "PREVIEW".

@@ -119,7 +119,7 @@ void AdsManager::StartNetworks() {
 
 /* START-UP */
 
-void AdsManager::Init(bool /*unused*/) {
+void AdsManager::Init() {
   if (initialized_) return;
   initialized_ = true;
   BindEvents(FIRST);
@@ -426,13 +426,13 @@ void AdsManager::showBannerView() {
   const int width = n.banner_width();
   const int height = n.banner_height();
   engine::log_info(TAG, "Banner size " + std::to_string(width) + "x" + std::to_string(height));
-  if (width > 0) BannerArea::heightDevideWidth = static_cast<float>(height) / static_cast<float>(width);
+  if (width > 0) BannerArea::heightDivideWidth = static_cast<float>(height) / static_cast<float>(width);
 }
 
 void AdsManager::hideBannerView() {
   if (bannerRequested_) {
     networks_[FIRST]->hide_banner();
-    BannerArea::heightDevideWidth = 0;
+    BannerArea::heightDivideWidth = 0;
   }
   isShowBanner = false;
 }
@@ -444,7 +444,7 @@ void AdsManager::HandleBannerLoaded() {
     showBannerView();
   } else {
     networks_[FIRST]->hide_banner();
-    BannerArea::heightDevideWidth = 0;
+    BannerArea::heightDivideWidth = 0;
   }
 }
 
@@ -453,5 +453,5 @@ void AdsManager::RemoveAdsSuccess() {
   // Stored, so the removal outlives this run.
   GameStatic::setRemoveAdsFlag(1);
   if (bannerRequested_) networks_[FIRST]->hide_banner();
-  BannerArea::heightDevideWidth = 0;
+  BannerArea::heightDivideWidth = 0;
 }

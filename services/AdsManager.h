@@ -71,7 +71,7 @@ class AdsManager : public engine::Component {
   // Starts both networks, reads the stored removal and, unless adverts are removed, shows the
   // banner and loads an interstitial and a rewarded video. Runs when the component starts; a
   // second call does nothing.
-  void Init(bool unused = false);
+  void Init();
 
   /* REQUESTS */
   // Shows a rewarded video (see the rules above). Any action may be empty.

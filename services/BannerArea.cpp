@@ -15,8 +15,8 @@ void BannerArea::on_create() {
 }
 
 void BannerArea::on_update() {
-  if (lastRatio == heightDevideWidth) return;
-  lastRatio = heightDevideWidth;
+  if (lastRatio == heightDivideWidth) return;
+  lastRatio = heightDivideWidth;
   ApplyRatio(lastRatio);
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // BannerArea: a strip at the bottom of a screen exactly as tall as the advertising banner shown
 // there, lifting the screen's listed panels above it. The advertising manager publishes the
-// shown banner's height / width in heightDevideWidth (0 while no banner shows); every area
+// shown banner's height / width in heightDivideWidth (0 while no banner shows); every area
 // follows it on the next frame and changes its layout only when the ratio changed.
 #include <vector>
 
@@ -12,7 +12,7 @@
 class BannerArea : public engine::Component {
  public:
   // Height / width in pixels of the banner on screen; 0 while none shows. Written by AdsManager.
-  static inline float heightDevideWidth = 0;
+  static inline float heightDivideWidth = 0;
 
   float lastRatio = -1;  ///< the ratio last applied; -1 so that the first frame applies
   std::vector<engine::Handle<engine::Node>> listReposition;  ///< weak: panels (layout rectangles) kept above the strip

@@ -25,6 +25,10 @@ class BasePopupWindow;
 
 class SceneControllerBase : public engine::Component {
  public:
+  // The history's two home names. No scene of this game is called either: the title screen and
+  // the player's page are one screen here, "Main". They are kept because the history records
+  // them (a history rewound to nothing starts again from SCENE_MY_PAGE, and the back key with
+  // an empty history asks for SCENE_TITLE), and both lead to HOME_SCENE when loaded.
   static constexpr const char* SCENE_TITLE = "SceneTitle";
   static constexpr const char* SCENE_MY_PAGE = "SceneMyPage";
   static constexpr const char* HOME_SCENE = "Main";  ///< where a home name leads in this game

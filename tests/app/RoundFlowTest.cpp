@@ -408,13 +408,13 @@ TEST_P(RoundCountIn, TheFieldWaitsThenTheMusicFollowsTimeMovingLater) {
   ASSERT_TRUE(world.WaitForStart());
 
   int frame = 0, shownAt = -1, movedAt = -1, musicAt = -1;
-  const float containerStart = round->boxsContainer->transform().local_position().y;
+  const float containerStart = round->boxesContainer->transform().local_position().y;
   float containerWhenMoved = containerStart;
   while (frame < 20 * 60 && musicAt < 0) {
     if (shownAt < 0 && countIn->active_self()) shownAt = frame;
     if (movedAt < 0 && round->movingTime > 0) {
       movedAt = frame;
-      containerWhenMoved = round->boxsContainer->transform().local_position().y;
+      containerWhenMoved = round->boxesContainer->transform().local_position().y;
     }
     if (musicAt < 0 && MusicPlays(round)) musicAt = frame;
     world.engine.frame(FRAME);

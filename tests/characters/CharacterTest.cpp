@@ -247,7 +247,7 @@ TEST_F(CharacterTest, SetPositionPutsTheFootPointOnTheGivenPoint) {
   Character* c = Make({});
   engine::Node* foot = engine::create_node("foot", c->node());
   foot->transform().set_local_position({0, -0.5f, 0});
-  c->footTranform = foot;
+  c->footTransform = foot;
   c->SetPosition({2, 0, 0});
   EXPECT_EQ(c->transform().position(), (engine::Vec3{2, 0.5f, 0}));
   EXPECT_EQ(c->GetFootPosition(), (engine::Vec3{2, 0, 0}));

@@ -134,7 +134,7 @@ Element MakeElement(bool ui, ShowAnimType type, engine::Vec2 at = {10, 20}) {
     n->transform().set_local_position({at.x, at.y, 0});
   }
   ShowAnimationBase* s = ui ? static_cast<ShowAnimationBase*>(n->add_component<ShowAnimation>())
-                            : static_cast<ShowAnimationBase*>(n->add_component<ShowAnimationTranform>());
+                            : static_cast<ShowAnimationBase*>(n->add_component<ShowAnimationTransform>());
   s->showAnimType = type;
   return {n, s};
 }

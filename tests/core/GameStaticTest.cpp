@@ -53,8 +53,8 @@ bool expected(Rule rule, int v) {
 
 TEST_F(GameStaticTest, EachYesNoKeyHasItsDefaultAndItsOwnTest) {
   const std::vector<FlagCase> cases = {
-      {"sound", GameStatic::isSoundEnale, true, Rule::EQUALS_1},
-      {"music", GameStatic::isMusicEnale, true, Rule::EQUALS_1},
+      {"sound", GameStatic::isSoundEnabled, true, Rule::EQUALS_1},
+      {"music", GameStatic::isMusicEnabled, true, Rule::EQUALS_1},
       {"tutorial", GameStatic::isTutorial, false, Rule::EQUALS_1},
       {"remove_ads", GameStatic::isRemoveAds, false, Rule::ABOVE_0},
       {"is_banned", GameStatic::isBanned, false, Rule::EQUALS_1},

@@ -222,8 +222,8 @@ TEST(StringUtilsLabels, StartFillsEachLabelWithItsObjectsName) {
   engine::Node* gone = engine::create_node("gone");
   auto* labelGone = gone->add_component<engine::Text>();
   auto* utils = engine::create_node("Texts")->add_component<StringUtils>();
-  utils->tranlateText = {engine::Handle<engine::Text>(labelA), engine::Handle<engine::Text>(labelGone),
-                         engine::Handle<engine::Text>(labelB)};
+  utils->translateText = {engine::Handle<engine::Text>(labelA), engine::Handle<engine::Text>(labelGone),
+                          engine::Handle<engine::Text>(labelB)};
   engine::destroy(gone);
   auto* empty = engine::create_node("Empty")->add_component<StringUtils>();
   (void)empty;  // an empty list changes nothing and must not fail

@@ -30,7 +30,7 @@ TEST_F(MapDataTest, SingersTradePlacesMirroredAndTakeEachOthersOrder) {
   Character* opponent = Singer("opponent", {-1.5f, -1.2f, 0}, 3, {1.2f, 1.2f, 2});
   engine::Node* footNode = engine::create_node("foot", opponent->node());
   footNode->transform().set_local_position({0, -0.4f, 0});
-  opponent->footTranform = footNode;
+  opponent->footTransform = footNode;
   Character* cheer = Singer("cheer", {0, -1, 0}, 1, {1, 1, 1});
   map_->myPlayer = player;
   map_->opPlayer = opponent;

@@ -105,7 +105,7 @@ TEST(NumberRunning, PrefixValueAndSuffixAreJoinedWithNothingBetween) {
   w.eng.frame(1.0f / 60);
   w.number->isDotFormat = true;
   w.number->setPrefix("#");
-  w.number->setSuffic("/1,234");
+  w.number->setSuffix("/1,234");
   w.number->startRun(12345, 12345, 0.5f);
   EXPECT_EQ(w.Run(1.0f / 60), std::vector<std::string>{"#12,345/1,234"});
   w.number->isDotFormat = false;

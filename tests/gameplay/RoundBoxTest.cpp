@@ -27,7 +27,7 @@ class BoxWorld : public ::testing::Test {
     tap->transform().set_position({0, tapY, 0});
     round->tTapArea = engine::Handle<engine::Node>(tap);
     container = engine::create_node("Boxes");
-    round->boxsContainer = engine::Handle<engine::Node>(container);
+    round->boxesContainer = engine::Handle<engine::Node>(container);
     round->boxSpeed = 8;
     engine::create_node("LevelController")->add_component<LevelController>();
   }

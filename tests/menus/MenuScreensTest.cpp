@@ -207,10 +207,10 @@ TEST_F(ScreensTest, MusicToggleTwiceRestoresTheStoredValueAndItsLabel) {
   load(LEVEL_SELECT_SCENE);
   MainUI* menu = MainUI::ins.get();
   menu->toggleMusicSetting();
-  EXPECT_FALSE(GameStatic::isMusicEnale());
+  EXPECT_FALSE(GameStatic::isMusicEnabled());
   EXPECT_EQ(menu->musicSettingText->text, MainUI::TEXT_MUSIC_OFF);
   menu->toggleMusicSetting();
-  EXPECT_TRUE(GameStatic::isMusicEnale());
+  EXPECT_TRUE(GameStatic::isMusicEnabled());
   EXPECT_EQ(menu->musicSettingText->text, MainUI::TEXT_MUSIC_ON);
 }
 

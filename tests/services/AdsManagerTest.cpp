@@ -41,7 +41,7 @@ struct AdsManagerTest : ::testing::Test {
   void SetUp() override {
     GamePrefs().open_memory();
     AdsManager::ins.reset();
-    BannerArea::heightDevideWidth = 0;
+    BannerArea::heightDivideWidth = 0;
     dir = fs::temp_directory_path() / ("tapfall_ads_" + std::to_string(::getpid()) + "_" +
                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(dir);
@@ -52,7 +52,7 @@ struct AdsManagerTest : ::testing::Test {
   void TearDown() override {
     engine::files() = savedFiles;
     GamePrefs().open_memory();
-    BannerArea::heightDevideWidth = 0;
+    BannerArea::heightDivideWidth = 0;
     fs::remove_all(dir);
   }
 
@@ -383,12 +383,12 @@ TEST_F(AdsManagerTest, AShownBannerPublishesItsRatioAndHidingClearsIt) {
   LogCapture log;
   AdsManager* m = Simulated("A.banner=finished");
   EXPECT_TRUE(m->isShowBanner);
-  EXPECT_FLOAT_EQ(BannerArea::heightDevideWidth, 0.15625f) << "320 x 50";
+  EXPECT_FLOAT_EQ(BannerArea::heightDivideWidth, 0.15625f) << "320 x 50";
   EXPECT_TRUE(log.has(LogLevel::INFO, "Banner size 320x50"));
   m->hideBannerView();
-  EXPECT_EQ(BannerArea::heightDevideWidth, 0);
+  EXPECT_EQ(BannerArea::heightDivideWidth, 0);
   m->showBannerView();
-  EXPECT_FLOAT_EQ(BannerArea::heightDevideWidth, 0.15625f);
+  EXPECT_FLOAT_EQ(BannerArea::heightDivideWidth, 0.15625f);
 }
 
 TEST_F(AdsManagerTest, ABannerThatLoadsWhileHiddenStaysHidden) {
@@ -400,7 +400,7 @@ TEST_F(AdsManagerTest, ABannerThatLoadsWhileHiddenStaysHidden) {
   m->Init();  // asks for the banner; it loads on a later frame
   m->hideBannerView();
   eng.step_frames(3, FRAME);
-  EXPECT_EQ(BannerArea::heightDevideWidth, 0);
+  EXPECT_EQ(BannerArea::heightDivideWidth, 0);
   EXPECT_EQ(eng.tree().find_root(SimulatedAdNetwork::BANNER_NAME), nullptr);
 }
 
@@ -408,7 +408,7 @@ TEST_F(AdsManagerTest, ABannerThatFailsToLoadIsLoggedAndTriedAgain) {
   LogCapture log;
   AdsManager* m = Simulated("A.banner=fail-to-load");
   EXPECT_TRUE(log.has(LogLevel::WARNING, "Fail to load banner simulated banner failed to load"));
-  EXPECT_EQ(BannerArea::heightDevideWidth, 0);
+  EXPECT_EQ(BannerArea::heightDivideWidth, 0);
   const int loads = Net(m, 0).loads(SimulatedKind::BANNER);
   Run(AdsManager::RETRY_FIRST_SECONDS + 0.1f);
   EXPECT_EQ(Net(m, 0).loads(SimulatedKind::BANNER), loads + 1);
@@ -420,14 +420,14 @@ TEST_F(AdsManagerTest, RemovingAdvertsIsStoredRefusesInterstitialsAndKeepsReward
   AdsManager* m = Simulated("A=finished");
   m->RemoveAdsSuccess();
   EXPECT_TRUE(GameStatic::isRemoveAds()) << "stored, so it outlives the run";
-  EXPECT_EQ(BannerArea::heightDevideWidth, 0);
+  EXPECT_EQ(BannerArea::heightDivideWidth, 0);
   // The next run's manager starts with adverts removed.
   AdsManager::ins.reset();
   engine::destroy(m->node());
   eng.step_frames(1, FRAME);
   AdsManager* next = Simulated("A=finished");
   EXPECT_TRUE(next->adsRemoved);
-  EXPECT_EQ(BannerArea::heightDevideWidth, 0);
+  EXPECT_EQ(BannerArea::heightDivideWidth, 0);
   std::vector<bool> decisions;
   next->ShowAdsAndLoading(
       true, [&](bool s) { decisions.push_back(s); }, record("closed"));
@@ -498,12 +498,12 @@ TEST_F(AdsManagerTest, TheBannerRatioLiftsTheListedPanelsAndTheStripOnce) {
   EXPECT_EQ(area->applied(), 1) << "the first frame always applies";
   const float width = canvas->size().x;
   ASSERT_GT(width, 0);
-  BannerArea::heightDevideWidth = 50.0f / 320.0f;
+  BannerArea::heightDivideWidth = 50.0f / 320.0f;
   eng.step_frames(2, FRAME);
   EXPECT_FLOAT_EQ(panel->rect_transform()->offset_min().y, width * 0.15625f);
   EXPECT_FLOAT_EQ(strip.size_delta.y, width * 0.15625f);
   EXPECT_EQ(area->applied(), 2) << "the same ratio twice lays out once";
-  BannerArea::heightDevideWidth = 0;
+  BannerArea::heightDivideWidth = 0;
   eng.step_frames(1, FRAME);
   EXPECT_FLOAT_EQ(panel->rect_transform()->offset_min().y, 0);
   EXPECT_EQ(root->child(root->child_count() - 1), stripNode) << "the strip is drawn above its siblings";

@@ -37,7 +37,7 @@ BasePopupWindow* PopupWindowManager::GetByType(std::type_index type, const std::
       engine::log_error(TAG, "no popup template named \"" + name + "\"");
       return nullptr;
     }
-    engine::Node* parent = popupWindownParentTransform ? popupWindownParentTransform.get() : node();
+    engine::Node* parent = popupWindowParentTransform ? popupWindowParentTransform.get() : node();
     engine::Node* made = engine::instantiate(templateName, parent);
     if (!made) return nullptr;
     window = find(made);

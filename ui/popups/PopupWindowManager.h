@@ -6,7 +6,7 @@
 // popupWindowTemplateList; "CommonPopupWindow" falls back to the built-in template of that name.
 //
 // The scene controller calls Initialize() when the screen starts. Windows are children of
-// popupWindownParentTransform and drawn in the order last asked for on top. Main thread only.
+// popupWindowParentTransform and drawn in the order last asked for on top. Main thread only.
 #include <functional>
 #include <map>
 #include <string>
@@ -25,9 +25,9 @@ class SceneControllerBase;
 class PopupWindowManager : public GameBehaviour {
  public:
   /* FIELDS (set by the scene) */
-  engine::Handle<SceneControllerBase> sceneController;       ///< weak: the screen's controller
-  engine::Handle<engine::Node> popupWindownParentTransform;  ///< weak: where windows are made; none: this node
-  std::vector<std::string> popupWindowTemplateList;          ///< registered template names
+  engine::Handle<SceneControllerBase> sceneController;      ///< weak: the screen's controller
+  engine::Handle<engine::Node> popupWindowParentTransform;  ///< weak: where windows are made; none: this node
+  std::vector<std::string> popupWindowTemplateList;         ///< registered template names
 
   /* OPERATIONS */
   // Builds the template map once (a duplicate name is logged and the first kept).
