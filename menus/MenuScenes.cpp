@@ -34,6 +34,7 @@
 #include "menus/Tutorial.h"
 #include "menus/WeekSelect.h"
 #include "services/AppTrackingController.h"
+#include "ui/BackClosesPanel.h"
 #include "ui/SceneControllerBase.h"
 #include "ui/TabHeader.h"
 #include "ui/ToastHolder.h"
@@ -220,6 +221,7 @@ engine::Node* BuildWeekPanel(engine::Node* canvas, ModeSelectController* control
   close->on_click.add([shown] {
     if (engine::Node* n = shown.get()) n->set_active(false);
   });
+  screen->add_component<BackClosesPanel>();  // the back key closes it as Close does
   screen->set_active(false);
   return screen;
 }
@@ -358,6 +360,11 @@ engine::Node* BuildNewSongPopup(engine::Node* canvas, MainUI* menu) {
   Bind(PictureButton(panel, "CloseNewSong", "button", {120, -240}, {220, 90}, "Later", 36, Color::rgba8(150, 156, 200)),
        menu, &MainUI::hideUnlockSongScreen);
   menu->unlockSongUI = engine::Handle<SongUI>(card);
+  // The back key answers "Later", which brings the next song waiting to be announced.
+  const engine::Handle<MainUI> owner(menu);
+  screen->add_component<BackClosesPanel>()->onBack = [owner] {
+    if (MainUI* m = owner.get()) m->hideUnlockSongScreen();
+  };
   screen->set_active(false);
   return screen;
 }
@@ -382,6 +389,7 @@ Tutorial* BuildTutorialPanel(engine::Node* canvas) {
                         "Every miss drains your health bar", "Finish a song to earn up to three stars"};
   Bind(PictureButton(panel, "NextStep", "button", {0, -270}, {240, 80}, "Next", 36, Color::rgba8(255, 200, 60)), help,
        &Tutorial::nextStep);
+  screen->add_component<BackClosesPanel>();
   screen->set_active(false);
   return help;
 }

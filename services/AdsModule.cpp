@@ -8,6 +8,7 @@
 #include "engine/scene/scene_tree.h"
 #include "engine/time/random.h"
 #include "remote/ImageDownloader.h"
+#include "ui/BackClosesPanel.h"
 #include "ui/UiBuild.h"
 
 namespace {
@@ -65,6 +66,12 @@ AdsModule* AdsModule::Build() {
   close->on_click.add([self] {
     if (AdsModule* m = self.get()) m->hide();
   });
+  // The back key closes the offer only once its close button has come; until then it is swallowed.
+  box->add_component<BackClosesPanel>()->onBack = [self] {
+    AdsModule* m = self.get();
+    engine::Node* closeButton = m ? m->gButtonClose.get() : nullptr;
+    if (closeButton && closeButton->active_self()) m->hide();
+  };
   module->container = engine::Handle<engine::Node>(box);
   module->gButtonClose = engine::Handle<engine::Node>(close->node());
   module->imgAds = engine::Handle<engine::RawImage>(image);

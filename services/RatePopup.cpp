@@ -11,6 +11,7 @@
 #include "engine/scene/transform.h"
 #include "engine/time/random.h"
 #include "engine/ui/image.h"
+#include "ui/BackClosesPanel.h"
 
 namespace {
 
@@ -131,5 +132,15 @@ RatePopup* BuildRatePopup(engine::Node* canvas) {
       engine::Handle<engine::Button>(AddButton(panel, "Yes", {-125, -120}, engine::Color::rgba8(8, 160, 221)));
   prompt->btnNo =
       engine::Handle<engine::Button>(AddButton(panel, "No", {125, -120}, engine::Color::rgba8(90, 94, 130)));
+  // Parked out of sight it stays active: it is open only while shown. Back dismisses it.
+  auto* back = panel->add_component<BackClosesPanel>();
+  const engine::Handle<RatePopup> self(prompt);
+  back->isOpen = [self] {
+    RatePopup* p = self.get();
+    return p && p->isShow();
+  };
+  back->onBack = [self] {
+    if (RatePopup* p = self.get()) p->NotRate();
+  };
   return prompt;
 }

@@ -2,8 +2,35 @@
 
 #include "engine/core/engine.h"
 #include "engine/input/input.h"
+#include "engine/scene/node.h"
+#include "engine/scene/scene_tree.h"
+#include "ui/BackClosesPanel.h"
 #include "ui/BackKeyManager.h"
 #include "ui/SceneControllerBase.h"
+#include "ui/popups/BasePopupWindow.h"
+
+namespace {
+
+// The open popup window or marked panel drawn last (so in front), walking the scene in order.
+void FindTopOpen(engine::Node* node, BasePopupWindow*& window, BackClosesPanel*& panel) {
+  if (!node || !node->active_in_hierarchy()) return;
+  if (auto* w = node->get_component<BasePopupWindow>(); w && w->IsOpen()) window = w, panel = nullptr;
+  if (auto* p = node->get_component<BackClosesPanel>(); p && p->IsPanelOpen()) panel = p, window = nullptr;
+  for (size_t i = 0; i < node->child_count(); ++i) FindTopOpen(node->child(i), window, panel);
+}
+
+// A popup that is open but no longer the back popup (one opened under another that has since
+// closed) or a screen's own panel: the press closes the front-most of them and nothing else.
+bool CloseTopOpenPopup(engine::SceneTree& tree) {
+  BasePopupWindow* window = nullptr;
+  BackClosesPanel* panel = nullptr;
+  for (size_t i = 0; i < tree.root_count(); ++i) FindTopOpen(tree.root(i), window, panel);
+  if (window) window->Hide(false);
+  else if (panel) panel->Close();
+  return window || panel;
+}
+
+}  // namespace
 
 void InstallBackKeyRouter(engine::Engine& engine) {
   engine::EngineHooks hooks;
@@ -21,8 +48,8 @@ bool RouteBackKey() {
     if (c->is_active_and_enabled()) controller = c;
   // The stack is asked only when it exists: a press must not make the service.
   BackKeyManager* stack = tree.find_component<BackKeyManager>(false);
-  const bool taken = (controller && controller->CloseBackPopup()) || (stack && stack->HandleBackKey()) ||
-                     (controller && controller->RunSceneBackAction());
+  const bool taken = (controller && controller->CloseBackPopup()) || CloseTopOpenPopup(tree) ||
+                     (stack && stack->HandleBackKey()) || (controller && controller->RunSceneBackAction());
   if (taken) input->consume_back_key();
   return taken;
 }

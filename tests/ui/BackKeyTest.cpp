@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "UiWorld.h"
+#include "ui/BackClosesPanel.h"
 #include "ui/popups/SimpleMessagePopupWindow.h"
 #include "ui/popups/YesNoPopupWindow.h"
 
@@ -66,8 +67,31 @@ TEST_F(BackKeyTest, TheBackKeyClosesOnlyTheTopPopup) {
   EXPECT_FALSE(b->IsOpen());
   EXPECT_TRUE(a->IsOpen());
   pressBack();
-  EXPECT_TRUE(a->IsOpen()) << "A was not the back popup any more";
+  EXPECT_FALSE(a->IsOpen()) << "A is no longer the back popup, but it is still open over the screen";
+  EXPECT_TRUE(log.empty()) << "the screen stays while a popup is open";
+  pressBack();
   EXPECT_EQ(log, std::vector<std::string>{"scene"});
+}
+
+TEST_F(BackKeyTest, AScreensOwnPanelClosesBeforeTheScreenAndAPopupOverItFirst) {
+  engine::Node* weeks = ui_build::Stretched(canvas, "WeekPanel");
+  weeks->add_component<BackClosesPanel>();
+  engine::Node* parked = ui_build::Stretched(canvas, "Parked");  // active, but out of sight
+  auto* hidden = parked->add_component<BackClosesPanel>();
+  hidden->isOpen = [] { return false; };
+  hidden->onBack = [this] { log.push_back("parked"); };
+  manager->node()->set_as_last_sibling();  // the popups draw over the panels
+  auto* popup = manager->Get<YesNoPopupWindow>();
+  popup->Show("Sure?", "", nullptr, nullptr, false);
+  controller->UnRegisterBackPopup();  // open, but not the back popup
+  pressBack();
+  EXPECT_FALSE(popup->IsOpen());
+  EXPECT_TRUE(weeks->active_self()) << "one press, one closing";
+  pressBack();
+  EXPECT_FALSE(weeks->active_self());
+  EXPECT_TRUE(log.empty());
+  pressBack();
+  EXPECT_EQ(log, std::vector<std::string>{"scene"}) << "a panel that is not open takes no press";
 }
 
 TEST_F(BackKeyTest, StackEntriesFireTopFirstAndKeptOnesStay) {
