@@ -255,7 +255,14 @@ bool equal_in_constant_time(const std::string& a, const std::string& b) {
 
 struct ReferenceServer::Impl {
   Impl(ReferenceServerOptions o, std::atomic<int>& counter)
-      : options(std::move(o)), requests(counter), folder(options.root) {}
+      : options(std::move(o)), requests(counter), folder(options.root) {
+    const int wanted = options.threads > 0 ? options.threads : static_cast<int>(std::thread::hardware_concurrency());
+    for (int i = 0; i < std::max(1, wanted); ++i) {
+      contexts.push_back(std::make_unique<asio::io_context>(1));
+      keep_running.push_back(asio::make_work_guard(*contexts.back()));
+    }
+    acceptor.emplace(*contexts.front());
+  }
 
   // Read and checked at start, so a broken file is told at once, not at the first request.
   void load_all() {
@@ -389,9 +396,12 @@ struct ReferenceServer::Impl {
   ReferenceServerOptions options;
   std::atomic<int>& requests;
   FolderCache folder;
-  // Both go at stop(): with the context go the connections it still holds, closed.
-  std::unique_ptr<asio::io_context> io = std::make_unique<asio::io_context>();
-  std::optional<tcp::acceptor> acceptor{std::in_place, *io};
+  // One context per thread, each connection on one of them, so no request's steps hop between
+  // threads. All go at stop(): with a context go the connections it still holds, closed.
+  std::vector<std::unique_ptr<asio::io_context>> contexts;
+  std::vector<asio::executor_work_guard<asio::io_context::executor_type>> keep_running;
+  std::optional<tcp::acceptor> acceptor;
+  std::size_t next_context = 0;
   std::vector<std::thread> threads;
 };
 
@@ -490,7 +500,11 @@ class Session : public std::enable_shared_from_this<Session> {
     const std::array<asio::const_buffer, 2> buffers{asio::buffer(head_),
                                                     head_only ? asio::const_buffer() : asio::buffer(body)};
     stream_.expires_after(WRITE_DEADLINE);
-    asio::async_write(stream_, buffers, [self = shared_from_this(), close](beast::error_code ec, std::size_t) {
+    // As much as the socket takes per call: asio's own conditions would cut a large answer into
+    // 64 KiB writes, one system call each.
+    const std::size_t total = asio::buffer_size(buffers);
+    auto rest = [total](const beast::error_code& e, std::size_t sent) -> std::size_t { return e ? 0 : total - sent; };
+    asio::async_write(stream_, buffers, rest, [self = shared_from_this(), close](beast::error_code ec, std::size_t) {
       self->answer_ = {};
       if (ec) return self->stream_.socket().close();
       if (close) return self->drain();
@@ -528,7 +542,8 @@ class Session : public std::enable_shared_from_this<Session> {
 }  // namespace
 
 void ReferenceServer::Impl::accept() {
-  acceptor->async_accept(asio::make_strand(*io), [this](beast::error_code ec, tcp::socket socket) {
+  asio::io_context& context = *contexts[next_context++ % contexts.size()];
+  acceptor->async_accept(context, [this](beast::error_code ec, tcp::socket socket) {
     if (!acceptor->is_open()) return;
     if (!ec) {
       // Each answer goes out in one write; nothing waits for the peer's acknowledgement.
@@ -553,11 +568,11 @@ int ReferenceServer::bind(const std::string& host, int port) {
     engine::log_error(TAG, "cannot listen on " + host + ":" + std::to_string(port));
     bind_error_ = why;
     beast::error_code ignored;
-    impl_->acceptor->close(ignored);
+    if (impl_->acceptor) impl_->acceptor->close(ignored);
     return 0;
   };
   if (!impl_->acceptor) return fail("the server has stopped");
-  tcp::resolver resolver(*impl_->io);
+  tcp::resolver resolver(*impl_->contexts.front());
   const auto found =
       resolver.resolve(host, std::to_string(port), tcp::resolver::passive | tcp::resolver::numeric_service, ec);
   if (ec || found.empty()) return fail("no such address: " + host);
@@ -581,8 +596,7 @@ int ReferenceServer::start(const std::string& host, int port) {
   const int bound = bind(host, port);
   if (bound == 0) return 0;
   impl_->accept();
-  for (int i = 0; i < std::max(1, impl_->options.threads); ++i)
-    impl_->threads.emplace_back([this] { impl_->io->run(); });
+  for (auto& context : impl_->contexts) impl_->threads.emplace_back([&context] { context->run(); });
   return bound;
 }
 
@@ -591,18 +605,19 @@ bool ReferenceServer::run(const std::string& host, int port, int* bound_port) {
   if (bound == 0) return false;
   if (bound_port) *bound_port = bound;
   impl_->accept();
-  for (int i = 1; i < impl_->options.threads; ++i) impl_->threads.emplace_back([this] { impl_->io->run(); });
-  impl_->io->run();
+  for (std::size_t i = 1; i < impl_->contexts.size(); ++i)
+    impl_->threads.emplace_back([this, i] { impl_->contexts[i]->run(); });
+  impl_->contexts.front()->run();
   return true;
 }
 
 void ReferenceServer::stop() {
-  if (!impl_->io) return;
-  impl_->io->stop();
+  for (auto& context : impl_->contexts) context->stop();
   for (auto& t : impl_->threads)
-    if (t.joinable()) t.join();
+    if (t.joinable() && t.get_id() != std::this_thread::get_id()) t.join();
   impl_->threads.clear();
   // A client holding a kept-alive connection sees it closed, as it would with the process gone.
   impl_->acceptor.reset();
-  impl_->io.reset();
+  impl_->keep_running.clear();
+  impl_->contexts.clear();
 }

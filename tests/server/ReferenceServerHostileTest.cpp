@@ -58,9 +58,11 @@ class RawConnection {
     return true;
   }
   // Whatever arrives within `wait`; stops early at the end of one whole answer or at a close.
+  // An interim answer ("100 Continue") counts as one; the next call waits for what follows it.
   std::string receive(std::chrono::milliseconds wait) {
+    if (interim_complete()) from_ = received_.find("\r\n\r\n", from_) + 4;
     const auto deadline = Clock::now() + wait;
-    while (!answer_complete() && !closed_) {
+    while (!answer_complete() && !interim_complete() && !closed_) {
       const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
       if (left <= 0) break;
       pollfd p{fd_, POLLIN, 0};
@@ -86,19 +88,22 @@ class RawConnection {
     return closed_;
   }
   int status() const {
-    if (!received_.starts_with("HTTP/1.")) return 0;
-    return std::atoi(received_.c_str() + 9);
+    if (received_.compare(from_, 7, "HTTP/1.") != 0) return 0;
+    return std::atoi(received_.c_str() + from_ + 9);
   }
   std::string body() const {
-    const auto end = received_.find("\r\n\r\n");
+    const auto end = received_.find("\r\n\r\n", from_);
     return end == std::string::npos ? std::string() : received_.substr(end + 4);
   }
 
  private:
+  bool interim_complete() const {
+    return received_.compare(from_, 10, "HTTP/1.1 1") == 0 && received_.find("\r\n\r\n", from_) != std::string::npos;
+  }
   bool answer_complete() const {
-    const auto end = received_.find("\r\n\r\n");
+    const auto end = received_.find("\r\n\r\n", from_);
     if (end == std::string::npos) return false;
-    std::string head = received_.substr(0, end);
+    std::string head = received_.substr(from_, end - from_);
     for (auto& c : head) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     const auto at = head.find("content-length:");
     if (at == std::string::npos) return false;
@@ -107,6 +112,7 @@ class RawConnection {
 
   int fd_ = -1;
   bool closed_ = false;
+  std::size_t from_ = 0;  // where the answer being read starts
   std::string received_;
 };
 
@@ -194,6 +200,24 @@ TEST_F(ReferenceServerHostileTest, EveryBodyIsCappedHoweverItIsFramed) {
   }
 }
 
+TEST_F(ReferenceServerHostileTest, AClientWaitingToBeToldToSendItsBodyIsToldOnlyWhenLetIn) {
+  start();
+  const std::string request = R"({"get_song_data":true,"song_id":"one"})";
+  const std::string framing = "Content-Length: " + std::to_string(request.size()) + "\r\nExpect: 100-continue\r\n";
+  RawConnection let_in(port_);
+  ASSERT_TRUE(let_in.send(callback_head(SECRET, framing)));
+  EXPECT_TRUE(let_in.receive(std::chrono::milliseconds(3000)).starts_with("HTTP/1.1 100 Continue\r\n\r\n"));
+  RawConnection refused(port_);
+  ASSERT_TRUE(refused.send(callback_head("ffffffffffffffffffffffffffffffff", framing)));
+  refused.receive(std::chrono::milliseconds(3000));
+  EXPECT_EQ(refused.status(), 403);
+  ASSERT_TRUE(let_in.send(request));
+  // Past the interim answer, the final one.
+  const auto got = let_in.receive(std::chrono::milliseconds(3000));
+  EXPECT_NE(got.find("HTTP/1.1 200 OK\r\n"), std::string::npos) << got;
+  EXPECT_TRUE(got.ends_with(R"({"songName":"One"})")) << got;
+}
+
 TEST_F(ReferenceServerHostileTest, ConnectionsHeldMidRequestLeaveThePingAnswered) {
   start();
   std::vector<std::unique_ptr<RawConnection>> held;
@@ -250,19 +274,19 @@ TEST_F(ReferenceServerHostileTest, ARequestWithTooManyHeadersIsRefused) {
 TEST_F(ReferenceServerHostileTest, LinksAreServedOnlyWhenTheyStayInTheFolder) {
   write("outside.json", R"({"secret":"outside"})");
   std::filesystem::create_symlink(root_ / "outside.json", root_ / "served" / "songs" / "out.json");
-  std::filesystem::create_symlink(root_ / "outside.json", root_ / "served" / "pictures" / "out.png");
   std::filesystem::create_symlink("one.json", root_ / "served" / "songs" / "alias.json");
   // A linked folder that leads out is no way out either.
   std::filesystem::create_directories(root_ / "elsewhere");
-  write("elsewhere/x.json", R"({"secret":"outside"})");
-  std::filesystem::create_symlink(root_ / "elsewhere", root_ / "served" / "songs" / "away");
+  write("elsewhere/x.png", R"({"secret":"outside"})");
+  std::filesystem::remove(root_ / "served" / "pictures");
+  std::filesystem::create_symlink(root_ / "elsewhere", root_ / "served" / "pictures");
   start();
   const struct {
     std::string request;
     int status;
   } cases[] = {
       {"GET /songs/out.json", 404},
-      {"GET /pictures/out.png", 404},
+      {"GET /pictures/x.png", 404},
       {"GET /songs/alias.json", 200},
   };
   for (const auto& c : cases) {
