@@ -15,6 +15,7 @@
 #include "gameplay/GameController.h"
 #include "gameplay/LevelController.h"
 #include "gameplay/NumberRunning.h"
+#include "gameplay/RoundTexts.h"
 #include "gameplay/TimeCountDown.h"
 #include "services/AdsManager.h"
 #include "services/DelayUtils.h"
@@ -54,7 +55,7 @@ std::string GameResult::FormatSpeed(float gameSpeed) {
   const char mark = std::use_facet<std::numpunct<char>>(std::locale()).decimal_point();
   for (char& c : text)
     if (c == '.') c = mark;
-  return std::string(TEXT_SPEED) + text;
+  return std::string(round_texts::TEXT_SPEED) + text;
 }
 
 /* REVIVAL OFFER */
@@ -73,8 +74,8 @@ void GameResult::showRevivalDialog(const std::string& name, int score, int best,
   SetActive(revivalDialog, true);
   timeRemain = static_cast<float>(totalTimeRemain);
   if (engine::Image* bar = timeImage.get()) bar->fill_amount = totalTimeRemain > 0 ? 1.0f : 0.0f;
-  SetText(dialogCurrentScoreText, TEXT_SCORE + Number(score));
-  SetText(dialogHighScoreText, TEXT_HIGH_SCORE + Number(best));
+  SetText(dialogCurrentScoreText, round_texts::TEXT_SCORE + Number(score));
+  SetText(dialogHighScoreText, round_texts::TEXT_HIGH_SCORE + Number(best));
   SetActive(dialogStar1, numStar > 0);
   SetActive(dialogStar2, numStar > 1);
   SetActive(dialogStar3, numStar > 2);
@@ -170,13 +171,13 @@ void GameResult::showGameResult() { OpenResults(songName, currentScore, highScor
 void GameResult::showGameResult(const std::string& name, int score, int best, int stars, float gameSpeed) {
   numStar = stars;
   OpenResults(name, score, best, stars, gameSpeed);
-  if (NumberRunning* rankText = rankTextRunning.get()) rankText->setText(TEXT_RANK_WAITING);
+  if (NumberRunning* rankText = rankTextRunning.get()) rankText->setText(round_texts::TEXT_RANK_WAITING);
 }
 
 void GameResult::OpenResults(const std::string& name, int score, int best, int /*stars*/, float gameSpeed) {
   SetText(songNameText, name);
   SetText(currentScoreText, Number(score));
-  SetText(highScoreText, TEXT_HIGH_SCORE + Number(best));
+  SetText(highScoreText, round_texts::TEXT_HIGH_SCORE + Number(best));
   SetText(speedText, FormatSpeed(gameSpeed));
   playStarReveal();
   SetActive(resultScreen, true);

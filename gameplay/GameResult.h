@@ -40,10 +40,6 @@ class GameResult : public engine::Component {
   static constexpr float RANK_RUN_TIME = 0.5f;       ///< the ranking number runs this long
   static constexpr float SCORE_RUN_TIME = 1.0f;      ///< the score counts up this long
   static constexpr float UNLOCK_CHECK_DELAY = 1.0f;  ///< results open -> unlocked-song check (game time)
-  static constexpr const char* TEXT_SCORE = "Điểm: ";
-  static constexpr const char* TEXT_HIGH_SCORE = "Điểm cao: ";
-  static constexpr const char* TEXT_SPEED = "Tốc độ: x";
-  static constexpr const char* TEXT_RANK_WAITING = "...";
 
   /* SCENE REFERENCES (weak; set by the scene) */
   engine::Handle<engine::Node> resultScreen;  ///< the results panel

@@ -9,6 +9,7 @@
 #include "engine/ui/text.h"
 #include "gameplay/GameResult.h"
 #include "gameplay/NumberRunning.h"
+#include "gameplay/RoundTexts.h"
 #include "gameplay/TimeCountDown.h"
 
 namespace {
@@ -142,7 +143,7 @@ GameResult* BuildGameResult(engine::Node* canvas, engine::Button** resultButton,
       engine::Handle<engine::Text>(Label(panel, "Speed", {0, -90}, {500, 44}, 28, false, SOFT_TEXT_COLOR));
   Label(panel, "RankLabel", {0, -150}, {500, 40}, 26, false, SOFT_TEXT_COLOR, "Xếp hạng");
   engine::Text* rankText =
-      Label(panel, "Rank", {0, -195}, {500, 50}, 36, true, TEXT_COLOR, GameResult::TEXT_RANK_WAITING);
+      Label(panel, "Rank", {0, -195}, {500, 50}, 36, true, TEXT_COLOR, round_texts::TEXT_RANK_WAITING);
   auto* rankRun = rankText->node()->add_component<NumberRunning>();
   rankRun->text = engine::Handle<engine::Text>(rankText);
   rankRun->isDotFormat = true;

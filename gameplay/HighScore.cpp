@@ -4,6 +4,7 @@
 #include "core/StringUtils.h"
 #include "engine/scene/node.h"
 #include "engine/ui/text.h"
+#include "gameplay/RoundTexts.h"
 
 engine::Text* HighScore::FindLabel() const {
   if (engine::Text* label = node()->get_component_in_children<engine::Text>()) return label;
@@ -17,6 +18,6 @@ void HighScore::RefreshInfo(const std::string& newId) {
   // back with an old score on it.
   if (score > 0) node()->set_active(true);
   if (engine::Text* label = FindLabel())
-    label->text = std::string(LABEL_PREFIX) + StringUtils::getNumberDot(static_cast<double>(score));
+    label->text = std::string(round_texts::LABEL_PREFIX) + StringUtils::getNumberDot(static_cast<double>(score));
   if (score <= 0) node()->set_active(false);
 }

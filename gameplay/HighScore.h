@@ -16,8 +16,6 @@ class Text;
 
 class HighScore : public engine::Component {
  public:
-  static constexpr const char* LABEL_PREFIX = "Highscore: ";
-
   /* FIELDS (set by the scene; replaced by each refresh) */
   std::string id;  ///< key of the best score shown: a song id, or "week-" + week number
 

@@ -13,6 +13,7 @@
 #include "gameplay/GameResult.h"
 #include "gameplay/GameUI.h"
 #include "gameplay/LevelController.h"
+#include "gameplay/RoundTexts.h"
 #include "services/RatePopup.h"
 
 namespace {
@@ -145,7 +146,7 @@ void RoundEndMenu::SetResultButton(After after) {
   left_ = false;
   engine::Button* button = resultButton.get();
   engine::Text* label = button ? button->node()->get_component_in_children<engine::Text>(true) : nullptr;
-  if (label) label->text = after == After::NEXT_SONG ? TEXT_NEXT : TEXT_HOME;
+  if (label) label->text = after == After::NEXT_SONG ? round_texts::TEXT_NEXT : round_texts::TEXT_HOME;
   if (engine::Button* home = homeButton.get()) home->node()->set_active(after == After::NEXT_SONG);
 }
 

@@ -32,9 +32,6 @@ class GameUI;
 
 class RoundEndMenu : public MainUIBase, public HubMenu {
  public:
-  static constexpr const char* TEXT_NEXT = "Tiếp tục";
-  static constexpr const char* TEXT_HOME = "Về trang chủ";
-
   /* FIELDS (set by the scene) */
   engine::Handle<GameResult> gameResult;        ///< weak: the two panels
   engine::Handle<engine::Button> resultButton;  ///< weak: the results panel's button (bound at start)

@@ -16,6 +16,7 @@
 #include "engine/ui/scroll_view.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text_input.h"
+#include "menus/MenuTexts.h"
 #include "menus/SongSearch.h"
 
 namespace {
@@ -229,7 +230,7 @@ void ListSongController::loadListSong(int kind, bool animate) {
       if (listSongs.empty()) setShown(informText, true);
       break;
     case YOUTUBE_SONGS:
-      ShowMenuToast(TOAST_ONLINE);
+      ShowMenuToast(menu_texts::TOAST_ONLINE);
       currentTab = YOUTUBE_SONGS;
       listSongs = listSongsYoutube;
       break;
@@ -252,7 +253,7 @@ void ListSongController::loadListSong(int kind, bool animate) {
     GamePrefs().save();
     if (currentTab == ALL_SONGS) {
       if (view) view->JumpToDataIndex(0);
-      ShowMenuToast(TOAST_NEW_SONGS);
+      ShowMenuToast(menu_texts::TOAST_NEW_SONGS);
       return;
     }
   }

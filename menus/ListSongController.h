@@ -63,8 +63,6 @@ class ListSongController : public engine::Component {
   static constexpr const char* ONLINE_LIST_ASSET = "catalogue/list_songs_youtube.json";
 
   /* TEXTS */
-  static constexpr const char* TOAST_ONLINE = "Cần mạng để chơi bài hát trong khu vực này !!!";
-  static constexpr const char* TOAST_NEW_SONGS = "New songs update!!!";
 
   /* CLASS-LEVEL LISTS */
   // Ids of the built-in songs in catalogue order; the first is the default last-played song.

@@ -13,6 +13,7 @@
 #include "gameplay/TextScoreBonusEffect.h"
 #include "menus/ListSongController.h"
 #include "menus/MenuFlow.h"
+#include "menus/MenuTexts.h"
 #include "menus/MenuToast.h"
 #include "menus/SongUI.h"
 #include "menus/Tutorial.h"
@@ -38,11 +39,13 @@ void MainUI::on_start() {
     hub->currentScreen = ScreenType::MAIN_MENU_SCREEN;
   }
   if (AudioManager2* audio = AudioManager2::Instance()) audio->PlayBGMusic("menuTheme");
-  if (musicSettingText) musicSettingText->text = GameStatic::isMusicEnabled() ? TEXT_MUSIC_ON : TEXT_MUSIC_OFF;
-  if (soundSettingText) soundSettingText->text = GameStatic::isSoundEnabled() ? TEXT_SOUND_ON : TEXT_SOUND_OFF;
+  if (musicSettingText)
+    musicSettingText->text = GameStatic::isMusicEnabled() ? menu_texts::TEXT_MUSIC_ON : menu_texts::TEXT_MUSIC_OFF;
+  if (soundSettingText)
+    soundSettingText->text = GameStatic::isSoundEnabled() ? menu_texts::TEXT_SOUND_ON : menu_texts::TEXT_SOUND_OFF;
   if (opponentNotesSettingText)
     opponentNotesSettingText->text =
-        SettingController::isDisplayOpNote() ? TEXT_OPPONENT_NOTES_ON : TEXT_OPPONENT_NOTES_OFF;
+        SettingController::isDisplayOpNote() ? menu_texts::TEXT_OPPONENT_NOTES_ON : menu_texts::TEXT_OPPONENT_NOTES_OFF;
   selectListSong(headerTabDefault);
   menu_flow::EndOverlay();
   // A song unlocked at the end of the last round waited on the hub for this screen.
@@ -238,8 +241,9 @@ void MainUI::PlayBoxTouchedStateTextEffect(JudgeState rating, const std::string&
 }
 
 void MainUI::updateBottomInfo(const std::string& songName, const std::string& songID) {
-  if (nameSongBottom) nameSongBottom->text = TEXT_BOTTOM_SONG + songName;
-  if (highScoreBottom) highScoreBottom->text = TEXT_BOTTOM_BEST + std::to_string(GameStatic::getHighScore(songID));
+  if (nameSongBottom) nameSongBottom->text = menu_texts::TEXT_BOTTOM_SONG + songName;
+  if (highScoreBottom)
+    highScoreBottom->text = menu_texts::TEXT_BOTTOM_BEST + std::to_string(GameStatic::getHighScore(songID));
 }
 
 void MainUI::increaseSpeed() {
@@ -250,28 +254,29 @@ void MainUI::increaseSpeed() {
 }
 
 void MainUI::HandleGameErrorHappened() {
-  ShowMenuToast(TOAST_NETWORK);
+  ShowMenuToast(menu_texts::TOAST_NETWORK);
   backToMainMenu();
 }
 
 void MainUI::toggleMusicSetting() {
   const bool on = !GameStatic::isMusicEnabled();
   GameStatic::saveMusicSetting(on);
-  if (musicSettingText) musicSettingText->text = on ? TEXT_MUSIC_ON : TEXT_MUSIC_OFF;
+  if (musicSettingText) musicSettingText->text = on ? menu_texts::TEXT_MUSIC_ON : menu_texts::TEXT_MUSIC_OFF;
   if (GameSounds* sounds = GameSounds::ins.get()) sounds->setMusic(on);
 }
 
 void MainUI::toggleSoundSetting() {
   const bool on = !GameStatic::isSoundEnabled();
   GameStatic::saveSoundSetting(on);
-  if (soundSettingText) soundSettingText->text = on ? TEXT_SOUND_ON : TEXT_SOUND_OFF;
+  if (soundSettingText) soundSettingText->text = on ? menu_texts::TEXT_SOUND_ON : menu_texts::TEXT_SOUND_OFF;
   if (GameSounds* sounds = GameSounds::ins.get()) sounds->setSound(on);
 }
 
 void MainUI::toggleOpponentNotesSetting() {
   const bool on = !SettingController::isDisplayOpNote();
   SettingController::setDisplayOpNote(on);
-  if (opponentNotesSettingText) opponentNotesSettingText->text = on ? TEXT_OPPONENT_NOTES_ON : TEXT_OPPONENT_NOTES_OFF;
+  if (opponentNotesSettingText)
+    opponentNotesSettingText->text = on ? menu_texts::TEXT_OPPONENT_NOTES_ON : menu_texts::TEXT_OPPONENT_NOTES_OFF;
 }
 
 void MainUI::showTutorial() {

@@ -32,15 +32,6 @@ class MainUI : public MainUIBase, public HubMenu {
  public:
   static inline engine::Handle<MainUI> ins;  ///< the live catalogue menu; none outside "LevelSelect"
 
-  static constexpr const char* TEXT_MUSIC_ON = "Music: On";
-  static constexpr const char* TEXT_MUSIC_OFF = "Music: Off";
-  static constexpr const char* TEXT_SOUND_ON = "Sound: On";
-  static constexpr const char* TEXT_SOUND_OFF = "Sound: Off";
-  static constexpr const char* TEXT_OPPONENT_NOTES_ON = "Rival: On";
-  static constexpr const char* TEXT_OPPONENT_NOTES_OFF = "Rival: Off";
-  static constexpr const char* TEXT_BOTTOM_SONG = "Bài hát: ";
-  static constexpr const char* TEXT_BOTTOM_BEST = "Điểm cao: ";
-  static constexpr const char* TOAST_NETWORK = "Mạng làm sao thế nhể, vui lòng thử lại sau!";
   static constexpr const char* SUPPORT_URL = "https://tapfall.example/support";
 
   /* FIELDS (set by the scene) */

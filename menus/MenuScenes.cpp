@@ -26,6 +26,7 @@
 #include "menus/ListSongController.h"
 #include "menus/MainUI.h"
 #include "menus/MenuFlow.h"
+#include "menus/MenuTexts.h"
 #include "menus/ModeSelectController.h"
 #include "menus/SelectMode.h"
 #include "menus/SongRowsView.h"
@@ -332,7 +333,7 @@ engine::Node* BuildNoticeRow(engine::Node* parent) {
   row->rect_transform()->pivot = {0.5f, 1.0f};
   engine::Node* face = Child(row, "Face", CENTRE, {0, 0}, {580, 54});
   ui_build::Fill(face, Color::rgba8(255, 255, 255, 30));
-  engine::Text* text = Text(face, "Text", {0, 0}, {560, 50}, NOTICE_ROW_TEXT, 20, GOLD);
+  engine::Text* text = Text(face, "Text", {0, 0}, {560, 50}, menu_texts::NOTICE_ROW_TEXT, 20, GOLD);
   text->wrap = true;
   return row;
 }
@@ -516,7 +517,7 @@ void BuildLevelSelect() {
   slider->set_value_without_notify(1);
   list->verticalSlider = engine::Handle<engine::Slider>(slider);
   list->searchInputField = engine::Handle<engine::TextInput>(input);
-  engine::Text* inform = Text(menuNode, "Inform", {0, 200}, {560, 60}, SEARCH_EMPTY_TEXT, 28, SOFT);
+  engine::Text* inform = Text(menuNode, "Inform", {0, 200}, {560, 60}, menu_texts::SEARCH_EMPTY_TEXT, 28, SOFT);
   inform->node()->set_active(false);
   list->informText = engine::Handle<engine::Node>(inform->node());
   menu->listSongController = engine::Handle<ListSongController>(list);

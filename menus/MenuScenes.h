@@ -12,6 +12,3 @@ void RegisterMenuContent();
 
 inline constexpr const char* SONG_ROW_TEMPLATE = "menus/song_row";
 inline constexpr const char* NOTICE_ROW_TEMPLATE = "menus/notice_row";
-inline constexpr const char* NOTICE_ROW_TEXT =
-    "Earn 3 stars on a song above, or watch an advert, to open the songs below";
-inline constexpr const char* SEARCH_EMPTY_TEXT = "No song or singer matches your search";

@@ -10,6 +10,7 @@
 #include "menus/ListSongController.h"
 #include "menus/MainUI.h"
 #include "menus/MenuFlow.h"
+#include "menus/MenuTexts.h"
 #include "menus/MenuToast.h"
 #include "menus/SelectMode.h"
 #include "menus/SwapCharacterSelect.h"
@@ -96,7 +97,8 @@ void SongUI::setLockState(bool unlocked, int adsRemaining) {
   show(iconLock, !unlocked);
   if (engine::Image* bg = mainBackground.get()) bg->color = backgroundColor[unlocked ? 1 : 0];
   show(tabHeader, unlocked);
-  if (engine::Text* t = guildText.get()) t->text = unlocked ? TEXT_UNLOCKED_HINT : TEXT_LOCKED_HINT;
+  if (engine::Text* t = guildText.get())
+    t->text = unlocked ? menu_texts::TEXT_UNLOCKED_HINT : menu_texts::TEXT_LOCKED_HINT;
   show(gSelectMode, unlocked);
 }
 
@@ -108,7 +110,7 @@ void SongUI::toggleLikeSong() {
   const bool was = GameStatic::isFavoriteSong(songID);
   if (TabHeader* star = favoriteStar.get()) star->setActive(!was);
   GameStatic::setFavoriteSong(songID, was ? 0 : 1);
-  ShowMenuToast(was ? TOAST_FAVOURITE_REMOVED : TOAST_FAVOURITE_ADDED);
+  ShowMenuToast(was ? menu_texts::TOAST_FAVOURITE_REMOVED : menu_texts::TOAST_FAVOURITE_ADDED);
 }
 
 void SongUI::viewAdsToUnlock() {
@@ -145,7 +147,7 @@ void SongUI::viewAdsToUnlock() {
   }
   AdsManager* ads = AdsManager::Instance();
   if (!ads) {
-    ShowMenuToast(TOAST_NO_ADS);
+    ShowMenuToast(menu_texts::TOAST_NO_ADS);
     return;
   }
   const engine::Handle<SongUI> self(this);
@@ -165,7 +167,7 @@ void SongUI::viewAdsToUnlock() {
       },
       [] {
         CustomDebug::Log("No ads avaiable now");
-        ShowMenuToast(TOAST_NO_ADS);
+        ShowMenuToast(menu_texts::TOAST_NO_ADS);
       },
       nullptr);
 }
@@ -185,7 +187,7 @@ void SongUI::onRewardedAdWatched(const std::shared_ptr<Song>& rewarded, int tota
     GameStatic::setLastSongsUnlock(id);
     GameStatic::countTotalNumberSongUnlock();
     if (stillShown) setLockState(true, left);
-    ShowMenuToast(TOAST_UNLOCKED);
+    ShowMenuToast(menu_texts::TOAST_UNLOCKED);
   }
   // Every watched video lets the player play the song once.
   StartSong(rewarded, difficulty, swap, Runner(*this));

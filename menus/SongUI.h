@@ -31,12 +31,6 @@ class SwapCharacterSelect;
 
 class SongUI : public engine::Component {
  public:
-  static constexpr const char* TEXT_UNLOCKED_HINT = "Difficulty";
-  static constexpr const char* TEXT_LOCKED_HINT = "Watch ads to unlock song";
-  static constexpr const char* TOAST_FAVOURITE_REMOVED = "Xoá khỏi yêu thích!";
-  static constexpr const char* TOAST_FAVOURITE_ADDED = "Thêm bài hát vào yêu thích thành công !";
-  static constexpr const char* TOAST_NO_ADS = "No ads! Please try again later!";
-  static constexpr const char* TOAST_UNLOCKED = "Unlock song success!";
   static constexpr const char* HIGHSCORE_CHILD = "Highscore";
 
   /* FIELDS (set in the template) */

@@ -5,6 +5,7 @@
 #include "core/GameAnalytics.h"
 #include "core/GamePrefs.h"
 #include "menus/MenuFlow.h"
+#include "menus/MenuTexts.h"
 #include "menus/MenuToast.h"
 #include "services/AdsManager.h"
 
@@ -45,7 +46,7 @@ void SwapCharacterSelect::SelectChar2() {
   }
   AdsManager* ads = AdsManager::Instance();
   if (!ads) {
-    ShowMenuToast(TOAST_NO_ADS);
+    ShowMenuToast(menu_texts::TOAST_NO_ADS);
     return;
   }
   const std::string songId = song->id;
@@ -61,7 +62,7 @@ void SwapCharacterSelect::SelectChar2() {
           credited.unlockSecondCharacter();
         }
       },
-      [] { ShowMenuToast(TOAST_NO_ADS); }, [] { ShowMenuToast(TOAST_SKIPPED); });
+      [] { ShowMenuToast(menu_texts::TOAST_NO_ADS); }, [] { ShowMenuToast(menu_texts::TOAST_SKIPPED); });
 }
 
 void SwapCharacterSelect::OnUnlockRewarded(const std::string& songId) {

@@ -20,9 +20,6 @@
 
 class SwapCharacterSelect : public engine::Component {
  public:
-  static constexpr const char* TOAST_NO_ADS = "No ads! Please try again later!";
-  static constexpr const char* TOAST_SKIPPED = "You skip ads! Finish ads to unlock character!";
-
   engine::Handle<engine::Image> char1Image, char2Image;
   engine::Handle<engine::Node> gSelect1, gSelect2, gLockChar2;
   std::shared_ptr<Song> song;

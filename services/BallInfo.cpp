@@ -6,6 +6,7 @@
 #include "engine/log/log.h"
 #include "engine/scene/scene_registry.h"
 #include "engine/ui/button.h"
+#include "services/ServiceTexts.h"
 
 namespace {
 
@@ -18,8 +19,8 @@ StoreController* Store() {
 
 void ShowState(BallInfo& cell, BallState state) {
   if (engine::Text* label = cell.selectedText.get())
-    label->text = state == BallState::LOCKED     ? BallInfo::TEXT_LOCKED
-                  : state == BallState::SELECTED ? BallInfo::TEXT_SELECTED
+    label->text = state == BallState::LOCKED     ? service_texts::TEXT_LOCKED
+                  : state == BallState::SELECTED ? service_texts::TEXT_SELECTED
                                                  : "";
 }
 

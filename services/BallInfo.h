@@ -15,8 +15,6 @@
 class BallInfo : public BallCell {
  public:
   static constexpr const char* TEMPLATE_NAME = "store/ball_cell";
-  static constexpr const char* TEXT_LOCKED = "Locked";
-  static constexpr const char* TEXT_SELECTED = "Selected";
 
   /* FIELDS (set by the template) */
   engine::Handle<engine::Text> selectedText;  ///< weak: "Locked", "Selected" or nothing

@@ -11,6 +11,7 @@
 #include "engine/scene/node.h"
 #include "engine/ui/text_input.h"
 #include "menus/ListSongController.h"
+#include "menus/MenuTexts.h"
 #include "menus/MenuWorld.h"
 
 using menutest::MenuWorld;
@@ -204,7 +205,7 @@ TEST_F(ListTest, TheOnlineKindWarnsOnEveryLoadAndShowsTheStoredOnlineSongs) {
   list->loadListSong(ListSongController::YOUTUBE_SONGS, true);
   EXPECT_TRUE(list->listSongs.empty()) << "nothing stored and the built-in list is empty";
   int warnings = 0;
-  for (const auto& text : MenuToasts()) warnings += text == ListSongController::TOAST_ONLINE;
+  for (const auto& text : MenuToasts()) warnings += text == menu_texts::TOAST_ONLINE;
   EXPECT_EQ(warnings, 2);
   EXPECT_EQ(list->currentTab, ListSongController::YOUTUBE_SONGS);
 }
@@ -255,7 +256,7 @@ TEST_F(ListTest, TheNewSongsFlagShowsItsToastOnceOnAllSongsAndIsDroppedElsewhere
   GameStatic::SetRecentAddNewSongsFlag(1);
   list->loadListSong(ListSongController::ALL_SONGS, true);
   list->loadListSong(ListSongController::ALL_SONGS, true);
-  EXPECT_EQ(MenuToasts(), std::vector<std::string>{ListSongController::TOAST_NEW_SONGS});
+  EXPECT_EQ(MenuToasts(), std::vector<std::string>{menu_texts::TOAST_NEW_SONGS});
 }
 
 TEST_F(ListTest, ReloadDataPutsBackTheRowThePlayerLeftEvenWhenItIsOffScreen) {

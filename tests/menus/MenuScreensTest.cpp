@@ -22,6 +22,7 @@
 #include "menus/MainUI.h"
 #include "menus/MenuFlow.h"
 #include "menus/MenuScenes.h"
+#include "menus/MenuTexts.h"
 #include "menus/MenuWorld.h"
 #include "menus/ModeSelectController.h"
 #include "menus/SongRowsView.h"
@@ -208,10 +209,10 @@ TEST_F(ScreensTest, MusicToggleTwiceRestoresTheStoredValueAndItsLabel) {
   MainUI* menu = MainUI::ins.get();
   menu->toggleMusicSetting();
   EXPECT_FALSE(GameStatic::isMusicEnabled());
-  EXPECT_EQ(menu->musicSettingText->text, MainUI::TEXT_MUSIC_OFF);
+  EXPECT_EQ(menu->musicSettingText->text, menu_texts::TEXT_MUSIC_OFF);
   menu->toggleMusicSetting();
   EXPECT_TRUE(GameStatic::isMusicEnabled());
-  EXPECT_EQ(menu->musicSettingText->text, MainUI::TEXT_MUSIC_ON);
+  EXPECT_EQ(menu->musicSettingText->text, menu_texts::TEXT_MUSIC_ON);
 }
 
 TEST_F(ScreensTest, AnAdvertThatNeverClosesDoesNotKeepThePlayerBehindTheOverlay) {
@@ -306,7 +307,7 @@ TEST_F(ScreensTest, TheOnlineTabsNoticeShowsAsAToastOnTheCatalogue) {
   Toast* toast = holder->node()->get_component_in_children<Toast>();
   ASSERT_NE(toast, nullptr);
   ASSERT_TRUE(toast->label);
-  EXPECT_EQ(toast->label->text, ListSongController::TOAST_ONLINE);
+  EXPECT_EQ(toast->label->text, menu_texts::TOAST_ONLINE);
 }
 
 TEST_F(ScreensTest, TheBackKeyOnModeSelectionGoesHome) {

@@ -1,0 +1,37 @@
+#pragma once
+// The menus' user-facing texts, in one table so a wording change or a translation is one place.
+
+namespace menu_texts {
+
+/* MainUI */
+inline constexpr const char* TEXT_MUSIC_ON = "Music: On";
+inline constexpr const char* TEXT_MUSIC_OFF = "Music: Off";
+inline constexpr const char* TEXT_SOUND_ON = "Sound: On";
+inline constexpr const char* TEXT_SOUND_OFF = "Sound: Off";
+inline constexpr const char* TEXT_OPPONENT_NOTES_ON = "Rival: On";
+inline constexpr const char* TEXT_OPPONENT_NOTES_OFF = "Rival: Off";
+inline constexpr const char* TEXT_BOTTOM_SONG = "Bài hát: ";
+inline constexpr const char* TEXT_BOTTOM_BEST = "Điểm cao: ";
+inline constexpr const char* TOAST_NETWORK = "Mạng làm sao thế nhể, vui lòng thử lại sau!";
+
+/* SongUI */
+inline constexpr const char* TEXT_UNLOCKED_HINT = "Difficulty";
+inline constexpr const char* TEXT_LOCKED_HINT = "Watch ads to unlock song";
+inline constexpr const char* TOAST_FAVOURITE_REMOVED = "Xoá khỏi yêu thích!";
+inline constexpr const char* TOAST_FAVOURITE_ADDED = "Thêm bài hát vào yêu thích thành công !";
+inline constexpr const char* TOAST_NO_ADS = "No ads! Please try again later!";
+inline constexpr const char* TOAST_UNLOCKED = "Unlock song success!";
+
+/* SwapCharacterSelect */
+inline constexpr const char* TOAST_SKIPPED = "You skip ads! Finish ads to unlock character!";
+
+/* ListSongController */
+inline constexpr const char* TOAST_ONLINE = "Cần mạng để chơi bài hát trong khu vực này !!!";
+inline constexpr const char* TOAST_NEW_SONGS = "New songs update!!!";
+
+/* SCREENS */
+inline constexpr const char* NOTICE_ROW_TEXT =
+    "Earn 3 stars on a song above, or watch an advert, to open the songs below";
+inline constexpr const char* SEARCH_EMPTY_TEXT = "No song or singer matches your search";
+
+}  // namespace menu_texts
