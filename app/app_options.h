@@ -17,7 +17,8 @@
 //                        the advert networks: none (the default) never has an advert; local
 //                        runs two simulated networks A and B whose outcome per kind of request
 //                        (interstitial, rewarded, banner) is scripted, e.g. local:A=finished,B=none
-//                        (outcomes: none, finished, skipped, closed, fail-to-load, fail-to-show);
+//                        (outcomes: none, finished, skipped, closed, fail-to-load, fail-to-show,
+//                        no-answer);
 //                        local alone is local:A.rewarded=finished
 //   --seed N             start the random source from N, so a run can be played again the same
 //                        way; without it the seed comes from the system's entropy source

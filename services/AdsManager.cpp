@@ -94,6 +94,9 @@ void AdsManager::BindEvents(int index) {
   events.interstitial_closed = [self, index] {
     if (AdsManager* m = self.get()) m->HandleInterstitialClosed(index);
   };
+  events.interstitial_failed_to_show = [self, index](const std::string& error) {
+    if (AdsManager* m = self.get()) m->HandleInterstitialFailedToShow(index, error);
+  };
   events.interstitial_failed_to_load = [self, index](const std::string& error) {
     if (AdsManager* m = self.get()) m->LoadFailed(index, LOAD_INTERSTITIAL, error);
   };
@@ -343,6 +346,26 @@ void AdsManager::HandleInterstitialClosed(int network) {
     adsRewardFailCb = adsRewardSkipCb = nullptr;
     adsRewardSuccessCb = nullptr;
   }
+  OnFullScreenAdClosed();
+}
+
+void AdsManager::HandleInterstitialFailedToShow(int network, const std::string& error) {
+  const Showing kind = showing_.kind;
+  if ((kind != Showing::INTERSTITIAL && kind != Showing::REWARD_SUBSTITUTE) || showing_.network != network) {
+    engine::log_info(TAG, "an interstitial failed to show that is no longer on screen; ignored");
+    return;
+  }
+  engine::log_warning(TAG, "the interstitial failed to show: " + error);
+  showing_ = {};
+  // The first network's next one was asked for when this one was shown.
+  if (network == SECOND) Load(SECOND, LOAD_INTERSTITIAL);
+  if (kind == Showing::REWARD_SUBSTITUTE) {
+    // Nothing was watched: the stand-in earns no reward.
+    adsFullScreenCloseCb = nullptr;
+    RewardError();
+    return;
+  }
+  // The caller goes on as after any advert: the overlay ends and its closing action runs.
   OnFullScreenAdClosed();
 }
 

@@ -18,6 +18,8 @@
 //   can never follow a success);
 // - an interstitial request's `cb` is called exactly once, and `onClosed` only after cb(true);
 // - one full-screen advert at a time: a request while one is up is refused at once;
+// - a network that reports a show failure ends the advert at once (a rewarded video as failed,
+//   an interstitial as closed, its stand-in for a reward as failed);
 // - an advert on screen that reports nothing for FULL_SCREEN_WATCHDOG_SECONDS of real time is
 //   ended by the manager (an interstitial as closed, a rewarded video as failed), and so is one
 //   a network refused to show after saying it was ready;
@@ -130,6 +132,9 @@ class AdsManager : public engine::Component {
   void ClearRewardActions();
   void EndOverlay();
   void HandleInterstitialClosed(int network);
+  // A shown interstitial that could not be put up: for a request, as closed; for a stand-in of a
+  // rewarded video, the request fails (nothing was watched).
+  void HandleInterstitialFailedToShow(int network, const std::string& error);
   void HandleRewardedClosed(int network, engine::RewardedResult result);
   void HandleBannerLoaded();
   void EndSilentAdvert();

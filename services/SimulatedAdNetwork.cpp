@@ -30,6 +30,7 @@ constexpr OutcomeWord OUTCOMES[] = {
     {"closed", SimulatedOutcome::CLOSED},
     {"fail-to-load", SimulatedOutcome::FAIL_TO_LOAD},
     {"fail-to-show", SimulatedOutcome::FAIL_TO_SHOW},
+    {"no-answer", SimulatedOutcome::NO_ANSWER},
 };
 
 std::vector<std::string_view> Split(std::string_view text, char by) {
@@ -110,7 +111,7 @@ bool SimulatedAdsSetup::Apply(std::string_view items, std::string& error) {
       if (word == o.word) outcome = o.outcome;
     if (!outcome) {
       error = "unknown advert outcome \"" + std::string(word) +
-              "\" (none, finished, skipped, closed, fail-to-load, fail-to-show)";
+              "\" (none, finished, skipped, closed, fail-to-load, fail-to-show, no-answer)";
       return false;
     }
     if (kindWord.empty()) {
@@ -218,7 +219,7 @@ void SimulatedAdNetwork::load_banner(std::string_view /*unit_id*/) {
 
 void SimulatedAdNetwork::show_banner() {
   if (!bannerLoaded_) return;
-  bannerShown_ = bannerOutcome_ != SimulatedOutcome::FAIL_TO_SHOW;
+  bannerShown_ = bannerOutcome_ != SimulatedOutcome::FAIL_TO_SHOW && bannerOutcome_ != SimulatedOutcome::NO_ANSWER;
   DrawBanner(bannerShown_);
 }
 
@@ -293,9 +294,22 @@ bool SimulatedAdNetwork::show_rewarded() {
 
 bool SimulatedAdNetwork::ShowPanel(SimulatedKind kind) {
   const SimulatedOutcome outcome = script_.of(kind);
-  if (outcome == SimulatedOutcome::FAIL_TO_SHOW) {
+  if (outcome == SimulatedOutcome::NO_ANSWER) {
     // Like an SDK that accepts the show and then puts nothing up and never reports back.
     engine::log_info(TAG, "network " + name_ + ": the " + KindName(kind) + " failed to show (no event will come)");
+    return true;
+  }
+  if (outcome == SimulatedOutcome::FAIL_TO_SHOW) {
+    // Like an SDK that accepts the show, cannot put the advert up, and reports the failure.
+    engine::log_info(TAG, "network " + name_ + ": the " + KindName(kind) + " failed to show");
+    Later([this, kind] {
+      const std::string error = std::string("simulated ") + KindName(kind) + " failed to show";
+      if (kind == SimulatedKind::INTERSTITIAL) {
+        if (events_.interstitial_failed_to_show) events_.interstitial_failed_to_show(error);
+      } else if (events_.rewarded_closed) {
+        events_.rewarded_closed(engine::RewardedResult::FAILED);
+      }
+    });
     return true;
   }
   if (!engine::SceneTree::current()) return false;

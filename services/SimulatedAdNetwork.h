@@ -9,7 +9,11 @@
 //   skipped       it shows and the player skips it before the end
 //   closed        it shows and the player closes it (a rewarded video: before the reward)
 //   fail-to-load  every load fails and says so
-//   fail-to-show  it loads, but showing it puts nothing up and no event ever comes
+//   fail-to-show  it loads, but showing it puts nothing up, and the network says so on a later
+//                 frame, as the phone networks do (a rewarded video ends as failed, an
+//                 interstitial with its failed-to-show event)
+//   no-answer     it loads, but showing it puts nothing up and no event ever comes (a network
+//                 that hangs; the manager's watchdog ends the advert)
 //
 // A shown advert covers the screen with a panel labelled as a simulated advert for
 // SHOW_SECONDS of real time, then reports its end; a banner is a labelled strip at the bottom,
@@ -30,7 +34,7 @@
 #include "engine/routine/routine.h"
 #include "engine/scene/component.h"
 
-enum class SimulatedOutcome { NONE, FINISHED, SKIPPED, CLOSED, FAIL_TO_LOAD, FAIL_TO_SHOW };
+enum class SimulatedOutcome { NONE, FINISHED, SKIPPED, CLOSED, FAIL_TO_LOAD, FAIL_TO_SHOW, NO_ANSWER };
 enum class SimulatedKind { INTERSTITIAL = 0, REWARDED = 1, BANNER = 2 };
 
 // What one network does for each kind of request.

@@ -15,8 +15,10 @@ struct AdNetworkEvents {
   std::function<void(const std::string& error)> banner_failed;
   std::function<void()> interstitial_closed;
   std::function<void(const std::string& error)> interstitial_failed_to_load;
-  std::function<void()> rewarded_earned;  ///< the player watched enough to be rewarded
-  std::function<void(RewardedResult result)> rewarded_closed;
+  // Accepted to show, the interstitial could not be put up: it is over without having shown.
+  std::function<void(const std::string& error)> interstitial_failed_to_show;
+  std::function<void()> rewarded_earned;                       ///< the player watched enough to be rewarded
+  std::function<void(RewardedResult result)> rewarded_closed;  ///< FAILED: it could not be shown
   std::function<void(const std::string& error)> rewarded_failed_to_load;
 };
 

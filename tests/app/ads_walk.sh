@@ -6,7 +6,9 @@
 #   2. A scripted to fail to show with no event (by the console's "ads" command): the revival
 #      offer's advert never ends by itself, the manager ends it after its watchdog time and the
 #      results open
-#   3. no adverts: a locked song's unlock shows the no-advert toast and counts nothing; then the
+#   3. network A scripted to fail to show and say so: a locked song's unlock ends at once, with
+#      the no-advert toast, no overlay left over the catalogue and nothing counted
+#   4. no adverts: a locked song's unlock shows the no-advert toast and counts nothing; then the
 #      console's "share" writes Tapfall.png in the data folder and the share is logged
 set -eu
 tapfall="$1"
@@ -39,4 +41,13 @@ grep -q "Toast: No ads! Please try again later!" "$dir/none.err" || fail none "n
 grep -qx "stored ads_song_sunrise_drive (none)" "$dir/none.out" || fail none "a video was counted"
 [ -s "$dir/none/Tapfall.png" ] || fail none "no screenshot was written for the share"
 grep -q "share: \"Come play this piano game : Perfect\" with $dir/none/Tapfall.png" "$dir/none.err" || fail none "the share was not handed over"
+mkdir "$dir/failshow"
+printf 'wait-scene Main 10\nwait 1\npress Enter\nwait-scene Game 10\n' | "$tapfall" --headless --console --data-dir "$dir/failshow" >/dev/null 2>&1
+run failshow "$dir/failshow" --ads local:A=fail-to-show
+grep -q "network A: the rewarded video failed to show$" "$dir/failshow.err" || fail failshow "the video did not fail to show"
+grep -q "Toast: No ads! Please try again later!" "$dir/failshow.err" || fail failshow "no toast"
+grep -qx "active AlphaLoadingCanvas 0" "$dir/failshow.out" || fail failshow "the loading overlay is still up half a second later"
+grep -qx "LevelSelect" "$dir/failshow.out" || fail failshow "the catalogue did not stay"
+grep -qx "stored ads_song_sunrise_drive (none)" "$dir/failshow.out" || fail failshow "a video was counted"
+
 echo "ads walk: all steps passed"
