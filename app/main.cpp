@@ -1,5 +1,6 @@
 // tapfall: the game's executable. Opens the window (or runs headless), loads the first scene and
 // runs frames until the window closes or a frame or time limit is reached.
+#include <chrono>
 #include <clocale>
 #include <cstdio>
 #include <exception>
@@ -8,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/app_options.h"
@@ -27,6 +29,7 @@
 #include "engine/core/engine.h"
 #include "engine/fs/files.h"
 #include "engine/log/log.h"
+#include "engine/net/web_client.h"
 #include "engine/platform/app_services.h"
 #include "engine/platform/frame_loop.h"
 #include "engine/platform/presenter.h"
@@ -284,6 +287,14 @@ int run(const tapfall_app::AppOptions& options) {
                                        " s; going on without it");
     };
     engine.add_hooks(std::move(wait_for_audio));
+    // Flat-out frames would also run a download's time limit, counted in game time, out long
+    // before a real server could answer; while an answer is awaited, game time keeps pace with
+    // real time, as it does in the window.
+    engine::EngineHooks pace_network;
+    pace_network.draw = [&engine] {
+      if (engine.web().in_flight() > 0) std::this_thread::sleep_for(std::chrono::microseconds(1000000 / 60));
+    };
+    engine.add_hooks(std::move(pace_network));
   }
 
   start_remote_services();

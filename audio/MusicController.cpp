@@ -63,9 +63,20 @@ bool MusicController::BuildLevelData(const Song& song) {
   }
   const IGameController* round = Round();
   const int difficulty = round ? round->GetDifficultMode() : NORMAL;
-  std::string fileName = song.GetFileKey();
+  const std::string key = song.GetFileKey();
+  std::string fileName = key;
   if (difficulty == EASY) fileName += "-easy";
   else if (difficulty == HARD) fileName += "-hard";
+  // A downloaded song comes with its one note file: the other difficulties play that one.
+  auto chartExists = [](const std::string& name) {
+    return engine::is_safe_id(name) &&
+           (engine::files().exists(name + ".json") || engine::files().asset_exists("Level/" + name + ".json"));
+  };
+  if (fileName != key && !chartExists(fileName) && chartExists(key)) {
+    engine::log_warning(
+        TAG, "song " + song.id + " has no note file " + fileName + "; its note file " + key + " is played instead");
+    fileName = key;
+  }
   std::string error;
   auto level = LevelData::Load(song.id, fileName, &error);
   if (!level) return false;  // Load has logged why

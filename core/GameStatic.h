@@ -275,12 +275,19 @@ class GameStatic : public engine::Component {
   std::string pendingUnlockSongID;
 
   /* HUB: SONG READINESS */
-  // Checks that the song's note file (when it has one) and its audio tracks (unless it plays
-  // online) are present, with the loading overlay shown meanwhile; then hides the overlay and
-  // calls onReady (may be empty). A missing file ends the check with a logged error naming it,
-  // the overlay hidden and no call. Nothing is downloaded here, so the check never waits: it
-  // ends inside this call, either way.
+  // Makes sure the song's note file (when it has one) and its audio tracks are present, with the
+  // loading overlay shown meanwhile, then hides the overlay and calls onReady (may be empty).
+  // What is missing is fetched (FetchSongFiles) and the files tested again; an online song's audio
+  // is fetched the same way, so its round never waits on a track that is not there. A failure,
+  // a cancel, or missing files that nothing can fetch end the check with a logged error, the
+  // overlay hidden, a toast saying what failed and no call; the next call tries again. While a
+  // fetch runs, another call starts nothing (logged). Everything present: onReady runs within
+  // this call.
   void PlaySong(std::shared_ptr<Song> song, std::function<void()> onReady);
+  // True while a fetch started by PlaySong runs.
+  bool IsFetchingSong() const { return fetching_; }
+  // Stops the fetch under way (the back key on its overlay does this); it ends as a failure.
+  void CancelSongFetch();
   // True when id is a built-in song (any letter case) or "<id>.json" is in the data folder.
   static bool hasSongData(const std::string& id);
   // True when every audio track of the song ("<key>_Backing" and "<key>_Vocals" with vocals,
@@ -288,7 +295,9 @@ class GameStatic : public engine::Component {
   static bool HasSongAudioFile(const Song& song);
   // The files the loaders would read for the song that are neither downloaded nor shipped, as
   // folder-relative paths ("Level/<key>.json", "MusicData/<track>.mp3"); empty when it can play.
-  static std::vector<std::string> MissingSongFiles(const Song& song);
+  // An online song's audio is left out (it is not looked for before it plays), unless
+  // withOnlineAudio.
+  static std::vector<std::string> MissingSongFiles(const Song& song, bool withOnlineAudio = false);
 
   /* HUB: GAME SERVICES */
   // Signs in once; IsConnectedGooglePlayService follows the answer. Uses the services set with
@@ -342,6 +351,16 @@ class GameStatic : public engine::Component {
   // Shows / hides the full-screen loading overlay around a readiness check.
   virtual void StartLoadingOverlay() {}
   virtual void EndLoadingOverlay() {}
+  // Starts fetching `missing` (as MissingSongFiles names them) for `song`, and calls done with ""
+  // once they are in place or with what failed; false when nothing can fetch (done never runs).
+  virtual bool FetchSongFiles(const Song& /*song*/, const std::vector<std::string>& /*missing*/,
+                              std::function<void(const std::string& failure)> /*done*/) {
+    return false;
+  }
+  // Stops the fetch FetchSongFiles started; its done then reports the cancel.
+  virtual void CancelFetch() {}
+  // Tells the player why a song does not start.
+  virtual void ShowSongToast(const std::string& /*text*/) {}
 
   // The back key's action for the current screen and round state.
   void HandleBackKey();
@@ -351,4 +370,5 @@ class GameStatic : public engine::Component {
   void RunSongStatusPassOnce();
 
   bool songStatusPassDone_ = false;  ///< the start-up pass ran for this hub
+  bool fetching_ = false;            ///< a PlaySong fetch runs
 };

@@ -127,11 +127,11 @@ bool GameStatic::HasSongAudioFile(const Song& song) {
   return true;
 }
 
-std::vector<std::string> GameStatic::MissingSongFiles(const Song& song) {
+std::vector<std::string> GameStatic::MissingSongFiles(const Song& song, bool withOnlineAudio) {
   std::vector<std::string> missing;
   if (song.hasSongData && !noteFilePresent(song.GetFileKey()))
     missing.push_back("Level/" + song.GetFileKey() + ".json");
-  if (!song.IsOnline)
+  if (!song.IsOnline || withOnlineAudio)
     for (const auto& track : tracksOf(song))
       if (!trackPresent(track)) missing.push_back("MusicData/" + track + ".mp3");
   return missing;
@@ -142,22 +142,57 @@ void GameStatic::PlaySong(std::shared_ptr<Song> song, std::function<void()> onRe
     engine::log_error(HUB_TAG, "PlaySong without a song record; nothing is played");
     return;
   }
+  if (fetching_) {
+    engine::log_info(HUB_TAG, "a song download is under way; " + song->id + " is not started");
+    return;
+  }
   const std::vector<std::string> missing = MissingSongFiles(*song);
   bool dataReady = true, audioReady = true;
   for (const auto& path : missing) (path.starts_with("Level/") ? dataReady : audioReady) = false;
   engine::log_info(HUB_TAG, std::string("isSongDataReady :: ") + trueFalse(dataReady) +
                                 " -- isSongAudioReady :: " + trueFalse(audioReady));
   StartLoadingOverlay();
-  // Nothing in the game downloads a song yet, so a file missing now stays missing: end here with
-  // the reason instead of waiting behind the overlay for ever.
-  EndLoadingOverlay();
-  if (!missing.empty()) {
-    std::string list;
-    for (const auto& path : missing) list += (list.empty() ? "" : ", ") + path;
-    engine::log_error(HUB_TAG, "song " + song->id + " cannot be played: missing " + list);
+  // An online song's audio is not part of the check above, but its round cannot play without it.
+  const std::vector<std::string> wanted = MissingSongFiles(*song, true);
+  if (wanted.empty()) {
+    EndLoadingOverlay();
+    if (onReady) onReady();
     return;
   }
-  if (onReady) onReady();
+  const engine::Handle<GameStatic> self(this);
+  auto ready = std::make_shared<std::function<void()>>(std::move(onReady));
+  auto done = [self, song, ready](const std::string& failure) {
+    GameStatic* hub = self.get();
+    if (!hub) return;
+    hub->fetching_ = false;
+    // Tested again: the files must now be where the loaders look.
+    const std::vector<std::string> still = MissingSongFiles(*song, true);
+    if (failure.empty() && still.empty()) {
+      hub->EndLoadingOverlay();
+      if (*ready) (*ready)();
+      return;
+    }
+    hub->EndLoadingOverlay();
+    const std::string text = failure.empty() ? "Download failed: " + song->id + " is still missing files" : failure;
+    engine::log_error(HUB_TAG, "song " + song->id + " is not started: " + text);
+    hub->ShowSongToast(text);
+  };
+  fetching_ = FetchSongFiles(*song, wanted, done);
+  if (fetching_) return;
+  EndLoadingOverlay();
+  if (missing.empty()) {
+    // Only an online song's audio is missing and nothing here can fetch it: it plays as it may.
+    if (*ready) (*ready)();
+    return;
+  }
+  std::string list;
+  for (const auto& path : wanted) list += (list.empty() ? "" : ", ") + path;
+  engine::log_error(HUB_TAG, "song " + song->id + " cannot be played: missing " + list);
+  ShowSongToast("Cannot play " + (song->songName.empty() ? song->id : song->songName) + ": its files are missing");
+}
+
+void GameStatic::CancelSongFetch() {
+  if (fetching_) CancelFetch();
 }
 
 /* GAME SERVICES */

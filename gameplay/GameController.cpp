@@ -196,7 +196,7 @@ void GameController::initGame(const Song& song, const std::string& /*text*/, boo
 
   // Place the song's stage (its map, with the singers) under the background.
   if (engine::Node* stage = background.get()) {
-    const std::string name = std::string("maps/") + song.id;
+    const std::string name = StageTemplateFor(song);
     engine::Node* map = engine::instantiate(name, stage);
     if (map) {
       map->set_active(true);
@@ -272,6 +272,21 @@ void GameController::initGame(const Song& song, const std::string& /*text*/, boo
     isReadyToStart = false;
     start_routine(PlayStartAnimations());
   }
+}
+
+std::string GameController::StageTemplateFor(const Song& song) const {
+  const std::string own = std::string("maps/") + song.id;
+  if (engine::has_template(own)) return own;
+  // A song from the server or the online list has no stage of its own: it borrows the stage of a
+  // built-in song of its week, or else of the first week that has one.
+  if (const LevelController* flow = Flow()) {
+    std::vector<int> weeks{song.week};
+    for (int week = 0; week <= flow->GetMaxWeek(); ++week) weeks.push_back(week);
+    for (int week : weeks)
+      for (const auto& other : flow->GetWeekSong(week))
+        if (other && engine::has_template("maps/" + other->id)) return "maps/" + other->id;
+  }
+  return own;
 }
 
 engine::Routine GameController::PlayStartAnimations() {

@@ -249,6 +249,9 @@ class GameController : public engine::Component, public IGameController, public 
   void on_app_pause(bool paused) override;
 
  private:
+  // "maps/" + the song's id, or a built-in song's stage for a song that has none of its own.
+  std::string StageTemplateFor(const Song& song) const;
+
   /* ROUTINES */
   engine::Routine PlayStartAnimations();
   engine::Routine RunAnimation(engine::Handle<engine::Node> object);

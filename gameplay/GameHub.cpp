@@ -6,7 +6,9 @@
 #include "gameplay/GameScene.h"
 #include "gameplay/LevelController.h"
 #include "gameplay/MapData.h"
+#include "remote/SongDownloader.h"
 #include "ui/AlphaLoading.h"
+#include "ui/ToastManager.h"
 
 std::optional<int> GameHub::RoundGameState() const {
   const GameController* round = gameController.get();
@@ -25,6 +27,54 @@ void GameHub::StartLoadingOverlay() {
 
 void GameHub::EndLoadingOverlay() {
   if (AlphaLoading* overlay = AlphaLoading::Instance()) overlay->EndLoading();
+}
+
+bool GameHub::FetchSongFiles(const Song& song, const std::vector<std::string>& missing,
+                             std::function<void(const std::string& failure)> done) {
+  SongFetchPlan plan;
+  plan.songId = song.id;
+  plan.songName = song.songName;
+  plan.timeStart = song.timeStart;
+  plan.timeEnd = song.timeEnd;
+  for (const std::string& path : missing) {
+    if (path.starts_with("Level/")) {
+      // The one-song request stores the note file under the record's id, where the loader looks
+      // for a record whose files are named after its id.
+      if (song.GetFileKey() != song.id) {
+        engine::log_error("GameHub", "the note file of " + song.id + " is named " + song.GetFileKey() +
+                                         ", which the backend does not serve");
+        return false;
+      }
+      plan.noteFile = true;
+    } else if (path.starts_with("MusicData/") && path.ends_with(".mp3")) {
+      plan.tracks.push_back(path.substr(10, path.size() - 14));
+    }
+  }
+  const engine::Handle<GameHub> self(this);
+  SongDownloader* downloader = SongDownloader::Start(
+      std::move(plan),
+      [](float fraction) {
+        if (AlphaLoading* overlay = AlphaLoading::Current()) overlay->ShowProgress(fraction);
+      },
+      std::move(done));
+  if (!downloader) return false;
+  download_ = engine::Handle<SongDownloader>(downloader);
+  if (AlphaLoading* overlay = AlphaLoading::Instance()) {
+    overlay->ShowProgress(0.0f);
+    overlay->SetBackAction([self] {
+      if (GameHub* hub = self.get()) hub->CancelSongFetch();
+    });
+  }
+  return true;
+}
+
+void GameHub::CancelFetch() {
+  if (SongDownloader* downloader = download_.get()) downloader->Cancel();
+}
+
+void GameHub::ShowSongToast(const std::string& text) {
+  engine::log_info("Toast", text);
+  if (ToastManager* toasts = ToastManager::Instance()) toasts->showToast(text, false, nullptr);
 }
 
 GameStatic* EnsureGameHub() {

@@ -1,14 +1,17 @@
 #pragma once
 // GameHub: the main scene hub as the game places it: GameStatic (core/GameStatic.h, which keeps
 // GameStatic::ins, the fields, the back key and song readiness) with the parts the core cannot
-// see: the round controller's state for the back key and the AlphaLoading overlay around a
-// readiness check. Scenes add a GameHub where the hub belongs; other code reaches it as
-// GameStatic::ins.
+// see: the round controller's state for the back key, the AlphaLoading overlay around a
+// readiness check, and the fetch of a song's missing files (SongDownloader), whose progress the
+// overlay shows and which the back key on the overlay cancels; its failures are toasts. Scenes add a GameHub where the
+// hub belongs; other code reaches it as GameStatic::ins.
 #include <optional>
 
 #include "core/GameStatic.h"
+#include "engine/core/object.h"
 
 class LevelController;
+class SongDownloader;
 
 class GameHub : public GameStatic {
  public:
@@ -19,6 +22,13 @@ class GameHub : public GameStatic {
   std::optional<int> RoundGameState() const override;
   void StartLoadingOverlay() override;
   void EndLoadingOverlay() override;
+  bool FetchSongFiles(const Song& song, const std::vector<std::string>& missing,
+                      std::function<void(const std::string& failure)> done) override;
+  void CancelFetch() override;
+  void ShowSongToast(const std::string& text) override;
+
+ private:
+  engine::Handle<SongDownloader> download_;  ///< weak: the fetch under way
 };
 
 // The hub and the level flow are made by the first scene that needs them and kept across loads.

@@ -56,6 +56,7 @@ int LevelController::FindSongIndex(const std::string& id) const {
 }
 
 std::shared_ptr<Song> LevelController::GetCurrentSong() const {
+  if (outsideSong) return outsideSong;
   const SongList& list = songs();
   if (currentSongId < 0 || static_cast<size_t>(currentSongId) >= list.size()) {
     engine::log_error(TAG, "song index " + std::to_string(currentSongId) + " lies outside the song list (" +
@@ -85,7 +86,7 @@ int LevelController::GetUnlockedWeek() { return GamePrefs().get_int(KEY_CURRENT_
 
 /* PLAY */
 
-bool LevelController::StartGame(GameMode mode, const std::string& levelId) {
+bool LevelController::StartGame(GameMode mode, const std::string& levelId, std::shared_ptr<Song> record) {
   if (songs().empty()) {
     engine::log_error(TAG, "cannot start a game: the song list is empty");
     return false;
@@ -103,8 +104,11 @@ bool LevelController::StartGame(GameMode mode, const std::string& levelId) {
 
   gameMode = mode;
   if (mode == GameMode::StoryMode) isSwapCharacter = false;
+  outsideSong.reset();
   const int index = FindSongIndex(id);
-  if (index < 0) {
+  if (index < 0 && mode == GameMode::FreePlay && record && record->id == id) {
+    outsideSong = std::move(record);
+  } else if (index < 0) {
     currentSongId = 0;
     logUnknownId(id);
   } else {
@@ -120,6 +124,7 @@ bool LevelController::StartGame(GameMode mode, const std::string& levelId) {
 }
 
 std::shared_ptr<Song> LevelController::NextSong() {
+  if (outsideSong) return nullptr;  // a song from outside the list has no neighbours in it
   std::shared_ptr<Song> next;
   if (currentSongId < static_cast<int>(songs().size()) - 1) {
     ++currentSongId;
@@ -135,7 +140,7 @@ std::shared_ptr<Song> LevelController::NextSong() {
 }
 
 std::shared_ptr<Song> LevelController::PreviousSong() {
-  if (currentSongId <= 0) return nullptr;
+  if (outsideSong || currentSongId <= 0) return nullptr;
   --currentSongId;
   return GetCurrentSong();
 }
@@ -181,6 +186,7 @@ void LevelController::ChangeLevel(int index) {
     return;
   }
   flow->currentSongId = index;
+  flow->outsideSong.reset();
   ReloadRound();
 }
 
@@ -205,6 +211,7 @@ void LevelController::ChangeWeek(int week) {
     return;
   }
   flow->currentSongId = flow->FindSongIndex(songsOfWeek.front()->id);
+  flow->outsideSong.reset();
   ReloadRound();
 }
 
@@ -217,9 +224,11 @@ void LevelController::ChangeLevelId(std::string id) {
   const int index = flow->FindSongIndex(id);
   if (index < 0) {
     flow->currentSongId = 0;
+    flow->outsideSong.reset();
     logUnknownId(id);
     return;
   }
   flow->currentSongId = index;
+  flow->outsideSong.reset();
   ReloadRound();
 }

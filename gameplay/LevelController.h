@@ -46,11 +46,12 @@ class LevelController : public engine::Component, public ILevelFlow {
   int currentSongId = 0;               ///< index into songData->listSong
   GameMode gameMode = GameMode::StoryMode;
   DifficultMode gameDifficultMode = DifficultMode::normal;
-  int currentScore = 0;          ///< rounds since the last StartGame
-  int currentWeek = 0;           ///< the week selected (0 .. GetMaxWeek())
-  bool isSwapCharacter = false;  ///< the player sings the opponent's part
-  int weekScore = 0;             ///< rounds of scoredWeek in a row
-  int scoredWeek = -1;           ///< the week weekScore belongs to; -1 after a start
+  int currentScore = 0;               ///< rounds since the last StartGame
+  int currentWeek = 0;                ///< the week selected (0 .. GetMaxWeek())
+  bool isSwapCharacter = false;       ///< the player sings the opponent's part
+  int weekScore = 0;                  ///< rounds of scoredWeek in a row
+  int scoredWeek = -1;                ///< the week weekScore belongs to; -1 after a start
+  std::shared_ptr<Song> outsideSong;  ///< a free-play song from outside the list; null when none
 
   /* ILevelFlow (for the characters and the debug list) */
   bool IsSwapCharacter() const override { return isSwapCharacter; }
@@ -62,7 +63,10 @@ class LevelController : public engine::Component, public ILevelFlow {
   // that id) and moves currentWeek to its week. Resets the score totals. A story start into a
   // week without songs, or any start with no songs at all, is refused with a logged error and
   // changes nothing: false.
-  bool StartGame(GameMode mode, const std::string& levelId);
+  // A free-play start of an id that is not in the list plays `record` instead when it is given
+  // and carries that id (a server's or an online song): it is the current song until the next
+  // start or level change, and there is no next or previous song after it.
+  bool StartGame(GameMode mode, const std::string& levelId, std::shared_ptr<Song> record = nullptr);
   // The song being played; null with a logged error when the index lies outside the list.
   std::shared_ptr<Song> GetCurrentSong() const;
   // A new list of the songs of `week`, in list order; empty when there are none.

@@ -76,10 +76,24 @@ int ListSongController::GetSongIndex(const std::string& id) {
   return -1;
 }
 
+bool ListSongController::HasServerCatalogue() {
+  const auto ids = GameStatic::GetListAllSongsFromServer();
+  return ids && !ids->empty();
+}
+
+const SongList& ListSongController::catalogueSongs() {
+  if (listSongsFromServer && !listSongsFromServer->empty()) return *listSongsFromServer;
+  return listSongsFromData();
+}
+
 const SongList& ListSongController::listSongsFromData2() {
-  if (readRecentAddFlag() != 1 && listSongsFromServer && !listSongsFromServer->empty()) return *listSongsFromServer;
-  listSongsFromServer = std::make_shared<SongList>();
   std::vector<std::string> ids = GameStatic::GetListAllSongsFromServer().value_or(std::vector<std::string>{});
+  const bool flagged = readRecentAddFlag() == 1;
+  // A newer answer stored since the last build is seen even when nobody raised the flag.
+  if (!flagged && listSongsFromServer && !listSongsFromServer->empty() && ids == builtFromIds_)
+    return *listSongsFromServer;
+  builtFromIds_ = ids;
+  listSongsFromServer = std::make_shared<SongList>();
   if (ids.empty()) ids = listSongIds();
   const SongList& builtIn = listSongsFromData();
   for (const std::string& id : ids) {
@@ -88,16 +102,33 @@ const SongList& ListSongController::listSongsFromData2() {
       listSongsFromServer->push_back(song);
       continue;
     }
-    const auto record = GameStatic::getSongInfo(id);
-    if (!record) continue;
-    if (auto song = SongFactory::fromServerRecord(id, *record)) listSongsFromServer->push_back(song);
+    if (id == NOTICE_ID) {
+      engine::log_error(TAG, "the server names a song \"" + id + "\", which is the notice row's; it is skipped");
+      continue;
+    }
+    const auto record = GameStatic::getSongInfo(id);  // an unsafe id is refused there (logged)
+    if (!record) {
+      engine::log_warning(TAG, "the server names song " + engine::quote_for_log(id, 64) +
+                                   " but no record of it is stored; it is skipped");
+      continue;
+    }
+    auto song = SongFactory::fromServerRecord(id, *record);
+    if (song && song->songName.empty()) {
+      engine::log_error(TAG, "the server's record of song " + id + " has no \"song_name\"; it is skipped");
+      song.reset();
+    }
+    if (song) listSongsFromServer->push_back(song);
   }
   newSongIds = GameStatic::GetListNewSongsFromServer().value_or(std::vector<std::string>{});
   if (newSongIds.empty()) newSongIds = listNewsSongIds();
   allSongs = *listSongsFromServer;
   allSongs.insert(allSongs.end(), listSongsYoutube.begin(), listSongsYoutube.end());
-  GamePrefs().remove(GameStatic::KEY_RECENT_ADD_NEW_SONGS);
-  GamePrefs().save();
+  if (flagged) {
+    // The flag is spent here; the list's next load still owes the player the new-songs toast.
+    newSongsToastDue_ = true;
+    GamePrefs().remove(GameStatic::KEY_RECENT_ADD_NEW_SONGS);
+    GamePrefs().save();
+  }
   return *listSongsFromServer;
 }
 
@@ -105,6 +136,8 @@ const SongList& ListSongController::listSongsFromData2() {
 
 std::shared_ptr<Song> ListSongController::getSongByID(const std::string& id) const {
   if (auto song = findIn(listSongsFromData(), id)) return song;
+  if (listSongsFromServer)
+    if (auto song = findIn(*listSongsFromServer, id)) return song;
   return findIn(listSongsYoutube, id);
 }
 
@@ -161,6 +194,9 @@ void ListSongController::on_start() {
   }
   allSongs = listSongsFromData();
   allSongs.insert(allSongs.end(), listSongsYoutube.begin(), listSongsYoutube.end());
+  // Once the backend has answered, the catalogue is the server's (and allSongs with it).
+  if (HasServerCatalogue()) listSongsFromData2();
+  else listSongsFromServer.reset();
 }
 
 void ListSongController::on_disable() {
@@ -204,7 +240,7 @@ void ListSongController::loadListSong(int kind, bool animate) {
   switch (kind) {
     case ALL_SONGS: {
       currentTab = ALL_SONGS;
-      const SongList& songs = listSongsFromData();
+      const SongList& songs = catalogueSongs();
       for (size_t i = 0; i < songs.size(); ++i) {
         const auto& song = songs[i];
         if (!song) continue;
@@ -218,6 +254,15 @@ void ListSongController::loadListSong(int kind, bool animate) {
         listSongs.push_back(song);
       }
       first = getFirstSongLock();
+      if (&songs != &listSongsFromData()) {
+        // The server's order: the row before the first locked song of this list.
+        first = 0;
+        for (size_t j = 0; j < songs.size(); ++j)
+          if (songs[j] && !GameStatic::isSongUnlock(songs[j]->id)) {
+            first = j == 0 ? 0 : static_cast<int>(j) - 1;
+            break;
+          }
+      }
       break;
     }
     case FAVOURITE_SONGS:
@@ -239,8 +284,10 @@ void ListSongController::loadListSong(int kind, bool animate) {
       // The server's announcement, once one is stored; until then the kind shows no rows.
       const auto announced = GameStatic::GetListNewSongsFromServer();
       if (announced && !announced->empty()) newSongIds = *announced;
+      // The server's new songs are mostly ones the game does not ship: its records are looked in too.
       for (const std::string& id : newSongIds)
-        if (auto song = findIn(listSongsFromData(), id)) listSongs.push_back(song);
+        if (auto song = findIn(catalogueSongs(), id)) listSongs.push_back(song);
+        else if (auto builtIn = findIn(listSongsFromData(), id)) listSongs.push_back(builtIn);
       break;
     }
     default:
@@ -248,9 +295,12 @@ void ListSongController::loadListSong(int kind, bool animate) {
   }
   SongListView* view = scroller.get();
   if (view) view->ReloadData();
-  if (readRecentAddFlag() == 1) {
-    GamePrefs().remove(GameStatic::KEY_RECENT_ADD_NEW_SONGS);
-    GamePrefs().save();
+  if (readRecentAddFlag() == 1 || newSongsToastDue_) {
+    newSongsToastDue_ = false;
+    if (readRecentAddFlag() == 1) {
+      GamePrefs().remove(GameStatic::KEY_RECENT_ADD_NEW_SONGS);
+      GamePrefs().save();
+    }
     if (currentTab == ALL_SONGS) {
       if (view) view->JumpToDataIndex(0);
       ShowMenuToast(menu_texts::TOAST_NEW_SONGS);

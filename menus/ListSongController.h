@@ -96,9 +96,16 @@ class ListSongController : public engine::Component {
   /* CATALOGUE */
   // The built-in songs in catalogue order (the hub's catalogue); empty without one.
   static const SongList& listSongsFromData();
-  // The backend-fed catalogue: rebuilt from the stored server lists when songs were added or it
-  // was never built; also refreshes newSongIds and allSongs.
+  // The backend-fed catalogue: the server's ids in the server's order, the built-in record where
+  // the id is built in, the stored server record otherwise (an id without a usable record is
+  // skipped, logged). Rebuilt when songs were added ("recent_add_new_songs"), when the stored
+  // server list changed since, or when it was never built; also refreshes newSongIds and
+  // allSongs. The start of the list uses it once the backend's lists are stored.
   static const SongList& listSongsFromData2();
+  // True once the backend's list of all songs is stored (and not empty).
+  static bool HasServerCatalogue();
+  // What "All" walks: the backend-fed catalogue once built, else the built-in songs.
+  static const SongList& catalogueSongs();
   // Position of the song with that id in listSongsFromData(), -1 when absent.
   static int GetSongIndex(const std::string& id);
   // Authoring: rebuilds `data` in place from listSongIds(), each song named and sung as its own
@@ -169,4 +176,6 @@ class ListSongController : public engine::Component {
   // What listSongsSearched was found in, and where: a narrowed search reads the same keys.
   std::shared_ptr<const SongSearchIndex> searchedIn_;
   std::vector<uint32_t> searchedEntries_;
+  static inline std::vector<std::string> builtFromIds_;  ///< the stored server ids listSongsFromServer was built from
+  static inline bool newSongsToastDue_ = false;          ///< a rebuild took the new-songs flag before a load showed it
 };

@@ -190,7 +190,7 @@ void SongUI::onRewardedAdWatched(const std::shared_ptr<Song>& rewarded, int tota
     ShowMenuToast(menu_texts::TOAST_UNLOCKED);
   }
   // Every watched video lets the player play the song once.
-  StartSong(rewarded, difficulty, swap, Runner(*this));
+  PlayWhenReady(rewarded, difficulty, swap, Runner(*this));
   GameAnalytics().design_event("FreePlay:WatchAds:" + id);
 }
 
@@ -212,7 +212,25 @@ void SongUI::startSong() {
                                    : LevelController::ins ? LevelController::ins->gameDifficultMode
                                                           : DifficultMode::normal;
   const bool swap = swapCharacterSelect && swapCharacterSelect->isSwapCharacter;
-  StartSong(song, difficulty, swap, Runner(*this));
+  PlayWhenReady(song, difficulty, swap, Runner(*this));
+}
+
+void SongUI::PlayWhenReady(const std::shared_ptr<Song>& song, DifficultMode difficulty, bool swap,
+                           engine::Component& runner) {
+  if (!song || starting) return;
+  GameStatic* hub = GameStatic::ins.get();
+  if (!hub) {
+    StartSong(song, difficulty, swap, runner);
+    return;
+  }
+  // A download may outlast the row and even the screen; the start then runs on the hub.
+  const engine::Handle<engine::Component> keeper(&runner);
+  const engine::Handle<GameStatic> hubHandle(hub);
+  hub->PlaySong(song, [song, difficulty, swap, keeper, hubHandle] {
+    engine::Component* on = keeper.get();
+    if (!on || !on->node()->active_in_hierarchy()) on = hubHandle.get();
+    if (on) StartSong(song, difficulty, swap, Runner(*on));
+  });
 }
 
 bool SongUI::StartSong(const std::shared_ptr<Song>& song, DifficultMode difficulty, bool swap,
@@ -228,7 +246,7 @@ bool SongUI::StartSong(const std::shared_ptr<Song>& song, DifficultMode difficul
   starting = true;
   flow->gameDifficultMode = difficulty;
   flow->isSwapCharacter = swap;
-  flow->StartGame(GameMode::FreePlay, song->id);
+  flow->StartGame(GameMode::FreePlay, song->id, song);
   if (AudioManager2* audio = AudioManager2::Instance()) audio->StopBGM();
   menu_flow::PlaySfx("menuConfirm");
   menu_flow::StartOverlay();

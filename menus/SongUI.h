@@ -76,6 +76,10 @@ class SongUI : public engine::Component {
   // is on its way in this screen, or without a level flow.
   static bool StartSong(const std::shared_ptr<Song>& song, DifficultMode difficulty, bool swap,
                         engine::Component& runner);
+  // StartSong once the hub has made sure the song's files are there (downloading what is missing,
+  // with the overlay's progress; a failure ends in a toast and no start). Without a hub, at once.
+  static void PlayWhenReady(const std::shared_ptr<Song>& song, DifficultMode difficulty, bool swap,
+                            engine::Component& runner);
   // Forgets a start on its way: a new screen starts with none.
   static void ForgetStart() { starting = false; }
   static bool StartOnItsWay() { return starting; }

@@ -32,22 +32,28 @@ void GSRestAPI::on_create() {
   credential_secret = RemoteSettings::backendSecret();
 }
 
-std::string GSRestAPI::CallbackUrl() const {
+std::string GSRestAPI::BaseUrl() const {
   std::string base = RemoteSettings::backendUrl();
-  if (base.empty()) return "";
   replace_all(base, "{key}", api_key);
   replace_all(base, "{stage}", StageName(stage));
   while (!base.empty() && base.back() == '/') base.pop_back();
+  return base;
+}
+
+std::string GSRestAPI::CallbackUrl() const {
+  const std::string base = BaseUrl();
+  if (base.empty()) return "";
   return base + "/callback/" + api_key + "/" + credential + "/" + credential_secret;
 }
 
-void GSRestAPI::PostRequest(const std::string& json, SuccessCallback successCallback, FailCallback failCallback) {
+std::uint64_t GSRestAPI::PostRequest(const std::string& json, SuccessCallback successCallback,
+                                     FailCallback failCallback) {
   engine::Engine* engine = engine::Engine::current();
   const std::string url = CallbackUrl();
   if (!engine) {
     engine::log_warning(TAG, "Error While Sending: no engine runs");
     if (failCallback) failCallback();
-    return;
+    return 0;
   }
   if (url.empty()) {
     engine::log_warning(TAG, "Error While Sending: no backend address is set");
@@ -55,7 +61,7 @@ void GSRestAPI::PostRequest(const std::string& json, SuccessCallback successCall
     engine->main_queue().post([failCallback = std::move(failCallback)] {
       if (failCallback) failCallback();
     });
-    return;
+    return 0;
   }
   engine::WebRequest request{.url = url,
                              .headers = {{"Content-Type", "application/json;charset=utf-8"}},
@@ -63,8 +69,8 @@ void GSRestAPI::PostRequest(const std::string& json, SuccessCallback successCall
                              .timeout_seconds = RemoteSettings::BACKEND_TIMEOUT_SECONDS,
                              .max_body_bytes = RemoteSettings::BACKEND_MAX_BYTES,
                              .log_name = "backend"};
-  engine->web().post(request, [successCallback = std::move(successCallback),
-                               failCallback = std::move(failCallback)](const engine::WebResponse& response) {
+  return engine->web().post(request, [successCallback = std::move(successCallback),
+                                      failCallback = std::move(failCallback)](const engine::WebResponse& response) {
     if (response.error != engine::WebError::NONE) {
       engine::log_warning(TAG, "Error While Sending: " + std::string(engine::web_error_name(response.error)) + ": " +
                                    response.error_text);

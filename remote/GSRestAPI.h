@@ -9,6 +9,7 @@
 // action. Each request has a time limit and an answer-size cap. Exactly one of the two actions
 // runs for each request (either may be empty). The component survives scene loads; the one
 // created last is the client. Main thread only.
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -34,9 +35,14 @@ class GSRestAPI : public engine::Component {
   static GSRestAPI* Create();
 
   // POSTs `json` to CallbackUrl() and returns at once; one of the actions runs on a later frame.
-  void PostRequest(const std::string& json, SuccessCallback successCallback, FailCallback failCallback);
+  // Returns the web request's id (for its progress, or to cancel it: then neither action runs),
+  // 0 when nothing was sent.
+  std::uint64_t PostRequest(const std::string& json, SuccessCallback successCallback, FailCallback failCallback);
   // The full callback address, secret included; "" when no backend address is set.
   std::string CallbackUrl() const;
+  // The backend's address with "{key}" and "{stage}" replaced and no trailing "/"; "" when none
+  // is set. The backend's other routes (the song files) lie under it.
+  std::string BaseUrl() const;
   // "LIVE" or "PREVIEW".
   static const char* StageName(Stage stage);
 

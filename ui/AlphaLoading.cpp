@@ -1,5 +1,8 @@
 #include "ui/AlphaLoading.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/core/engine.h"
 #include "engine/log/log.h"
 #include "engine/scene/node.h"
@@ -10,7 +13,47 @@
 
 namespace {
 constexpr const char* TAG = "AlphaLoading";
+constexpr float BAR_WIDTH = 440, BAR_HEIGHT = 22;
+
+// A track with a fill that grows from its left edge, under the percent, and a hint below it.
+ProgressBar* MakeDownloadBar(engine::Node* parent) {
+  engine::Node* track = parent->create_child("DownloadBar");
+  engine::RectTransform& rt = track->make_rect_transform();
+  rt.anchor_min = rt.anchor_max = {0.5f, 0.5f};
+  rt.anchored_position = {0, -70};
+  rt.size_delta = {BAR_WIDTH, BAR_HEIGHT};
+  auto* back = track->add_component<engine::Image>();
+  back->color = engine::Color::rgba8(60, 64, 92);
+  back->raycast_target = false;
+  engine::Node* fill = track->create_child("Fill");
+  engine::RectTransform& frt = fill->make_rect_transform();
+  frt.anchor_min = frt.anchor_max = {0.0f, 0.5f};
+  frt.pivot = {0.0f, 0.5f};
+  frt.size_delta = {BAR_HEIGHT, BAR_HEIGHT};
+  auto* front = fill->add_component<engine::Image>();
+  front->color = engine::Color::rgba8(120, 220, 255);
+  front->raycast_target = false;
+  engine::Node* hint = track->create_child("DownloadHint");
+  engine::RectTransform& hrt = hint->make_rect_transform();
+  hrt.anchor_min = hrt.anchor_max = {0.5f, 0.5f};
+  hrt.anchored_position = {0, -44};
+  hrt.size_delta = {BAR_WIDTH, 40};
+  auto* label = hint->add_component<engine::Text>();
+  label->font_size = 22;
+  label->align = engine::TextAlign::MIDDLE_CENTER;
+  label->color = engine::Color::rgba8(200, 205, 230);
+  label->raycast_target = false;
+  label->text = "Downloading the song - Back to cancel";
+  auto* bar = track->add_component<ProgressBar>();
+  bar->progressBar = engine::Handle<engine::Node>(fill);
+  bar->progressWidth = BAR_WIDTH;
+  bar->minWidth = BAR_HEIGHT;
+  bar->animateTime = 0.2f;
+  track->set_active(false);
+  return bar;
 }
+
+}  // namespace
 
 void AlphaLoading::RegisterTemplate() {
   engine::register_template(TEMPLATE_NAME, [](engine::Node* parent) {
@@ -20,6 +63,7 @@ void AlphaLoading::RegisterTemplate() {
     auto* overlay = root->add_component<AlphaLoading>();
     overlay->bg = engine::Handle<engine::Image>(background);
     overlay->loadingText = engine::Handle<engine::Text>(text);
+    overlay->bar = engine::Handle<ProgressBar>(MakeDownloadBar(background->node()));
     return root;
   });
 }
@@ -50,7 +94,7 @@ void AlphaLoading::on_create() {
 void AlphaLoading::on_start() { ResetDisplay(); }
 
 void AlphaLoading::on_update() {
-  progress.Advance();
+  if (!measured_) progress.Advance();
   UpdateText();
   // The percent fades with the background, so a faded-out overlay shows nothing at all.
   if (engine::Text* text = loadingText.get())
@@ -62,6 +106,9 @@ void AlphaLoading::on_update() {
 void AlphaLoading::StartLoading() {
   // A finish moments ago must not take the overlay away from this wait.
   ++generation_;
+  measured_ = false;
+  backAction_ = nullptr;
+  if (ProgressBar* shown = bar.get()) shown->node()->set_active(false);
   ResetDisplay();
   if (engine::Image* image = bg.get()) {
     engine::kill_tweens_of(image);
@@ -69,7 +116,28 @@ void AlphaLoading::StartLoading() {
   }
 }
 
+void AlphaLoading::ShowProgress(float fraction) {
+  measured_ = true;
+  const float clamped = std::isfinite(fraction) ? std::clamp(fraction, 0.0f, 1.0f) : 0.0f;
+  // 100% is the finish's to show: a wait that has received every byte is not over yet.
+  progress.percent = std::min(LoadingPercent::CLIMB_LIMIT, static_cast<int>(clamped * 100.0f));
+  UpdateText();
+  if (ProgressBar* shown = bar.get()) {
+    shown->node()->set_active(true);
+    shown->UpdateProgressStar(clamped, false);
+  }
+}
+
+bool AlphaLoading::TakeBackKey() {
+  if (!backAction_) return false;
+  std::function<void()> action = std::move(backAction_);
+  backAction_ = nullptr;
+  action();
+  return true;
+}
+
 void AlphaLoading::FinishLoading() {
+  backAction_ = nullptr;
   if (engine::Image* image = bg.get()) engine::tween_alpha(image, 0.0f, FADE_OUT_SECONDS).set_unscaled();
   progress.percent = LoadingPercent::DONE;
   UpdateText();

@@ -13,12 +13,19 @@
 // or not. An overlay nobody ends finishes itself after maxTimeDestroy seconds. Fades and delays
 // run in real time, so a paused game's overlay still comes and goes. While present the overlay
 // swallows taps. Main thread only.
+//
+// A wait that can measure itself (a download) calls ShowProgress: the overlay then shows a bar
+// and the measured percent instead of the climb, and with SetBackAction the back key (routed to
+// the overlay before anything else) ends the wait its own way. StartLoading drops both.
+#include <functional>
+
 #include "engine/core/object.h"
 #include "engine/routine/routine.h"
 #include "engine/scene/component.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "ui/LoadingPercent.h"
+#include "ui/ProgressBar.h"
 
 class AlphaLoading : public engine::Component {
  public:
@@ -41,6 +48,7 @@ class AlphaLoading : public engine::Component {
   engine::Handle<engine::Image> bg;          ///< weak: the background whose opacity fades
   LoadingPercent progress;                   ///< the percent shown and its climb
   float elapsed = 0;                         ///< seconds since the display was last reset
+  engine::Handle<ProgressBar> bar;           ///< weak: the measured progress, hidden until shown
 
   /* OPERATIONS */
   // Resets the display (text, timer, opacity 0 at once), then fades the background to 1.
@@ -52,6 +60,13 @@ class AlphaLoading : public engine::Component {
   // Rewrites the text, restarts the timer and sets the opacity to 0 at once; a fade already
   // under way keeps running.
   void ResetDisplay();
+  // Shows the bar at `fraction` (0..1) and the percent of it (at most 99 before a finish).
+  void ShowProgress(float fraction);
+  bool ShowsProgress() const { return measured_; }
+  // What the back key does while this wait lasts (empty: the key passes on to the screen).
+  void SetBackAction(std::function<void()> action) { backAction_ = std::move(action); }
+  // The back key reached the overlay: runs the back action once, true when there was one.
+  bool TakeBackKey();
 
   /* TEMPLATE */
   // Registers the template "AlphaLoadingCanvas" (Instance() does this when it is missing).
@@ -65,6 +80,8 @@ class AlphaLoading : public engine::Component {
  private:
   void UpdateText();
   engine::Routine DestroyAfterDelay(int generation);
-  int generation_ = 0;  ///< raised by each start: destructions begun before it are called off
+  int generation_ = 0;     ///< raised by each start: destructions begun before it are called off
+  bool measured_ = false;  ///< ShowProgress was called since the last start
+  std::function<void()> backAction_;
   static inline engine::Handle<AlphaLoading> instance_;
 };

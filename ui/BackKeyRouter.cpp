@@ -5,6 +5,7 @@
 #include "engine/scene/node.h"
 #include "engine/scene/scene_tree.h"
 #include "ui/BackClosesPanel.h"
+#include "ui/AlphaLoading.h"
 #include "ui/BackKeyManager.h"
 #include "ui/SceneControllerBase.h"
 #include "ui/popups/BasePopupWindow.h"
@@ -41,6 +42,11 @@ void InstallBackKeyRouter(engine::Engine& engine) {
 bool RouteBackKey() {
   engine::Input* input = engine::Input::current();
   if (!input || !input->back_key_down()) return false;
+  // A wait on the overlay that can be called off (a download) takes the key before the screen.
+  if (AlphaLoading* overlay = AlphaLoading::Current(); overlay && overlay->TakeBackKey()) {
+    input->consume_back_key();
+    return true;
+  }
   engine::SceneTree& tree = engine::scene_tree();
   // The screen's controller: the active one made last (a screen loaded over kept objects).
   SceneControllerBase* controller = nullptr;

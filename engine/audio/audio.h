@@ -94,6 +94,10 @@ AudioClipPtr load_clip_bytes(std::span<const std::uint8_t> bytes, const std::str
 ClipRequestPtr load_clip_async(const std::string& full_path, std::function<void(const ClipRequestPtr&)> on_done = {});
 
 /* FINDING FILES */
+// The exact length in seconds of the MP3 file at full_path, from a scan of its frame headers (no
+// sample is decoded and no device is needed); nullopt with the reason in *why when it is missing
+// or holds no MP3 audio. For checking a downloaded track before it is put in place.
+std::optional<double> probe_mp3_seconds(const std::string& full_path, std::string* why);
 // A clip shipped in the assets folder, named with or without extension ("Audio/menuConfirm"
 // tries "Audio/menuConfirm.wav", then ".mp3"). Decoded once and kept in the device's cache.
 // nullptr without a log line when there is no such file; logged when it cannot be decoded.

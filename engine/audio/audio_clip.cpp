@@ -241,6 +241,29 @@ ClipRequestPtr load_clip_async(const std::string& full_path, std::function<void(
 
 /* FINDING FILES */
 
+std::optional<double> probe_mp3_seconds(const std::string& full_path, std::string* why) {
+  auto no = [why](std::string reason) -> std::optional<double> {
+    if (why) *why = std::move(reason);
+    return std::nullopt;
+  };
+  if (!is_regular_file(full_path)) return no("no such file");
+  // By content only: a server's error page saved under an .mp3 name is no MP3 file.
+  unsigned char head[3] = {0, 0, 0};
+  if (std::FILE* f = std::fopen(full_path.c_str(), "rb")) {
+    const size_t got = std::fread(head, 1, sizeof head, f);
+    std::fclose(f);
+    if (got < sizeof head) return no("the file is too short to be MP3 audio");
+  } else {
+    return no("the file cannot be opened");
+  }
+  if (std::memcmp(head, "ID3", 3) != 0 && !(head[0] == 0xFF && (head[1] & 0xE0) == 0xE0))
+    return no("the file does not start like MP3 audio");
+  audio_detail::Mp3Decoder decoder;
+  std::string error;
+  if (!decoder.open(full_path, error)) return no(error);
+  return static_cast<double>(decoder.length()) / AUDIO_SAMPLE_RATE;
+}
+
 AudioClipPtr load_clip_asset(std::string_view rel_path) {
   auto mixer = audio_detail::current_mixer();
   if (!mixer) {

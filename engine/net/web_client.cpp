@@ -3,6 +3,8 @@
 #include <curl/curl.h>
 
 #include <algorithm>
+#include <atomic>
+#include <charconv>
 #include <chrono>
 #include <climits>
 #include <cmath>
@@ -118,7 +120,17 @@ WebError classify(CURLcode code, bool body_too_large, bool plain_http_refused, b
   }
 }
 
-using CallbackMap = std::unordered_map<RequestId, WebCallback>;
+// Written by the worker as the answer comes in, read by the main thread at any time.
+struct ProgressCounters {
+  std::atomic<std::size_t> received{0};
+  std::atomic<std::size_t> announced{0};
+};
+
+struct Pending {
+  WebCallback on_done;
+  std::shared_ptr<ProgressCounters> counters;
+};
+using CallbackMap = std::unordered_map<RequestId, Pending>;
 
 // Runs on the main thread inside drain(). A missing entry means the request was cancelled or
 // the client is gone, and then nothing may run.
@@ -129,7 +141,7 @@ void deliver(const std::weak_ptr<CallbackMap>& weak, const std::shared_ptr<WebRe
   auto it = callbacks->find(response->id);
   if (it == callbacks->end()) return;
   // Taken out before the call: the callback may start, cancel or even destroy the client.
-  WebCallback on_done = std::move(it->second);
+  WebCallback on_done = std::move(it->second.on_done);
   callbacks->erase(it);
   if (response->error != WebError::NONE)
     log_error(TAG, "request " + (log_name.empty() ? loggable_address(response->url) : log_name) + " failed (" +
@@ -209,6 +221,7 @@ struct Transfer {
   bool spoke_http = false;          // a status line arrived
   char error_buffer[CURL_ERROR_SIZE] = {};
   std::shared_ptr<WebResponse> response = std::make_shared<WebResponse>();
+  std::shared_ptr<ProgressCounters> counters = std::make_shared<ProgressCounters>();
 
   Transfer() = default;
   Transfer(const Transfer&) = delete;
@@ -234,6 +247,7 @@ size_t on_body(char* data, size_t size, size_t count, void* user) {
   if (body.size() + n > body.capacity())
     body.reserve(std::min(std::max(body.capacity() * 2, body.size() + n), t->request.max_body_bytes));
   body.append(data, n);
+  t->counters->received.store(body.size(), std::memory_order_relaxed);
   return n;
 }
 
@@ -246,11 +260,20 @@ size_t on_header(char* data, size_t size, size_t count, void* user) {
   if (line.starts_with("HTTP/")) {
     t->spoke_http = true;
     headers.clear();
+    t->counters->announced.store(0, std::memory_order_relaxed);
     return n;
   }
   const std::size_t colon = line.find(':');
-  if (colon != std::string_view::npos && colon > 0)
+  if (colon != std::string_view::npos && colon > 0) {
     headers.emplace_back(trim(line.substr(0, colon)), trim(line.substr(colon + 1)));
+    if (equals_no_case(headers.back().first, "Content-Length")) {
+      const std::string& value = headers.back().second;
+      std::size_t length = 0;
+      const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), length);
+      if (ec == std::errc() && end == value.data() + value.size())
+        t->counters->announced.store(length, std::memory_order_relaxed);
+    }
+  }
   return n;
 }
 
@@ -517,9 +540,9 @@ RequestId WebClient::post(const WebRequest& request, WebCallback on_done) {
 
 RequestId WebClient::start(const WebRequest& request, bool is_post, WebCallback on_done) {
   const RequestId id = impl_->next_id++;
-  impl_->callbacks->emplace(id, std::move(on_done));
-
   auto t = std::make_unique<Transfer>();
+  impl_->callbacks->emplace(id, Pending{std::move(on_done), t->counters});
+
   t->request = request;
   t->is_post = is_post;
   if (!is_post) t->request.body.clear();
@@ -568,6 +591,13 @@ bool WebClient::wait_for_results(double max_seconds) {
   std::unique_lock lock(impl_->mutex);
   return impl_->all_posted.wait_for(lock, std::chrono::duration<double>(std::max(0.0, max_seconds)),
                                     [this] { return impl_->unposted == 0; });
+}
+
+std::optional<WebProgress> WebClient::progress(RequestId id) const {
+  const auto it = impl_->callbacks->find(id);
+  if (it == impl_->callbacks->end()) return std::nullopt;
+  const ProgressCounters& c = *it->second.counters;
+  return WebProgress{c.received.load(std::memory_order_relaxed), c.announced.load(std::memory_order_relaxed)};
 }
 
 /* WAITING */

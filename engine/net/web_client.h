@@ -98,6 +98,13 @@ bool is_loopback_ip(std::string_view ip);
 // Runs on the main thread during MainQueue::drain(); the response is valid only during the call.
 using WebCallback = std::function<void(const WebResponse&)>;
 
+// How far a transfer has come: bytes of the answer's body received so far, and the length the
+// answer announced (Content-Length of the final answer), 0 when it announced none.
+struct WebProgress {
+  std::size_t received = 0;
+  std::size_t announced = 0;
+};
+
 /* CLIENT */
 
 class WebClient {
@@ -115,6 +122,9 @@ class WebClient {
   RequestId post(const WebRequest& request, WebCallback on_done);
   // Drops the request: its callback will not run. Unknown or finished ids are ignored.
   void cancel(RequestId id);
+  // How far the request has come, read now (the worker counts while it receives); nullopt once
+  // its callback has run or it was cancelled, and for ids never started.
+  std::optional<WebProgress> progress(RequestId id) const;
   // Requests started whose callbacks have neither run nor been cancelled.
   std::size_t in_flight() const;
   // Blocks until every request started so far has its result posted to the queue (so the next
