@@ -105,10 +105,7 @@ def main():
     args = parser.parse_args()
     if args.length is not None and not 8 <= args.length <= 3600:
         raise SystemExit("--length must be from 8 to 3600 seconds")
-    songs = [s for s in song_plan.SONGS if not args.ids or s["id"] in args.ids]
-    unknown = set(args.ids) - {s["id"] for s in songs}
-    if unknown:
-        raise SystemExit("unknown song ids: " + ", ".join(sorted(unknown)))
+    songs = song_plan.pick_songs(args.ids)
     overrides = {k: v for k, v in (("length", args.length), ("vocal", args.vocal or None)) if v is not None}
     songs = [dict(s, **overrides) for s in songs]
     for song in songs:

@@ -31,6 +31,30 @@ SONGS = [
          length=60, key=58, mode="minor", progression=[0, 5, 6, 4], density=2, lead="voice"),
 ]
 
+# Songs the game does not ship: the reference server's catalogue song ("copper_sky") and the two
+# online songs of assets/catalogue/list_songs_youtube.json. Short, so their files stay small;
+# tools/make_server_songs.sh writes them into server/sample/songs/.
+SERVER_SONGS = [
+    dict(id="copper_sky", name="Copper Sky", singer="Ruth Ember", bpm=140, vocal=True, length=18,
+         key=60, mode="major", progression=[0, 5, 3, 4], density=1, lead="voice"),
+    dict(id="glow_runner", name="Glow Runner", singer="Kiko Bell", bpm=144, vocal=True, length=18,
+         key=63, mode="minor", progression=[0, 6, 5, 4], density=1, lead="voice"),
+    dict(id="night_ferry", name="Night Ferry", singer="Captain Quill", bpm=136, vocal=True, length=18,
+         key=55, mode="major", progression=[0, 3, 4, 0], density=0, lead="voice"),
+]
+
+
+def pick_songs(ids: list) -> list:
+    """The built-in songs when no id is named; else the named ones, server songs included."""
+    if not ids:
+        return list(SONGS)
+    songs = [s for s in SONGS + SERVER_SONGS if s["id"] in ids]
+    unknown = set(ids) - {s["id"] for s in songs}
+    if unknown:
+        raise SystemExit("unknown song ids: " + ", ".join(sorted(unknown)))
+    return songs
+
+
 SCALES = {"major": [0, 2, 4, 5, 7, 9, 11], "minor": [0, 2, 3, 5, 7, 8, 10]}
 
 # One bar of melody rhythm: (start, length) in eighth notes. Grouped by how busy a song is.

@@ -172,12 +172,13 @@ TEST_F(RemoteRoundTripTest, TheAllSongsAnswerFillsTheCataloguesStoredLists) {
   auto stored = waitFor<bool>([](auto done) { GSHelper::Instance()->RQGetAllSongData(5, 0, done); });
   ASSERT_TRUE(stored.has_value());
   EXPECT_TRUE(*stored);
-  const std::vector<std::string> all = {"sunrise_drive", "paper_lanterns", "city_rain"};
+  const std::vector<std::string> all = {"tutorial",  "sunrise_drive", "paper_lanterns",  "copper_sky",
+                                        "neon_tide", "harbor_lights", "clockwork_heart", "midnight_market"};
   EXPECT_EQ(GameStatic::GetListAllSongsFromServer(), std::optional(all));
-  EXPECT_EQ(GameStatic::GetListNewSongsFromServer(), std::optional(std::vector<std::string>{"city_rain"}));
-  const auto record = GameStatic::getSongInfo("city_rain");
+  EXPECT_EQ(GameStatic::GetListNewSongsFromServer(), std::optional(std::vector<std::string>{"copper_sky"}));
+  const auto record = GameStatic::getSongInfo("copper_sky");
   ASSERT_TRUE(record);
-  EXPECT_EQ((*record)["songName"], "City Rain");
+  EXPECT_EQ((*record)["song_name"], "Copper Sky");
   EXPECT_TRUE(logs_.has(engine::LogLevel::ERROR, "without a usable"));
   for (const std::string& file : world_->files()) EXPECT_EQ(file.find(".."), std::string::npos) << file;
 }
