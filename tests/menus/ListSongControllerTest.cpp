@@ -7,6 +7,7 @@
 #include "core/GameConstants.h"
 #include "core/GamePrefs.h"
 #include "core/GameStatic.h"
+#include "engine/fs/files.h"
 #include "engine/log/log.h"
 #include "engine/scene/node.h"
 #include "engine/ui/text_input.h"
@@ -203,7 +204,16 @@ TEST_F(ListTest, FavouritesListTheStoredFavouritesInCatalogueOrder) {
 TEST_F(ListTest, TheOnlineKindWarnsOnEveryLoadAndShowsTheStoredOnlineSongs) {
   list->loadListSong(ListSongController::YOUTUBE_SONGS, true);
   list->loadListSong(ListSongController::YOUTUBE_SONGS, true);
-  EXPECT_TRUE(list->listSongs.empty()) << "nothing stored and the built-in list is empty";
+  // Nothing stored: the built-in list's online songs, which the game ships no files of.
+  ASSERT_EQ(list->RowCount(), 2);
+  EXPECT_EQ(list->listSongs[0]->id, "glow_runner");
+  EXPECT_EQ(list->listSongs[1]->id, "night_ferry");
+  for (const auto& song : list->listSongs) {
+    EXPECT_TRUE(song->IsOnline);
+    EXPECT_FALSE(engine::files().asset_exists("Level/" + song->id + ".json")) << song->id;
+  }
+  EXPECT_TRUE(list->CellAt(0).unlocked);
+  EXPECT_EQ(list->CellAt(1).totalAds, 2);
   int warnings = 0;
   for (const auto& text : MenuToasts()) warnings += text == menu_texts::TOAST_ONLINE;
   EXPECT_EQ(warnings, 2);
