@@ -394,8 +394,12 @@ bool MusicController::CheckEndSong() {
   if (!musicPlayer || !musicPlayer->musicSource || !musicPlayer->musicSource->clip()) return false;
   const float timeStart = currentSong ? currentSong->timeStart : 0.0f;
   const float timeEnd = currentSong ? currentSong->timeEnd : 0.0f;
+  // The last moment a playing track is sure to reach: at its very end the position returns to 0.
+  const float lastReached = musicPlayer->GetLength() - 2.0f * engine::game_clock().delta_time() - 0.1f;
   float end = timeEnd;
-  if (!(timeEnd > timeStart)) end = musicPlayer->GetLength() - 2.0f * engine::game_clock().delta_time() - 0.1f;
+  // An excerpt that runs to the end of the audio, or past it, ends where the track does, or the
+  // song would never end.
+  if (!(timeEnd > timeStart) || timeEnd > lastReached) end = lastReached;
   const float position = AudioPosition();
   if (canGenerateNextNote && position > end - 1.0f) canGenerateNextNote = false;
   if (position < end) return false;

@@ -192,11 +192,19 @@ void ListSongController::on_start() {
   } else {
     listSongsYoutube = getListSongsYoutubeDefault();
   }
-  allSongs = listSongsFromData();
-  allSongs.insert(allSongs.end(), listSongsYoutube.begin(), listSongsYoutube.end());
+  RefreshCatalogue();
+}
+
+void ListSongController::RefreshCatalogue() {
   // Once the backend has answered, the catalogue is the server's (and allSongs with it).
-  if (HasServerCatalogue()) listSongsFromData2();
-  else listSongsFromServer.reset();
+  if (HasServerCatalogue()) {
+    listSongsFromData2();
+    allSongs = *listSongsFromServer;
+  } else {
+    listSongsFromServer.reset();
+    allSongs = listSongsFromData();
+  }
+  allSongs.insert(allSongs.end(), listSongsYoutube.begin(), listSongsYoutube.end());
 }
 
 void ListSongController::on_disable() {
@@ -231,6 +239,9 @@ std::string ListSongController::SearchFieldText() const {
 }
 
 void ListSongController::loadListSong(int kind, bool animate) {
+  // The main menu may load its first kind before this list has started, and the backend's
+  // answer may have come in since the last load (a rebuild refreshes allSongs too).
+  if (HasServerCatalogue()) listSongsFromData2();
   if (kind == SEARCH_SONGS && SearchFieldText().empty()) kind = currentTab;
   setShown(buttonOrderSong2, false);
   setShown(informText, false);

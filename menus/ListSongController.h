@@ -170,6 +170,9 @@ class ListSongController : public engine::Component {
 
  private:
   std::string SearchFieldText() const;
+  // The backend-fed catalogue when the backend's lists are stored, else the built-in one; and
+  // allSongs from it.
+  void RefreshCatalogue();
 
   // The search keys of allSongs, made again only when allSongs holds other records.
   static inline std::shared_ptr<const SongSearchIndex> catalogueSearch_;
