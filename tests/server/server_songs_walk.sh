@@ -54,7 +54,7 @@ has_files() {  # has_files ID: its note file and both tracks are in the data fol
   done
   if find "$dir/game" -name '*.download' | grep -q .; then echo "a temporary download was left behind"; exit 1; fi
 }
-row='button Canvas/MainMenu/SongList/Content/SongRow/Face'
+row='button [^ ]*/SongRow/Face'
 
 # A first launch goes into the tutorial; the catalogue is reached from the second one on.
 run first
