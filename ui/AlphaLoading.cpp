@@ -70,14 +70,7 @@ void AlphaLoading::RegisterTemplate() {
 
 AlphaLoading* AlphaLoading::Instance() {
   if (instance_) return instance_.get();
-  if (!engine::SceneTree::current()) {
-    engine::log_error(TAG, "AlphaLoading asked for while no engine runs");
-    return nullptr;
-  }
-  if (!engine::has_template(TEMPLATE_NAME)) RegisterTemplate();
-  engine::Node* root = engine::instantiate(TEMPLATE_NAME, nullptr);
-  if (!root) return nullptr;
-  root->keep_across_loads();
+  if (!InstantiateKept(TAG, TEMPLATE_NAME, &RegisterTemplate)) return nullptr;
   // The template's creation step has made its overlay the instance.
   return instance_.get();
 }
@@ -105,7 +98,7 @@ void AlphaLoading::on_update() {
 
 void AlphaLoading::StartLoading() {
   // A finish moments ago must not take the overlay away from this wait.
-  ++generation_;
+  BeginWait();
   measured_ = false;
   backAction_ = nullptr;
   if (ProgressBar* shown = bar.get()) shown->node()->set_active(false);
@@ -141,22 +134,11 @@ void AlphaLoading::FinishLoading() {
   if (engine::Image* image = bg.get()) engine::tween_alpha(image, 0.0f, FADE_OUT_SECONDS).set_unscaled();
   progress.percent = LoadingPercent::DONE;
   UpdateText();
-  start_routine(DestroyAfterDelay(generation_));
+  AfterRealDelay(DESTROY_DELAY_SECONDS, [this] { engine::destroy(node()); });
 }
 
 void AlphaLoading::ResetDisplay() {
   UpdateText();
   elapsed = 0;
   if (engine::Image* image = bg.get()) image->set_alpha(0.0f);
-}
-
-void AlphaLoading::UpdateText() {
-  if (engine::Text* text = loadingText.get()) text->text = progress.Text();
-}
-
-engine::Routine AlphaLoading::DestroyAfterDelay(int generation) {
-  co_await engine::wait_real_seconds(DESTROY_DELAY_SECONDS);
-  if (generation != generation_) co_return;
-  // The routine belongs to this component, so it is alive here.
-  engine::destroy(node());
 }

@@ -20,14 +20,11 @@
 #include <functional>
 
 #include "engine/core/object.h"
-#include "engine/routine/routine.h"
-#include "engine/scene/component.h"
 #include "engine/ui/image.h"
-#include "engine/ui/text.h"
-#include "ui/LoadingPercent.h"
+#include "ui/LoadingOverlay.h"
 #include "ui/ProgressBar.h"
 
-class AlphaLoading : public engine::Component {
+class AlphaLoading : public LoadingOverlayOf<AlphaLoading> {
  public:
   static constexpr const char* TEMPLATE_NAME = "AlphaLoadingCanvas";
   static constexpr float FADE_IN_SECONDS = 0.5f;
@@ -39,16 +36,12 @@ class AlphaLoading : public engine::Component {
   // The overlay, made from the template when there is none or it has been destroyed. nullptr
   // only when no engine runs. Valid until its destruction is requested; read it again.
   static AlphaLoading* Instance();
-  // The live overlay without making one (nullptr when none).
-  static AlphaLoading* Current() { return instance_.get(); }
 
   /* FIELDS (set by the template) */
-  int maxTimeDestroy = 999999;               ///< seconds after which an overlay finishes by itself
-  engine::Handle<engine::Text> loadingText;  ///< weak: shows the percent
-  engine::Handle<engine::Image> bg;          ///< weak: the background whose opacity fades
-  LoadingPercent progress;                   ///< the percent shown and its climb
-  float elapsed = 0;                         ///< seconds since the display was last reset
-  engine::Handle<ProgressBar> bar;           ///< weak: the measured progress, hidden until shown
+  int maxTimeDestroy = 999999;       ///< seconds after which an overlay finishes by itself
+  engine::Handle<engine::Image> bg;  ///< weak: the background whose opacity fades
+  float elapsed = 0;                 ///< seconds since the display was last reset
+  engine::Handle<ProgressBar> bar;   ///< weak: the measured progress, hidden until shown
 
   /* OPERATIONS */
   // Resets the display (text, timer, opacity 0 at once), then fades the background to 1.
@@ -78,10 +71,6 @@ class AlphaLoading : public engine::Component {
   void on_update() override;
 
  private:
-  void UpdateText();
-  engine::Routine DestroyAfterDelay(int generation);
-  int generation_ = 0;     ///< raised by each start: destructions begun before it are called off
   bool measured_ = false;  ///< ShowProgress was called since the last start
   std::function<void()> backAction_;
-  static inline engine::Handle<AlphaLoading> instance_;
 };

@@ -27,14 +27,8 @@ void SceneLoading::RegisterTemplate() {
 
 SceneLoading* SceneLoading::Instance() {
   if (instance_) return instance_.get();
-  if (!engine::SceneTree::current()) {
-    engine::log_error(TAG, "SceneLoading asked for while no engine runs");
-    return nullptr;
-  }
-  if (!engine::has_template(TEMPLATE_NAME)) RegisterTemplate();
-  engine::Node* root = engine::instantiate(TEMPLATE_NAME, nullptr);
+  engine::Node* root = InstantiateKept(TAG, TEMPLATE_NAME, &RegisterTemplate);
   if (!root) return nullptr;
-  root->keep_across_loads();
   auto* overlay = root->get_component<SceneLoading>();
   if (!overlay) {
     engine::log_error(TAG, std::string("template ") + TEMPLATE_NAME + " holds no SceneLoading");
@@ -52,15 +46,12 @@ void SceneLoading::on_create() {
 
 void SceneLoading::on_start() { UpdateText(); }
 
-void SceneLoading::on_update() {
-  progress.Advance();
-  UpdateText();
-}
+void SceneLoading::on_update() { AdvancePercent(); }
 
 void SceneLoading::StartLoading() {
   // A hide still waiting from an earlier finish (the one made with the overlay, or the last
   // screen's) would take the panels away from this wait.
-  ++generation_;
+  BeginWait();
   progress.percent = 0;
   UpdateText();
   ShowPanels();
@@ -69,7 +60,7 @@ void SceneLoading::StartLoading() {
 void SceneLoading::FinishLoading() {
   progress.percent = LoadingPercent::DONE;
   UpdateText();
-  start_routine(HideAfterDelay(generation_));
+  AfterRealDelay(HIDE_DELAY_SECONDS, [this] { HidePanels(); });
 }
 
 void SceneLoading::ShowPanels() {
@@ -80,13 +71,4 @@ void SceneLoading::ShowPanels() {
 void SceneLoading::HidePanels() {
   if (engine::Node* n = bg.get()) n->set_active(false);
   if (engine::Node* n = content.get()) n->set_active(false);
-}
-
-void SceneLoading::UpdateText() {
-  if (engine::Text* text = loadingText.get()) text->text = progress.Text();
-}
-
-engine::Routine SceneLoading::HideAfterDelay(int generation) {
-  co_await engine::wait_real_seconds(HIDE_DELAY_SECONDS);
-  if (generation == generation_) HidePanels();
 }

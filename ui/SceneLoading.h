@@ -9,13 +9,10 @@
 // still loses its overlay). A StartLoading cancels a hide still pending from an earlier finish. A second
 // SceneLoading placed in a scene is left alone and runs by itself. Main thread only.
 #include "engine/core/object.h"
-#include "engine/routine/routine.h"
-#include "engine/scene/component.h"
 #include "engine/scene/node.h"
-#include "engine/ui/text.h"
-#include "ui/LoadingPercent.h"
+#include "ui/LoadingOverlay.h"
 
-class SceneLoading : public engine::Component {
+class SceneLoading : public LoadingOverlayOf<SceneLoading> {
  public:
   static constexpr const char* TEMPLATE_NAME = "SceneLoadingCanvas";
   static constexpr float HIDE_DELAY_SECONDS = 0.2f;
@@ -26,10 +23,8 @@ class SceneLoading : public engine::Component {
   static SceneLoading* Instance();
 
   /* FIELDS (set by the template) */
-  engine::Handle<engine::Text> loadingText;  ///< weak: shows the percent
-  engine::Handle<engine::Node> bg;           ///< weak: the background
-  engine::Handle<engine::Node> content;      ///< weak: the content panel
-  LoadingPercent progress;                   ///< the percent shown and its climb
+  engine::Handle<engine::Node> bg;       ///< weak: the background
+  engine::Handle<engine::Node> content;  ///< weak: the content panel
 
   /* OPERATIONS */
   // Percent 0, text rewritten, background and content shown.
@@ -49,10 +44,4 @@ class SceneLoading : public engine::Component {
   void on_create() override;
   void on_start() override;
   void on_update() override;
-
- private:
-  void UpdateText();
-  engine::Routine HideAfterDelay(int generation);
-  int generation_ = 0;  ///< raised by each start: hides begun before it no longer hide
-  static inline engine::Handle<SceneLoading> instance_;
 };
