@@ -256,6 +256,43 @@ TEST_F(ListTest, TheBackendCatalogueFallsBackToTheBuiltInIdsAndTheBuiltInNewSong
   EXPECT_EQ(ListSongController::newSongIds, ListSongController::listNewsSongIds());
 }
 
+TEST_F(ListTest, OnceTheServersListsAreStoredAllAndNewShowItsSongsInItsOrder) {
+  engine::LogCapture logs;
+  GameStatic::setSongInfo("copper_sky",
+                          R"({"song_id":"copper_sky","song_name":"Copper Sky","singer_name":"Ruth Ember",)"
+                          R"("has_song_data":true})");
+  GameStatic::setSongInfo("no_title", R"({"song_id":"no_title","singer_name":"Someone"})");
+  ASSERT_TRUE(GameStatic::SetListAllSongsFromServer({"paper_lanterns", "copper_sky", "no_title", "gone", "tutorial"}));
+  ASSERT_TRUE(GameStatic::SetListNewSongsFromServer({"copper_sky", "no_title"}));
+  // The first load after the answer came in, as the main menu's is when the screen starts.
+  list->loadListSong(ListSongController::ALL_SONGS, false);
+  ASSERT_EQ(rows(), (std::vector<std::string>{"paper_lanterns", "text_notice", "copper_sky", "tutorial"}));
+  const auto server = list->CellAt(2);
+  EXPECT_EQ(server.song->songName, "Copper Sky");
+  EXPECT_TRUE(server.song->hasSongData);
+  EXPECT_FALSE(server.song->IsOnline);
+  EXPECT_FALSE(server.unlocked) << "a server song follows the lock rules";
+  EXPECT_EQ(server.label, "2");
+  // The built-in record is the one listed, not a copy.
+  EXPECT_EQ(list->listSongs[0], list->getSongByID("paper_lanterns"));
+  EXPECT_EQ(list->getSongByID("copper_sky"), server.song);
+  EXPECT_TRUE(logs.has(engine::LogLevel::ERROR, "no_title has no \"song_name\""));
+  EXPECT_TRUE(logs.has(engine::LogLevel::WARNING, "no record of it is stored"));
+
+  list->loadListSong(ListSongController::NEWS_SONGS, false);
+  EXPECT_EQ(rows(), std::vector<std::string>{"copper_sky"});
+  // A search finds the server's song too.
+  search->set_text("Ruth");
+  list->searchSong();
+  EXPECT_EQ(rows(), std::vector<std::string>{"copper_sky"});
+
+  // A newer answer is seen by the next load, with or without the flag.
+  ASSERT_TRUE(GameStatic::SetListAllSongsFromServer({"copper_sky"}));
+  search->set_text("");
+  list->loadListSong(ListSongController::ALL_SONGS, false);
+  EXPECT_EQ(rows(), std::vector<std::string>{"copper_sky"});
+}
+
 /* THE NEW-SONGS FLAG AND THE SCROLL POSITION */
 
 TEST_F(ListTest, TheNewSongsFlagShowsItsToastOnceOnAllSongsAndIsDroppedElsewhere) {
