@@ -207,6 +207,31 @@ std::vector<std::string> GameStatic::getListLastSongsUnlock() {
 }
 void GameStatic::setListLastSongsUnlock(const std::string& joined) { storeString(KEY_LAST_SONGS_UNLOCK, joined); }
 
+std::vector<std::string> GameStatic::getUnannouncedUnlocks() {
+  return splitIdList(prefs().get_string(KEY_UNANNOUNCED_UNLOCKS, ""));
+}
+
+void GameStatic::addUnannouncedUnlock(const std::string& id) {
+  if (id.empty() || id.find(',') != std::string::npos) return;  // no id the list could hold
+  std::vector<std::string> list = getUnannouncedUnlocks();
+  if (std::find(list.begin(), list.end(), id) != list.end()) return;
+  list.push_back(id);
+  storeString(KEY_UNANNOUNCED_UNLOCKS, joinIdList(list));
+}
+
+void GameStatic::removeUnannouncedUnlock(const std::string& id) {
+  std::vector<std::string> list = getUnannouncedUnlocks();
+  const auto gone = std::remove(list.begin(), list.end(), id);
+  if (gone == list.end()) return;
+  list.erase(gone, list.end());
+  if (!list.empty()) {
+    storeString(KEY_UNANNOUNCED_UNLOCKS, joinIdList(list));
+    return;
+  }
+  prefs().remove(KEY_UNANNOUNCED_UNLOCKS);
+  flush();
+}
+
 void GameStatic::setLastSongsUnlock(const std::string& id) {
   storeString(KEY_LAST_SONGS_UNLOCK, latestUnlocksWith(id));
 }

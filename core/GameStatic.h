@@ -97,6 +97,7 @@ class GameStatic : public engine::Component {
   static constexpr const char* KEY_HIGH_NUMBER = "high_number";
   static constexpr const char* KEY_TOTAL_SONG_UNLOCK = "total_number_song_unlock";
   static constexpr const char* KEY_LAST_SONGS_UNLOCK = "last_songs_unlock";
+  static constexpr const char* KEY_UNANNOUNCED_UNLOCKS = "unannounced_unlock_songs";
   static constexpr const char* KEY_LAST_SONG_ID = "last_song_id";
   static constexpr const char* KEY_LIST_NEW_SONG = "list_new_song_id";
   static constexpr const char* KEY_LIST_SONG_EXTRA = "list_song_extra_id";
@@ -172,6 +173,11 @@ class GameStatic : public engine::Component {
   static void setListLastSongsUnlock(const std::string& joined);
   // Appends id, dropping the oldest entry once the list holds LAST_SONGS_UNLOCK_LIMIT.
   static void setLastSongsUnlock(const std::string& id);
+  // Songs unlocked away from the catalogue (at a round's end) that the catalogue has not yet
+  // announced, oldest first. An id joins once; it leaves when its announcement is dismissed.
+  static std::vector<std::string> getUnannouncedUnlocks();
+  static void addUnannouncedUnlock(const std::string& id);
+  static void removeUnannouncedUnlock(const std::string& id);
   static std::string getLastSongID();  ///< default GameConstants::DEFAULT_SONG_ID()
   static void setLastSongID(const std::string& id);
   static std::vector<std::string> getListNewSongs();
@@ -270,9 +276,6 @@ class GameStatic : public engine::Component {
   bool isFirstTime = false;      ///< true from the hub's start until the menu loads a game
   bool isShowCustomAds = false;  ///< unused
   int numberRevival = 0;         ///< revivals used in the current round
-  // A song unlocked at a round's end, waiting for the catalogue to present it when it next
-  // starts (the round has no new-song popup); "" when none is waiting.
-  std::string pendingUnlockSongID;
 
   /* HUB: SONG READINESS */
   // Makes sure the song's note file (when it has one) and its audio tracks are present, with the

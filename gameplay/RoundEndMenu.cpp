@@ -130,7 +130,9 @@ bool RoundEndMenu::RecordRoundEnd(const std::string& songId, int score, int star
   }
   const std::vector<std::string> next = hub ? hub->getListSongIDToUnlock(songId, 1) : std::vector<std::string>{};
   if (!next.empty()) {
-    hub->pendingUnlockSongID = next.front();
+    // Announced by the catalogue when it next opens, however long that takes; kept in the
+    // stored state so neither a quit nor a story round in between loses it.
+    GameStatic::addUnannouncedUnlock(next.front());
     GameStatic::setSongStatus(next.front(), 1);
     GameStatic::setLastSongsUnlock(next.front());
     GameStatic::countTotalNumberSongUnlock();

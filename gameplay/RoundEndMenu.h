@@ -13,8 +13,8 @@
 // Recording a round's end: whether it earns an unlock is decided before anything is saved (a
 // built-in song whose stored best stars were below the price and whose round reached it); then
 // the best score and stars are stored; an earned unlock opens the first locked song after it
-// and leaves that song on the hub (GameStatic::pendingUnlockSongID) for the catalogue to
-// present when it next starts.
+// and adds that song to the stored unannounced unlocks (GameStatic::addUnannouncedUnlock), which
+// the catalogue announces one after another when it next starts.
 //
 // It is also the hub's main menu while the round shows (GameStatic::mainUI, when the hub has no
 // other): the back key at game over moves from the offer to the results and from the results

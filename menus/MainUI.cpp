@@ -48,12 +48,8 @@ void MainUI::on_start() {
         SettingController::isDisplayOpNote() ? menu_texts::TEXT_OPPONENT_NOTES_ON : menu_texts::TEXT_OPPONENT_NOTES_OFF;
   selectListSong(headerTabDefault);
   menu_flow::EndOverlay();
-  // A song unlocked at the end of the last round waited on the hub for this screen.
-  if (GameStatic* hub = GameStatic::ins.get(); hub && !hub->pendingUnlockSongID.empty()) {
-    unlockSongID = hub->pendingUnlockSongID;
-    hub->pendingUnlockSongID.clear();
-    checkAndShowUnlockSong();
-  }
+  // Songs unlocked at the ends of rounds since the catalogue last showed wait in the stored state.
+  checkAndShowUnlockSong();
 }
 
 void MainUI::on_destroy() {
@@ -115,9 +111,20 @@ void MainUI::quitGame() { engine::app_services().quit(); }
 /* NEW-SONG POPUP */
 
 void MainUI::checkAndShowUnlockSong() {
-  engine::log_info(TAG, "unlockSongID :: " + unlockSongID);
-  if (unlockSongID.empty()) return;
   ListSongController* list = listSongController.get();
+  if (unlockSongID.empty() && list) {
+    // The oldest unlock not yet announced; one the catalogue no longer holds is dropped.
+    for (const std::string& id : GameStatic::getUnannouncedUnlocks()) {
+      if (list->getSongByID(id)) {
+        unlockSongID = id;
+        break;
+      }
+      engine::log_warning(TAG, "the unlocked song " + id + " is not in the catalogue; it is not announced");
+      GameStatic::removeUnannouncedUnlock(id);
+    }
+  }
+  if (unlockSongID.empty()) return;
+  engine::log_info(TAG, "unlockSongID :: " + unlockSongID);
   const std::shared_ptr<Song> song = list ? list->getSongByID(unlockSongID) : nullptr;
   if (!song) return;
   if (SongUI* card = unlockSongUI.get()) card->updateInfo(song);
@@ -131,6 +138,7 @@ void MainUI::checkAndShowUnlockSong() {
 
 void MainUI::hideUnlockSongScreen() {
   show(unlockSongScreen, false);
+  GameStatic::removeUnannouncedUnlock(unlockSongID);
   unlockSongID.clear();
   checkAndShowUnlockSong();
 }
@@ -144,6 +152,7 @@ void MainUI::playUnlockSong() {
   }
   if (SongUI::StartOnItsWay()) return;
   show(unlockSongScreen, false);
+  GameStatic::removeUnannouncedUnlock(unlockSongID);
   unlockSongID.clear();
   const engine::Handle<MainUI> self(this);
   auto start = [self, song] {

@@ -31,13 +31,20 @@ struct RecordTest : ::testing::Test {
 TEST_F(RecordTest, TheRoundThatFirstReachesThePriceUnlocksTheNextLockedSongForTheCatalogue) {
   engine::LogCapture log;
   EXPECT_TRUE(RoundEndMenu::RecordRoundEnd("a", 500, 1));  // one star is the first price
-  EXPECT_EQ(hub->pendingUnlockSongID, "b");
+  EXPECT_EQ(GameStatic::getUnannouncedUnlocks(), std::vector<std::string>{"b"});
   EXPECT_TRUE(GameStatic::isSongUnlock("b"));
   EXPECT_EQ(GameStatic::getTotalNumberSongUnlock(), 1);
   EXPECT_EQ(GameStatic::getListLastSongsUnlock(), std::vector<std::string>{"b"});
   EXPECT_EQ(GameStatic::getHighScore("a"), 500);
   EXPECT_EQ(GameStatic::getHighScoreStar("a"), 1);
   EXPECT_TRUE(log.has(engine::LogLevel::INFO, "TrackLevelComplete index 0"));
+}
+
+TEST_F(RecordTest, ASecondUnlockBeforeTheCatalogueQueuesBehindTheFirstInTheStoredState) {
+  EXPECT_TRUE(RoundEndMenu::RecordRoundEnd("a", 500, 1));  // opens b
+  // The next price is three stars; b's round reaches it before any catalogue has shown.
+  EXPECT_TRUE(RoundEndMenu::RecordRoundEnd("b", 900, 3));  // opens c
+  EXPECT_EQ(GameStatic::getUnannouncedUnlocks(), (std::vector<std::string>{"b", "c"}));
 }
 
 TEST_F(RecordTest, NoUnlockWithoutReachingThePriceOrWhenTheBestAlreadyDidOrOnAnOnlineSong) {
@@ -50,9 +57,8 @@ TEST_F(RecordTest, NoUnlockWithoutReachingThePriceOrWhenTheBestAlreadyDidOrOnAnO
   GameStatic::countTotalNumberSongUnlock();
   for (const Case c : {Case{"a", 0, 2}, Case{"a", 3, 3}, Case{"web", 0, 3}}) {
     GameStatic::saveHighScoreStar(c.song, c.storedStars);
-    hub->pendingUnlockSongID.clear();
     EXPECT_FALSE(RoundEndMenu::RecordRoundEnd(c.song, 10, c.stars)) << c.song << " " << c.stars;
-    EXPECT_EQ(hub->pendingUnlockSongID, "");
+    EXPECT_TRUE(GameStatic::getUnannouncedUnlocks().empty());
     EXPECT_FALSE(GameStatic::isSongUnlock("b"));
   }
   EXPECT_EQ(GameStatic::getHighScoreStar("web"), 3) << "the stars are stored all the same";
@@ -61,7 +67,7 @@ TEST_F(RecordTest, NoUnlockWithoutReachingThePriceOrWhenTheBestAlreadyDidOrOnAnO
 TEST_F(RecordTest, AnEarnedUnlockWithNothingLeftLockedLeavesNothingPending) {
   for (const char* id : {"b", "c", "web"}) GameStatic::setSongStatus(id, 1);
   EXPECT_TRUE(RoundEndMenu::RecordRoundEnd("c", 10, 3));
-  EXPECT_EQ(hub->pendingUnlockSongID, "");
+  EXPECT_TRUE(GameStatic::getUnannouncedUnlocks().empty());
   EXPECT_EQ(GameStatic::getTotalNumberSongUnlock(), 0);
 }
 

@@ -117,7 +117,7 @@ TEST_F(ScreensTest, ALockedWeekStartsNothingAndWeekArrowsStepOverTheCatalogue) {
 
 TEST_F(ScreensTest, TheCatalogueRegistersWithTheHubAndPresentsTheSongARoundLeftWaiting) {
   load(HOME_SCENE);
-  GameStatic::ins->pendingUnlockSongID = "neon_tide";
+  GameStatic::addUnannouncedUnlock("neon_tide");
   GameStatic::ins->currentScreen = ScreenType::GAME_SCREEN;
   load(LEVEL_SELECT_SCENE);
   MainUI* menu = MainUI::ins.get();
@@ -126,7 +126,7 @@ TEST_F(ScreensTest, TheCatalogueRegistersWithTheHubAndPresentsTheSongARoundLeftW
   EXPECT_EQ(GameStatic::ins->currentScreen, ScreenType::MAIN_MENU_SCREEN) << "the back key reaches the menu";
   EXPECT_TRUE(menu->unlockSongScreen->active_self());
   EXPECT_EQ(menu->unlockSongUI->songID, "neon_tide");
-  EXPECT_EQ(GameStatic::ins->pendingUnlockSongID, "");
+  EXPECT_EQ(GameStatic::getUnannouncedUnlocks(), std::vector<std::string>{"neon_tide"}) << "until it is dismissed";
   EXPECT_EQ(menu->listSongController->RowCount(), 8);
   // No round lives on this screen: showing the menu must not reach for one.
   menu->showMainMenu();
@@ -138,6 +138,24 @@ TEST_F(ScreensTest, TheCatalogueRegistersWithTheHubAndPresentsTheSongARoundLeftW
   EXPECT_EQ(scene(), ROUND_SCENE);
   EXPECT_EQ(LevelController::ins->GetCurrentSong()->id, "neon_tide");
   EXPECT_EQ(LevelController::ins->gameMode, GameMode::FreePlay);
+  EXPECT_TRUE(GameStatic::getUnannouncedUnlocks().empty());
+}
+
+TEST_F(ScreensTest, UnlocksWaitingForTheCatalogueAreAnnouncedOneAfterAnotherAndGoWhenDismissed) {
+  for (const char* id : {"paper_lanterns", "no_such_song", "neon_tide"}) GameStatic::addUnannouncedUnlock(id);
+  GameStatic::addUnannouncedUnlock("paper_lanterns");  // once only
+  load(LEVEL_SELECT_SCENE);
+  MainUI* menu = MainUI::ins.get();
+  ASSERT_NE(menu, nullptr);
+  EXPECT_EQ(menu->unlockSongUI->songID, "paper_lanterns");
+  menu->hideUnlockSongScreen();
+  EXPECT_TRUE(menu->unlockSongScreen->active_self()) << "the next one follows";
+  EXPECT_EQ(menu->unlockSongUI->songID, "neon_tide");
+  EXPECT_EQ(GameStatic::getUnannouncedUnlocks(), std::vector<std::string>{"neon_tide"})
+      << "a song the catalogue does not hold is dropped, not announced";
+  menu->hideUnlockSongScreen();
+  EXPECT_FALSE(menu->unlockSongScreen->active_self());
+  EXPECT_TRUE(GameStatic::getUnannouncedUnlocks().empty());
 }
 
 TEST_F(ScreensTest, ARewardArrivingAfterTheRowWasRefilledCreditsTheSongItWasAskedFor) {
