@@ -69,6 +69,7 @@ played online glow_runner
 has_files glow_runner
 
 # The server's song is locked; each watched advert lets it be played once: it is downloaded first.
+# (Each run first dismisses the new-song popup for the song the previous round's stars opened.)
 run server --autoplay --ads local --scene Loading $backend
 logged server "SongDownloader: Downloaded song copper_sky"
 played server copper_sky
