@@ -136,34 +136,61 @@ TEST_F(GameViewTest, CountersWriteTheirLabelsAndPulseOnlyWhenAsked) {
   menu->scoreAnim = engine::Handle<engine::Animator>(pulsing("ScorePulse"));
   menu->numberDiamondAnim = engine::Handle<engine::Animator>(pulsing("DiamondPulse"));
   menu->numberBallAnim = engine::Handle<engine::Animator>(pulsing("BallPulse"));
+  enum Counter { SCORE, BEST, DIAMONDS, BALLS };
   struct Case {
     const char* what;
-    void (MainUI::*update)(int, bool);
-    engine::Handle<engine::Text> MainUI::*text;
-    engine::Handle<engine::Animator> MainUI::*pulse;  ///< null: the counter has none
+    Counter counter;
     int value;
     bool animate;
     const char* shown;
     bool pulses;
   };
   const Case cases[] = {
-      {"score", &MainUI::updateScore, &MainUI::scoreText, &MainUI::scoreAnim, 250, true, "250", true},
-      {"score 0", &MainUI::updateScore, &MainUI::scoreText, &MainUI::scoreAnim, 0, true, "0", false},
-      {"score quiet", &MainUI::updateScore, &MainUI::scoreText, &MainUI::scoreAnim, 90, false, "90", false},
-      {"best", &MainUI::updateHighScore, &MainUI::highScoreText, nullptr, 1400, true, "1400", false},
-      {"diamonds", &MainUI::updateNumberDiamond, &MainUI::numberDiamondText, &MainUI::numberDiamondAnim, 0, true, "x0",
-       true},
-      {"diamonds quiet", &MainUI::updateNumberDiamond, &MainUI::numberDiamondText, &MainUI::numberDiamondAnim, 7, false,
-       "x7", false},
-      {"balls", &MainUI::updateNumberBall, &MainUI::numberBallText, &MainUI::numberBallAnim, 3, true, "x3", true},
+      {"score", SCORE, 250, true, "250", true},       {"score 0", SCORE, 0, true, "0", false},
+      {"score quiet", SCORE, 90, false, "90", false}, {"best", BEST, 1400, true, "1400", false},
+      {"diamonds", DIAMONDS, 0, true, "x0", true},    {"diamonds quiet", DIAMONDS, 7, false, "x7", false},
+      {"balls", BALLS, 3, true, "x3", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    if (c.pulse) (menu->*c.pulse)->play("Idle");
-    (menu->*c.update)(c.value, c.animate);
-    EXPECT_EQ((menu->*c.text)->text, c.shown);
-    if (c.pulse) {
-      EXPECT_EQ((menu->*c.pulse)->is_in_state("ScoreAnimation"), c.pulses);
+    engine::Text* text = nullptr;
+    engine::Animator* pulse = nullptr;  // the best score has none
+    switch (c.counter) {
+      case SCORE:
+        text = menu->scoreText.get();
+        pulse = menu->scoreAnim.get();
+        break;
+      case BEST:
+        text = menu->highScoreText.get();
+        break;
+      case DIAMONDS:
+        text = menu->numberDiamondText.get();
+        pulse = menu->numberDiamondAnim.get();
+        break;
+      case BALLS:
+        text = menu->numberBallText.get();
+        pulse = menu->numberBallAnim.get();
+        break;
+    }
+    if (pulse) pulse->play("Idle");
+    switch (c.counter) {
+      case SCORE:
+        menu->updateScore(c.value, c.animate);
+        break;
+      case BEST:
+        menu->updateHighScore(c.value, c.animate);
+        break;
+      case DIAMONDS:
+        menu->updateNumberDiamond(c.value, c.animate);
+        break;
+      case BALLS:
+        menu->updateNumberBall(c.value, c.animate);
+        break;
+    }
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->text, c.shown);
+    if (pulse) {
+      EXPECT_EQ(pulse->is_in_state("ScoreAnimation"), c.pulses);
     }
   }
   // Without labels in the scene the counters change nothing and do not fail.
