@@ -61,6 +61,9 @@ class SongDownloadTest : public ::testing::Test {
           sink.write(body.data() + offset, body.size() / 2 - offset);
           return true;
         });
+      } else if (mode_ == "html") {
+        // A portal's page where the audio should be: a 200, but no MP3 audio.
+        res.set_content("<html><body>Sign in to the Wi-Fi</body></html>", "audio/mpeg");
       } else if (mode_ == "shortvocal" && name == "copper_sky_Vocals.mp3") {
         // A well-formed answer of the first half: MP3 audio, but half the song.
         res.set_content(bytes->substr(0, bytes->size() / 2), "audio/mpeg");
@@ -148,7 +151,7 @@ TEST_F(SongDownloadTest, EachFailureEndsWithAToastLeavesNothingAndALaterGoodTapP
   };
   for (const Case& c : {Case{"cut", "did not arrive"}, Case{"500", "did not arrive (the server answered 500)"},
                         Case{"stall", "took too long"}, Case{"badnote", "notes of Copper Sky cannot be played"},
-                        Case{"shortvocal", "is cut short"}}) {
+                        Case{"shortvocal", "is cut short"}, Case{"html", "audio of Copper Sky is damaged"}}) {
     SCOPED_TRACE(c.mode);
     mode_ = c.mode;
     logs_.clear();

@@ -105,6 +105,15 @@ class WebClientTest : public ::testing::Test {
       gate_.pass();
       res.set_content("late", "text/plain");
     });
+    // 400 of an announced 1000 bytes, then nothing until the gate opens.
+    server_.Get("/halfway", [this](const httplib::Request&, httplib::Response& res) {
+      res.set_content_provider(1000, "application/octet-stream",
+                               [this](size_t offset, size_t, httplib::DataSink& sink) {
+                                 if (offset >= 400) gate_.pass();
+                                 const std::string part(offset < 400 ? 400 : 600, 'x');
+                                 return sink.write(part.data(), part.size());
+                               });
+    });
     server_.Get("/big", [](const httplib::Request&, httplib::Response& res) {
       res.set_content(std::string(1000, 'x'), "text/plain");
     });
@@ -288,6 +297,25 @@ TEST_F(WebClientTest, HttpsToAPlainServerIsATlsErrorNotAStatus) {
 }
 
 /* LIMITS */
+
+TEST_F(WebClientTest, ProgressCountsWhatHasArrivedOfTheAnnouncedLengthUntilTheCallbackRuns) {
+  std::optional<WebResponse> got;
+  const RequestId id = client_->get({.url = url("/halfway")}, [&got](const WebResponse& r) { got = r; });
+  ASSERT_TRUE(client_->progress(id));
+  ASSERT_TRUE(wait_for([&] { return client_->progress(id)->received == 400; }));
+  EXPECT_EQ(client_->progress(id)->announced, 1000u);
+  EXPECT_FALSE(got);
+  gate_.open();
+  ASSERT_TRUE(drain_until(queue_, [&] { return got.has_value(); }));
+  EXPECT_EQ(got->body.size(), 1000u);
+  EXPECT_FALSE(client_->progress(id)) << "a delivered request has no progress to read";
+  EXPECT_FALSE(client_->progress(id + 100));
+  // A cancelled one has none either.
+  const RequestId other = client_->get({.url = url("/slow")}, [](const WebResponse&) {});
+  ASSERT_TRUE(client_->progress(other));
+  client_->cancel(other);
+  EXPECT_FALSE(client_->progress(other));
+}
 
 TEST_F(WebClientTest, SlowAnswerPastTimeoutIsTransportTimeout) {
   LogCapture logs;
