@@ -11,79 +11,89 @@
 #include "gameplay/NumberRunning.h"
 #include "gameplay/RoundTexts.h"
 #include "gameplay/TimeCountDown.h"
+#include "ui/UiBuild.h"
 
 namespace {
 
+using ui_build::Box;
+using ui_build::TextStyle;
+
+/* LAYOUT (reference units, from the panel's centre) */
 const engine::Color SHADE_COLOR = engine::Color::rgba8(0, 0, 0, 170);
 const engine::Color PANEL_COLOR = engine::Color::rgba8(24, 26, 48);
-const engine::Color BUTTON_COLOR = engine::Color::rgba8(8, 160, 221);
 const engine::Color HOME_BUTTON_COLOR = engine::Color::rgba8(90, 96, 150);
-const engine::Color TEXT_COLOR = engine::Color::white();
 const engine::Color SOFT_TEXT_COLOR = engine::Color::rgba8(190, 196, 230);
 const engine::Color SCORE_COLOR = engine::Color::rgba8(255, 210, 80);
 const engine::Color BAR_BACK_COLOR = engine::Color::rgba8(10, 12, 26);
 const engine::Color BAR_COLOR = engine::Color::rgba8(110, 220, 120);
+
+// The results panel.
+constexpr engine::Vec2 RESULT_PANEL_SIZE{540, 840};
+constexpr Box SONG_NAME{{0, 350}, {500, 70}};
+constexpr float STARS_Y = 200, STARS_SPACING = 150, STAR_SIZE = 120;
+constexpr Box SCORE{{0, 50}, {500, 110}};
+constexpr Box HIGH_SCORE{{0, -40}, {500, 50}};
+constexpr Box SPEED{{0, -90}, {500, 44}};
+constexpr Box RANK_LABEL{{0, -150}, {500, 40}};
+constexpr Box RANK{{0, -195}, {500, 50}};
+constexpr Box RESULT_BUTTON{{0, -285}, {360, 90}};
+constexpr Box HOME_BUTTON{{0, -380}, {300, 70}};
+// The revival offer.
+constexpr engine::Vec2 OFFER_PANEL_SIZE{540, 720};
+constexpr Box OFFER_TITLE{{0, 290}, {500, 80}};
+constexpr float OFFER_STARS_Y = 170, OFFER_STARS_SPACING = 120, OFFER_STAR_SIZE = 90;
+constexpr Box OFFER_SCORE{{0, 60}, {500, 60}};
+constexpr Box OFFER_HIGH_SCORE{{0, 10}, {500, 44}};
+constexpr Box TIME_BAR_BACK{{0, -55}, {448, 38}};
+constexpr Box TIME_BAR{{0, -55}, {440, 30}};
+constexpr Box TIME_REMAIN{{0, -115}, {300, 56}};
+constexpr Box REVIVAL_HINT{{0, -172}, {500, 40}};
+constexpr Box REVIVAL_BUTTON{{0, -255}, {360, 96}};
+// Labels stay on one line: a long song name runs past its box rather than breaking.
+const TextStyle TITLE{.size = 44, .bold = true, .wrap = false};
+const TextStyle BIG_SCORE{.size = 84, .color = SCORE_COLOR, .bold = true, .wrap = false};
+const TextStyle LINE{.size = 32, .wrap = false};
+const TextStyle SOFT_LINE{.size = 28, .color = SOFT_TEXT_COLOR, .wrap = false};
+const TextStyle SOFT_SMALL{.size = 26, .color = SOFT_TEXT_COLOR, .wrap = false};
+const TextStyle RANK_STYLE{.size = 36, .bold = true, .wrap = false};
+const TextStyle OFFER_TITLE_STYLE{.size = 52, .bold = true, .wrap = false};
+const TextStyle OFFER_SCORE_STYLE{.size = 40, .color = SCORE_COLOR, .bold = true, .wrap = false};
+const TextStyle OFFER_LINE{.size = 30, .wrap = false};
+const TextStyle COUNT_STYLE{.size = 44, .bold = true, .wrap = false};
+const TextStyle HINT{.size = 24, .color = SOFT_TEXT_COLOR, .wrap = false};
+constexpr int BIG_BUTTON_FONT = 38, SMALL_BUTTON_FONT = 30;
 
 constexpr const char* STAR_PICTURE = "Pictures/results/star.png";
 constexpr const char* STAR_SLOT_PICTURE = "Pictures/results/star_slot.png";
 constexpr const char* STAR_GLOW_PICTURE = "Pictures/results/star_glow.png";
 constexpr const char* STAR_SOUND = "Audio/starResult";  // + 1..3 + ".wav"
 
-engine::Node* Place(engine::Node* parent, const std::string& name, engine::Vec2 position, engine::Vec2 size) {
-  engine::Node* node = parent->create_child(name);
-  node->make_rect_transform().place({0.5f, 0.5f}, position, size);
-  return node;
-}
-
-engine::Text* Label(engine::Node* parent, const std::string& name, engine::Vec2 position, engine::Vec2 size,
-                    int fontSize, bool bold, engine::Color color, const std::string& text = "") {
-  engine::Node* node = Place(parent, name, position, size);
-  auto* label = node->add_component<engine::Text>();
-  label->text = text;
-  label->font_size = fontSize;
-  label->bold = bold;
-  label->color = color;
-  label->align = engine::TextAlign::MIDDLE_CENTER;
-  label->wrap = false;
-  label->raycast_target = false;
-  return label;
+engine::Text* Label(engine::Node* parent, const std::string& name, const Box& box, const TextStyle& style,
+                    const std::string& text = "") {
+  return ui_build::StyledLabel(ui_build::Placed(parent, name, box), text, style);
 }
 
 engine::Node* Picture(engine::Node* parent, const std::string& name, const char* path, engine::Vec2 position,
                       float size) {
-  engine::Node* node = Place(parent, name, position, {size, size});
-  auto* image = node->add_component<engine::Image>();
-  image->sprite.path = path;
-  image->raycast_target = false;
+  engine::Node* node = ui_build::Placed(parent, name, {position, {size, size}});
+  ui_build::Picture(node, path);
   return node;
+}
+
+engine::Button* AddButton(engine::Node* parent, const std::string& name, const std::string& label, const Box& box,
+                          int fontSize) {
+  return ui_build::Button(parent, name, label, ui_build::CENTRE, box.position, box.size, ui_build::BUTTON_COLOR,
+                          fontSize);
 }
 
 // A full-screen layer that takes every tap while shown, with a centred panel; hidden at first.
 engine::Node* Screen(engine::Node* parent, const std::string& name, engine::Vec2 panelSize, engine::Node** panel) {
-  engine::Node* screen = parent->create_child(name);
-  screen->make_rect_transform().stretch();
-  screen->add_component<engine::Image>()->color = SHADE_COLOR;
-  *panel = Place(screen, "Panel", {0, 0}, panelSize);
-  (*panel)->add_component<engine::Image>()->color = PANEL_COLOR;
+  engine::Node* screen = ui_build::Stretched(parent, name);
+  ui_build::Fill(screen, SHADE_COLOR);
+  *panel = ui_build::Placed(screen, "Panel", {{0, 0}, panelSize});
+  ui_build::Fill(*panel, PANEL_COLOR);
   screen->set_active(false);
   return screen;
-}
-
-engine::Button* AddButton(engine::Node* parent, const std::string& name, const std::string& label,
-                          engine::Vec2 position, engine::Vec2 size, int fontSize) {
-  engine::Node* node = Place(parent, name, position, size);
-  node->add_component<engine::Image>()->color = BUTTON_COLOR;
-  auto* button = node->add_component<engine::Button>();
-  engine::Node* text = node->create_child("Label");
-  text->make_rect_transform().stretch();
-  auto* t = text->add_component<engine::Text>();
-  t->text = label;
-  t->font_size = fontSize;
-  t->bold = true;
-  t->color = TEXT_COLOR;
-  t->align = engine::TextAlign::MIDDLE_CENTER;
-  t->raycast_target = false;
-  return button;
 }
 
 // Three star places in a row: a dark slot always, the star over it (hidden), and with
@@ -125,65 +135,61 @@ GameResult* BuildGameResult(engine::Node* canvas, engine::Button** resultButton,
 
   /* RESULTS */
   engine::Node* panel = nullptr;
-  engine::Node* screen = Screen(root, "ResultScreen", {540, 840}, &panel);
+  engine::Node* screen = Screen(root, "ResultScreen", RESULT_PANEL_SIZE, &panel);
   result->resultScreen = engine::Handle<engine::Node>(screen);
-  result->songNameText =
-      engine::Handle<engine::Text>(Label(panel, "SongName", {0, 350}, {500, 70}, 44, true, TEXT_COLOR));
+  result->songNameText = engine::Handle<engine::Text>(Label(panel, "SongName", SONG_NAME, TITLE));
   engine::Handle<engine::Node>* stars[3] = {&result->star1, &result->star2, &result->star3};
-  StarRow(panel, 200, 150, 120, stars, &result->effectStar);
-  engine::Text* score = Label(panel, "Score", {0, 50}, {500, 110}, 84, true, SCORE_COLOR, "0");
+  StarRow(panel, STARS_Y, STARS_SPACING, STAR_SIZE, stars, &result->effectStar);
+  engine::Text* score = Label(panel, "Score", SCORE, BIG_SCORE, "0");
   result->currentScoreText = engine::Handle<engine::Text>(score);
   auto* scoreRun = score->node()->add_component<NumberRunning>();
   scoreRun->text = engine::Handle<engine::Text>(score);
   scoreRun->isDotFormat = true;
   result->currentScoreRunning = engine::Handle<NumberRunning>(scoreRun);
-  result->highScoreText =
-      engine::Handle<engine::Text>(Label(panel, "HighScore", {0, -40}, {500, 50}, 32, false, TEXT_COLOR));
-  result->speedText =
-      engine::Handle<engine::Text>(Label(panel, "Speed", {0, -90}, {500, 44}, 28, false, SOFT_TEXT_COLOR));
-  Label(panel, "RankLabel", {0, -150}, {500, 40}, 26, false, SOFT_TEXT_COLOR, "Xếp hạng");
-  engine::Text* rankText =
-      Label(panel, "Rank", {0, -195}, {500, 50}, 36, true, TEXT_COLOR, round_texts::TEXT_RANK_WAITING);
+  result->highScoreText = engine::Handle<engine::Text>(Label(panel, "HighScore", HIGH_SCORE, LINE));
+  result->speedText = engine::Handle<engine::Text>(Label(panel, "Speed", SPEED, SOFT_LINE));
+  Label(panel, "RankLabel", RANK_LABEL, SOFT_SMALL, round_texts::TEXT_RANK_LABEL);
+  engine::Text* rankText = Label(panel, "Rank", RANK, RANK_STYLE, round_texts::TEXT_RANK_WAITING);
   auto* rankRun = rankText->node()->add_component<NumberRunning>();
   rankRun->text = engine::Handle<engine::Text>(rankText);
   rankRun->isDotFormat = true;
   result->rankTextRunning = engine::Handle<NumberRunning>(rankRun);
-  engine::Button* button = AddButton(panel, "ResultButton", "Tiếp tục", {0, -285}, {360, 90}, 38);
+  engine::Button* button = AddButton(panel, "ResultButton", round_texts::TEXT_NEXT, RESULT_BUTTON, BIG_BUTTON_FONT);
   if (resultButton) *resultButton = button;
   // The way back to the menus after a finished song; the menu shows it when it applies.
-  engine::Button* home = AddButton(panel, "HomeButton", "Về trang chủ", {0, -380}, {300, 70}, 30);
+  engine::Button* home = AddButton(panel, "HomeButton", round_texts::TEXT_HOME, HOME_BUTTON, SMALL_BUTTON_FONT);
   home->node()->get_component<engine::Image>()->color = HOME_BUTTON_COLOR;
   home->node()->set_active(false);
   if (homeButton) *homeButton = home;
 
   /* REVIVAL OFFER */
   engine::Node* offerPanel = nullptr;
-  engine::Node* offer = Screen(root, "RevivalDialog", {540, 720}, &offerPanel);
+  engine::Node* offer = Screen(root, "RevivalDialog", OFFER_PANEL_SIZE, &offerPanel);
   result->revivalDialog = engine::Handle<engine::Node>(offer);
-  Label(offerPanel, "Title", {0, 290}, {500, 80}, 52, true, TEXT_COLOR, "Hồi sinh?");
+  Label(offerPanel, "Title", OFFER_TITLE, OFFER_TITLE_STYLE, round_texts::TEXT_REVIVAL_TITLE);
   engine::Handle<engine::Node>* dialogStars[3] = {&result->dialogStar1, &result->dialogStar2, &result->dialogStar3};
-  StarRow(offerPanel, 170, 120, 90, dialogStars, nullptr);
+  StarRow(offerPanel, OFFER_STARS_Y, OFFER_STARS_SPACING, OFFER_STAR_SIZE, dialogStars, nullptr);
   result->dialogCurrentScoreText =
-      engine::Handle<engine::Text>(Label(offerPanel, "Score", {0, 60}, {500, 60}, 40, true, SCORE_COLOR));
+      engine::Handle<engine::Text>(Label(offerPanel, "Score", OFFER_SCORE, OFFER_SCORE_STYLE));
   result->dialogHighScoreText =
-      engine::Handle<engine::Text>(Label(offerPanel, "HighScore", {0, 10}, {500, 44}, 30, false, TEXT_COLOR));
-  Place(offerPanel, "TimeBarBack", {0, -55}, {448, 38})->add_component<engine::Image>()->color = BAR_BACK_COLOR;
-  engine::Node* bar = Place(offerPanel, "TimeBar", {0, -55}, {440, 30});
+      engine::Handle<engine::Text>(Label(offerPanel, "HighScore", OFFER_HIGH_SCORE, OFFER_LINE));
+  ui_build::Fill(ui_build::Placed(offerPanel, "TimeBarBack", TIME_BAR_BACK), BAR_BACK_COLOR);
+  engine::Node* bar = ui_build::Placed(offerPanel, "TimeBar", TIME_BAR);
   auto* fill = bar->add_component<engine::Image>();
   fill->color = BAR_COLOR;
   fill->fill_method = engine::FillMethod::HORIZONTAL;
   fill->fill_origin = 0;
   fill->raycast_target = false;
   result->timeImage = engine::Handle<engine::Image>(fill);
-  engine::Text* count = Label(offerPanel, "TimeRemain", {0, -115}, {300, 56}, 44, true, TEXT_COLOR);
+  engine::Text* count = Label(offerPanel, "TimeRemain", TIME_REMAIN, COUNT_STYLE);
   auto* countDown = count->node()->add_component<TimeCountDown>();
   countDown->text = engine::Handle<engine::Text>(count);
   result->timeRemainCountDown = engine::Handle<TimeCountDown>(countDown);
   const engine::Handle<GameResult> self(result);
-  Label(offerPanel, "RevivalHint", {0, -172}, {500, 40}, 24, false, SOFT_TEXT_COLOR,
-        "Xem quảng cáo để chơi lại bài này");
-  AddButton(offerPanel, "RevivalButton", "Hồi sinh", {0, -255}, {360, 96}, 38)->on_click.add([self] {
-    if (GameResult* g = self.get()) g->showAdsRewardToRevival();
-  });
+  Label(offerPanel, "RevivalHint", REVIVAL_HINT, HINT, round_texts::TEXT_REVIVAL_HINT);
+  AddButton(offerPanel, "RevivalButton", round_texts::TEXT_REVIVAL_BUTTON, REVIVAL_BUTTON, BIG_BUTTON_FONT)
+      ->on_click.add([self] {
+        if (GameResult* g = self.get()) g->showAdsRewardToRevival();
+      });
   return result;
 }

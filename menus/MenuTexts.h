@@ -3,7 +3,7 @@
 
 namespace menu_texts {
 
-/* MainUI */
+/* CATALOGUE MENU */
 inline constexpr const char* TEXT_MUSIC_ON = "Music: On";
 inline constexpr const char* TEXT_MUSIC_OFF = "Music: Off";
 inline constexpr const char* TEXT_SOUND_ON = "Sound: On";
@@ -14,7 +14,7 @@ inline constexpr const char* TEXT_BOTTOM_SONG = "Bài hát: ";
 inline constexpr const char* TEXT_BOTTOM_BEST = "Điểm cao: ";
 inline constexpr const char* TOAST_NETWORK = "Mạng làm sao thế nhể, vui lòng thử lại sau!";
 
-/* SongUI */
+/* SONG ROW */
 inline constexpr const char* TEXT_UNLOCKED_HINT = "Difficulty";
 inline constexpr const char* TEXT_LOCKED_HINT = "Watch ads to unlock song";
 inline constexpr const char* TOAST_FAVOURITE_REMOVED = "Xoá khỏi yêu thích!";
@@ -22,10 +22,10 @@ inline constexpr const char* TOAST_FAVOURITE_ADDED = "Thêm bài hát vào yêu 
 inline constexpr const char* TOAST_NO_ADS = "No ads! Please try again later!";
 inline constexpr const char* TOAST_UNLOCKED = "Unlock song success!";
 
-/* SwapCharacterSelect */
+/* CHARACTER SWAP */
 inline constexpr const char* TOAST_SKIPPED = "You skip ads! Finish ads to unlock character!";
 
-/* ListSongController */
+/* SONG LIST */
 inline constexpr const char* TOAST_ONLINE = "Cần mạng để chơi bài hát trong khu vực này !!!";
 inline constexpr const char* TOAST_NEW_SONGS = "New songs update!!!";
 

@@ -3,7 +3,7 @@
 
 namespace service_texts {
 
-/* BallInfo */
+/* BALL STORE */
 inline constexpr const char* TEXT_LOCKED = "Locked";
 inline constexpr const char* TEXT_SELECTED = "Selected";
 

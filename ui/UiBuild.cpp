@@ -59,6 +59,10 @@ engine::Node* Child(engine::Node* parent, const std::string& name, engine::Vec2 
   return node;
 }
 
+engine::Node* Placed(engine::Node* parent, const std::string& name, const Box& box, engine::Vec2 anchor) {
+  return Child(parent, name, anchor, box.position, box.size);
+}
+
 engine::Node* Stretched(engine::Node* parent, const std::string& name) {
   engine::Node* node = engine::create_node(name, parent);
   node->make_rect_transform().stretch();
@@ -75,6 +79,22 @@ engine::Text* Label(engine::Node* node, const std::string& text, int size, engin
   return label;
 }
 
+engine::Text* StyledLabel(engine::Node* node, const std::string& text, const TextStyle& style) {
+  engine::Text* label = Label(node, text, style.size, style.align);
+  label->color = style.color;
+  label->bold = style.bold;
+  label->wrap = style.wrap;
+  return label;
+}
+
+engine::Image* Picture(engine::Node* node, const std::string& path, engine::Color tint) {
+  auto* image = node->add_component<engine::Image>();
+  image->sprite.path = path;
+  image->color = tint;
+  image->raycast_target = false;
+  return image;
+}
+
 engine::Image* Fill(engine::Node* node, engine::Color color) {
   auto* image = node->add_component<engine::Image>();
   image->color = color;
@@ -82,11 +102,11 @@ engine::Image* Fill(engine::Node* node, engine::Color color) {
 }
 
 engine::Button* Button(engine::Node* parent, const std::string& name, const std::string& label, engine::Vec2 anchor,
-                       engine::Vec2 position, engine::Vec2 size, engine::Color color) {
+                       engine::Vec2 position, engine::Vec2 size, engine::Color color, int fontSize) {
   engine::Node* node = Child(parent, name, anchor, position, size);
   Fill(node, color);
   auto* button = node->add_component<engine::Button>();
-  engine::Text* text = Label(Stretched(node, "Label"), label, 34);
+  engine::Text* text = Label(Stretched(node, "Label"), label, fontSize);
   text->bold = true;
   return button;
 }

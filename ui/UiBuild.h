@@ -19,6 +19,22 @@ inline constexpr engine::Color PANEL_COLOR = engine::Color::rgba8(34, 38, 66);
 inline constexpr engine::Color BUTTON_COLOR = engine::Color::rgba8(8, 160, 221);
 inline constexpr engine::Color SECOND_BUTTON_COLOR = engine::Color::rgba8(90, 96, 130);
 inline constexpr engine::Color TEXT_COLOR = engine::Color::white();
+inline constexpr engine::Vec2 CENTRE{0.5f, 0.5f};  ///< the anchor of most screens' controls
+
+/* LAYOUT TABLES (each screen names its boxes and text styles at the top of its builder) */
+// Where a control sits: its centre from the anchor and its size, in reference units.
+struct Box {
+  engine::Vec2 position;
+  engine::Vec2 size;
+};
+// How a label looks.
+struct TextStyle {
+  int size = 30;
+  engine::Color color = TEXT_COLOR;
+  bool bold = false;
+  engine::TextAlign align = engine::TextAlign::MIDDLE_CENTER;
+  bool wrap = true;  ///< false: one line, running past the box rather than breaking
+};
 
 /* NODES */
 // A root canvas named `name` (under `parent` when given) scaled from the reference size. Its
@@ -36,15 +52,21 @@ engine::Node* Camera();
 // A child with a layout rectangle pinned to `anchor` of its parent at `position`, `size` big.
 engine::Node* Child(engine::Node* parent, const std::string& name, engine::Vec2 anchor, engine::Vec2 position,
                     engine::Vec2 size);
+// Child() at `box`, pinned to `anchor` (the parent's centre unless told).
+engine::Node* Placed(engine::Node* parent, const std::string& name, const Box& box, engine::Vec2 anchor = CENTRE);
 // A child stretched over its parent.
 engine::Node* Stretched(engine::Node* parent, const std::string& name);
 // A label on `node` (no taps).
 engine::Text* Label(engine::Node* node, const std::string& text, int size,
                     engine::TextAlign align = engine::TextAlign::MIDDLE_CENTER);
+// A label on `node` in `style` (no taps).
+engine::Text* StyledLabel(engine::Node* node, const std::string& text, const TextStyle& style);
 // A plain coloured image on `node`.
 engine::Image* Fill(engine::Node* node, engine::Color color);
-// A button child `name` with a coloured face and a centred label child "Label".
+// The picture at `path` (an assets path) on `node`, tinted; it lets taps through to what is under it.
+engine::Image* Picture(engine::Node* node, const std::string& path, engine::Color tint = engine::Color::white());
+// A button child `name` with a coloured face and a centred bold label child "Label".
 engine::Button* Button(engine::Node* parent, const std::string& name, const std::string& label, engine::Vec2 anchor,
-                       engine::Vec2 position, engine::Vec2 size, engine::Color color = BUTTON_COLOR);
+                       engine::Vec2 position, engine::Vec2 size, engine::Color color = BUTTON_COLOR, int fontSize = 34);
 
 }  // namespace ui_build
