@@ -49,6 +49,7 @@
 #include "remote/RemoteSettings.h"
 #include "services/AdsManager.h"
 #include "services/AdsModule.h"
+#include "services/BannerAds.h"
 #include "services/ShareScript.h"
 #include "services/SimulatedAdNetwork.h"
 #include "ui/BackKeyRouter.h"
@@ -117,8 +118,11 @@ void start_remote_services() {
   RemoteConfig::SetService(service);
   service->start();
   engine::create_node("RemoteConfig")->add_component<RemoteConfig>();
-  if (!RemoteSettings::backendUrl().empty())
+  if (!RemoteSettings::backendUrl().empty()) {
     if (GSHelper* backend = GSHelper::Instance()) backend->RQGetAllSongData(GameConstants::DEFAULT_DATA_VERSION, 0);
+    // The house banner asks the backend once, as it starts, and stays at the bottom of every screen.
+    BannerAds::CreateHouseBanner();
+  }
 }
 
 int run(const tapfall_app::AppOptions& options) {
@@ -225,6 +229,13 @@ int run(const tapfall_app::AppOptions& options) {
         sharer->Share();
         return true;
       });
+  engine.console().add_command_words("remove-ads",
+                                     "switches adverts off for good, as buying their removal does (stored)",
+                                     [](const std::vector<std::string>& words) {
+                                       if (!words.empty()) return false;
+                                       if (AdsManager* ads = AdsManager::Instance()) ads->RemoveAdsSuccess();
+                                       return true;
+                                     });
   engine.console().add_command_words("house-ad", "opens the house-ad panel on its next offer",
                                      [](const std::vector<std::string>& words) {
                                        if (!words.empty()) return false;

@@ -306,6 +306,8 @@ class GameStatic : public engine::Component {
   // Signs in once; IsConnectedGooglePlayService follows the answer. Uses the services set with
   // setGameServices, else a local stand-in on the running engine.
   static void ConnectToGooglePlayService();
+  // Opens the platform's leaderboard screen (the local stand-in logs it); only once signed in.
+  static void ShowLeaderboardScreen();
   // The game-services platform (not owned; must outlive its use); nullptr: the local stand-in.
   static void setGameServices(engine::GameServices* services);
 

@@ -199,20 +199,34 @@ void GameStatic::CancelSongFetch() {
 
 void GameStatic::setGameServices(engine::GameServices* services) { gameServicesOverride = services; }
 
+namespace {
+
+// The services set with setGameServices, else the local stand-in of the running engine; nullptr
+// while no engine runs.
+engine::GameServices* currentGameServices() {
+  if (gameServicesOverride) return gameServicesOverride;
+  engine::Engine* running = engine::Engine::current();
+  if (!running) return nullptr;
+  if (!localGameServices || localGameServicesEngine != running) {
+    localGameServices = std::make_unique<engine::LocalGameServices>(running->main_queue());
+    localGameServicesEngine = running;
+  }
+  return localGameServices.get();
+}
+
+}  // namespace
+
+void GameStatic::ShowLeaderboardScreen() {
+  if (!IsConnectedGooglePlayService) return;
+  if (engine::GameServices* services = currentGameServices()) services->show_leaderboard();
+}
+
 void GameStatic::ConnectToGooglePlayService() {
   if (IsConnectedGooglePlayService) return;
-  engine::GameServices* services = gameServicesOverride;
+  engine::GameServices* services = currentGameServices();
   if (!services) {
-    engine::Engine* running = engine::Engine::current();
-    if (!running) {
-      engine::log_warning(HUB_TAG, "game-services sign-in asked for while no engine runs");
-      return;
-    }
-    if (!localGameServices || localGameServicesEngine != running) {
-      localGameServices = std::make_unique<engine::LocalGameServices>(running->main_queue());
-      localGameServicesEngine = running;
-    }
-    services = localGameServices.get();
+    engine::log_warning(HUB_TAG, "game-services sign-in asked for while no engine runs");
+    return;
   }
   services->sign_in([](bool signedIn) {
     engine::log_info(HUB_TAG, std::string("Connected to google play service :: ") + trueFalse(signedIn));

@@ -27,6 +27,7 @@
 #include "gameplay/LevelController.h"
 #include "gameplay/MapTemplates.h"
 #include "gameplay/RoundEndMenu.h"
+#include "services/BannerArea.h"
 #include "ui/AlphaLoading.h"
 #include "ui/UiBuild.h"
 
@@ -238,6 +239,8 @@ void BuildGame() {
   GameUI* ui = BuildGameUI(area);
   engine::Node* gameOver = BuildGameOver(area);
   RoundEndMenu* roundEnd = BuildRoundEnd(area, ui);  // above the rest of the interface
+  // The results and the revival offer keep above the banner shown once a round is over.
+  BannerArea::Create(area, {area->find("GameResult")});
 
   engine::Node* controllerNode = engine::create_node("GameController");
   auto* round = controllerNode->add_component<GameController>();

@@ -297,6 +297,7 @@ void MainUI::showTutorial() {
 void MainUI::showLeaderBoard() {
   if (GameStatic::IsConnectedGooglePlayService) {
     engine::log_info(TAG, "Show LeaderBoard");
+    GameStatic::ShowLeaderboardScreen();
     return;
   }
   engine::log_info(TAG, "Unable connect to google play service, will connect again");

@@ -35,6 +35,7 @@
 #include "menus/Tutorial.h"
 #include "menus/WeekSelect.h"
 #include "services/AppTrackingController.h"
+#include "services/BannerArea.h"
 #include "ui/BackClosesPanel.h"
 #include "ui/SceneControllerBase.h"
 #include "ui/TabHeader.h"
@@ -100,6 +101,19 @@ engine::Button* PictureButton(engine::Node* parent, const std::string& name, con
     text->color = labelColor;
   }
   return button;
+}
+
+// A child spanning from `anchorMin` to `anchorMax` of its parent, its corners `offsetMin` and
+// `offsetMax` away from them (what a panel that grows with the screen is laid out by).
+engine::Node* Span(engine::Node* parent, const std::string& name, Vec2 anchorMin, Vec2 anchorMax, Vec2 offsetMin,
+                   Vec2 offsetMax) {
+  engine::Node* node = engine::create_node(name, parent);
+  engine::RectTransform& rt = node->make_rect_transform();
+  rt.anchor_min = anchorMin;
+  rt.anchor_max = anchorMax;
+  rt.set_offset_min(offsetMin);
+  rt.set_offset_max(offsetMax);
+  return node;
 }
 
 // Panels come in with an entrance each time they are shown.
@@ -231,16 +245,20 @@ void BuildModeSelect() {
   EnsureMenuServices();
   engine::Node* canvas = Screen("menu_bg");
   auto* controller = canvas->add_component<ModeSelectController>();
-  Text(canvas, "Title", {0, 440}, {600, 90}, "Choose a mode", 58, Color::white(), true);
-  Bind(PictureButton(canvas, ModeSelectController::FREE_PLAY_BUTTON, "mode_free", {-150, 150}, {250, 250}), controller,
+  // Everything but the week panel: the banner area keeps it centred above a banner.
+  engine::Node* content = Stretched(canvas, "Content");
+  Text(content, "Title", {0, 440}, {600, 90}, "Choose a mode", 58, Color::white(), true);
+  Bind(PictureButton(content, ModeSelectController::FREE_PLAY_BUTTON, "mode_free", {-150, 150}, {250, 250}), controller,
        &ModeSelectController::OnClickFreePlay);
-  Text(canvas, "FreePlayLabel", {-150, -10}, {280, 56}, "Free play", 40, Color::white(), true);
-  Bind(PictureButton(canvas, ModeSelectController::STORY_BUTTON, "mode_story", {150, 150}, {250, 250}), controller,
+  Text(content, "FreePlayLabel", {-150, -10}, {280, 56}, "Free play", 40, Color::white(), true);
+  Bind(PictureButton(content, ModeSelectController::STORY_BUTTON, "mode_story", {150, 150}, {250, 250}), controller,
        &ModeSelectController::OnClickStoryMode);
-  Text(canvas, "StoryLabel", {150, -10}, {280, 56}, "Story mode", 40, Color::white(), true);
-  Text(canvas, "DifficultyLabel", {0, -160}, {400, 50}, "Difficulty", 32, SOFT);
-  controller->selectMode = engine::Handle<SelectMode>(BuildDifficultyPicker(canvas, {0, -240}, 460, 46));
-  controller->weekSelect = engine::Handle<engine::Node>(BuildWeekPanel(canvas, controller));
+  Text(content, "StoryLabel", {150, -10}, {280, 56}, "Story mode", 40, Color::white(), true);
+  Text(content, "DifficultyLabel", {0, -160}, {400, 50}, "Difficulty", 32, SOFT);
+  controller->selectMode = engine::Handle<SelectMode>(BuildDifficultyPicker(content, {0, -240}, 460, 46));
+  engine::Node* weekPanel = BuildWeekPanel(canvas, controller);
+  controller->weekSelect = engine::Handle<engine::Node>(weekPanel);
+  BannerArea::Create(canvas, {content, weekPanel});
   // The back key leaves mode selection for the home screen.
   const engine::Handle<ModeSelectController> self(controller);
   canvas->get_component<SceneControllerBase>()->sceneBackAction = [self] {
@@ -489,8 +507,21 @@ void BuildLevelSelect() {
   hint->color = Color::rgba8(130, 130, 150);
   input->placeholder = engine::Handle<engine::Node>(hint->node());
 
+  // The bottom panel, from under the search row down to the screen's bottom edge: the list and,
+  // under it, the links. The banner area lifts its lower edge above a banner.
+  engine::Node* bottomPanel = Span(menuNode, "BottomPanel", {0, 0}, {1, 0.5f}, {0, 0}, {0, 290});
+  engine::Node* links = Span(bottomPanel, "Links", {0.5f, 0}, {0.5f, 0}, {-310, 4}, {310, 54});
+  auto link = [links](const char* name, const char* label, int i) {
+    return PictureButton(links, name, "button", {-232.5f + 155 * i, 0}, {146, 46}, label, 22,
+                         Color::rgba8(150, 156, 200));
+  };
+  link("StorePage", "Store", 0)->on_click.add([] { MainUI::openStore(); });
+  Bind(link("Support", "Support", 1), menu, &MainUI::contactSupport);
+  Bind(link("DeveloperPage", "Our games", 2), menu, &MainUI::OpenDevSite);
+  Bind(link("Leaderboard", "Ranks", 3), menu, &MainUI::showLeaderBoard);
+
   // The list.
-  engine::Node* listNode = Child(menuNode, "SongList", CENTRE, {0, -180}, {620, 940});
+  engine::Node* listNode = Span(bottomPanel, "SongList", {0.5f, 0}, {0.5f, 1}, {-310, 60}, {310, -10});
   listNode->add_component<engine::RectMask>();
   auto* scroll = listNode->add_component<engine::ScrollView>();
   engine::Node* content = listNode->create_child("Content");
@@ -507,7 +538,7 @@ void BuildLevelSelect() {
   list->scroller = engine::Handle<SongListView>(rows);
   list->scrollRect = engine::Handle<engine::ScrollView>(scroll);
   // A thin scroll bar beside the list, top at the list's top.
-  engine::Node* bar = Child(menuNode, "ScrollBar", CENTRE, {312, -180}, {12, 900});
+  engine::Node* bar = Span(bottomPanel, "ScrollBar", {0.5f, 0}, {0.5f, 1}, {306, 80}, {318, -10});
   ui_build::Fill(bar, Color::rgba8(255, 255, 255, 40));
   auto* slider = bar->add_component<engine::Slider>();
   slider->direction = engine::SliderDirection::BOTTOM_TO_TOP;
@@ -531,6 +562,7 @@ void BuildLevelSelect() {
     if (ListSongController* l = listHandle.get()) l->searchSong();
   });
 
+  BannerArea::Create(canvas, {bottomPanel});
   menu->unlockSongScreen = engine::Handle<engine::Node>(BuildNewSongPopup(canvas, menu));
   Tutorial* help = BuildTutorialPanel(canvas);
   if (GameStatic* hub = GameStatic::ins.get()) hub->tutorial = engine::Handle<Tutorial>(help);

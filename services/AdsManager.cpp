@@ -66,6 +66,8 @@ void AdsManager::SetNetworks(std::unique_ptr<engine::AdNetwork> first, std::uniq
   networks_[SECOND] = second ? std::move(second) : std::make_unique<NoAdNetwork>();
   retries_ = {};
   bannerRequested_ = bannerLoaded_ = false;
+  // The old network's banner went with it: the screens come down until the new one shows its own.
+  BannerArea::heightDivideWidth = 0;
   BindEvents(FIRST);
   BindEvents(SECOND);
   if (initialized_) {

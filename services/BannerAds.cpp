@@ -6,9 +6,14 @@
 #include "engine/log/log.h"
 #include "engine/platform/app_services.h"
 #include "engine/scene/node.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/layout.h"
 #include "remote/GSHelper.h"
 #include "remote/ImageDownloader.h"
 #include "services/AdsManager.h"
+#include "services/BannerArea.h"
+#include "ui/UiBuild.h"
 
 namespace {
 constexpr const char* TAG = "BannerAds";
@@ -34,10 +39,22 @@ void BannerAds::OnBannerData(std::optional<BannerData> data) {
   engine::Node* shown = gShow.get();
   if (!data) {
     if (shown) shown->set_active(false);
+    Publish();
     return;
   }
   if (shown) shown->set_active(true);
   SetData(*data);
+  Publish();
+}
+
+void BannerAds::Publish() {
+  if (!houseBanner_) return;
+  const engine::Node* shown = gShow.get();
+  BannerArea::houseBannerHeightDivideWidth = shown && shown->active_in_hierarchy() ? HOUSE_BANNER_RATIO : 0;
+}
+
+void BannerAds::on_destroy() {
+  if (houseBanner_) BannerArea::houseBannerHeightDivideWidth = 0;
 }
 
 void BannerAds::SetData(const BannerData& data) {
@@ -62,11 +79,65 @@ void BannerAds::SetData(const BannerData& data) {
 
 void BannerAds::OnImageDownloaded() {
   if (std::optional<engine::TextureRef> picture = ImageDownloader::loadSprite(bannerId))
-    if (engine::RawImage* shown = image.get()) shown->texture = *picture;
+    if (engine::RawImage* shown = image.get()) {
+      shown->texture = *picture;
+      shown->node()->set_active(true);  // a strip without a picture shows its text alone
+    }
 }
 
 void BannerAds::OnClick() {
   // open_url refuses anything but http and https; an empty link opens nothing.
   if (!url.empty()) engine::app_services().open_url(url);
   GameAnalytics().design_event("BannerAds:Click-" + bannerId);
+}
+
+/* THE GAME'S HOUSE BANNER */
+
+namespace {
+
+// Keeps a full-width strip as tall as its shape makes it on the canvas of the moment.
+class BannerStrip : public engine::Component {
+ public:
+  float heightDivideWidth = BannerAds::HOUSE_BANNER_RATIO;
+
+ protected:
+  void on_update() override {
+    engine::RectTransform* rt = node()->rect_transform();
+    const engine::Canvas* canvas = engine::root_canvas_of(node());
+    if (rt && canvas) rt->size_delta.y = canvas->size().x * heightDivideWidth;
+  }
+};
+
+}  // namespace
+
+BannerAds* BannerAds::CreateHouseBanner() {
+  engine::Node* root = ui_build::Canvas(HOUSE_BANNER_NAME, nullptr, HOUSE_BANNER_SORT_ORDER);
+  root->keep_across_loads();
+  engine::Node* strip = ui_build::Child(root, "Banner", {0.5f, 0}, {0, 0}, {0, 0});
+  engine::RectTransform* rt = strip->rect_transform();
+  rt->anchor_min = {0, 0};
+  rt->anchor_max = {1, 0};
+  rt->pivot = {0.5f, 0};
+  strip->add_component<BannerStrip>();
+  ui_build::Fill(strip, ui_build::PANEL_COLOR);
+  engine::Node* pictureNode = ui_build::Stretched(strip, "Picture");
+  auto* picture = pictureNode->add_component<engine::RawImage>();
+  picture->raycast_target = false;
+  pictureNode->set_active(false);  // until a picture has arrived
+  engine::Text* label = ui_build::Label(ui_build::Stretched(strip, "Text"), "", 28);
+  label->bold = true;
+  auto* button = strip->add_component<engine::Button>();
+  strip->set_active(false);  // until the backend answers with a banner
+
+  auto* banner = root->add_component<BannerAds>();
+  banner->houseBanner_ = true;
+  banner->bannerId = HOUSE_BANNER_ID;
+  banner->gShow = engine::Handle<engine::Node>(strip);
+  banner->image = engine::Handle<engine::RawImage>(picture);
+  banner->text = engine::Handle<engine::Text>(label);
+  const engine::Handle<BannerAds> self(banner);
+  button->on_click.add([self] {
+    if (BannerAds* b = self.get()) b->OnClick();
+  });
+  return banner;
 }

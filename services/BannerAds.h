@@ -28,9 +28,22 @@ class BannerAds : public engine::Component {
   // The id the backend knows this game by: application id + "." + platform name.
   static std::string GameId();
 
+  /* THE GAME'S HOUSE BANNER */
+  static constexpr const char* HOUSE_BANNER_ID = "home";  ///< the id asked for at start
+  static constexpr const char* HOUSE_BANNER_NAME = "BackendBanner";
+  static constexpr int HOUSE_BANNER_SORT_ORDER = 1500;      ///< above screens and overlays, below a network's advert
+  static constexpr float HOUSE_BANNER_RATIO = 50.0f / 320;  ///< height / width: a standard banner's shape
+  // A full-width strip at the bottom of every screen (kept across loads), hidden until the
+  // backend answers with a banner; the screens' banner areas make room for it while it shows.
+  // It asks the backend once, when it starts. Make it once, at start-up, when a backend is set.
+  static BannerAds* CreateHouseBanner();
+
  protected:
   void on_start() override;
+  void on_destroy() override;
 
  private:
   void OnImageDownloaded();
+  void Publish();
+  bool houseBanner_ = false;  ///< this is the screens' house banner: the banner areas follow it
 };

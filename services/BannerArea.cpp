@@ -3,6 +3,19 @@
 #include "engine/scene/node.h"
 #include "engine/ui/canvas.h"
 
+BannerArea* BannerArea::Create(engine::Node* parent, const std::vector<engine::Node*>& panels) {
+  engine::Node* strip = engine::create_node("BannerArea", parent);
+  engine::RectTransform& rt = strip->make_rect_transform();
+  rt.anchor_min = {0, 0};
+  rt.anchor_max = {1, 0};
+  rt.pivot = {0.5f, 0};
+  rt.anchored_position = {0, 0};
+  rt.size_delta = {0, 0};
+  auto* area = strip->add_component<BannerArea>();
+  for (engine::Node* panel : panels) area->listReposition.emplace_back(panel);
+  return area;
+}
+
 void BannerArea::Show() { node()->set_active(true); }
 void BannerArea::Hide() { node()->set_active(false); }
 
@@ -15,8 +28,9 @@ void BannerArea::on_create() {
 }
 
 void BannerArea::on_update() {
-  if (lastRatio == heightDivideWidth) return;
-  lastRatio = heightDivideWidth;
+  const float ratio = ShownRatio();
+  if (lastRatio == ratio) return;
+  lastRatio = ratio;
   ApplyRatio(lastRatio);
 }
 

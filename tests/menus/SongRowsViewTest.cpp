@@ -9,6 +9,7 @@
 #include "core/GameStatic.h"
 #include "core/SongData.h"
 #include "engine/scene/scene_tree.h"
+#include "engine/ui/layout.h"
 #include "engine/ui/scroll_view.h"
 #include "gameplay/GameHub.h"
 #include "gameplay/GameScene.h"
@@ -70,7 +71,10 @@ TEST_F(SongRowsViewTest, AtEveryScrollPositionTheRowsInViewAndTheirCellsAreAPlai
   // The plain walk: every row's top from the heights above it.
   std::vector<float> tops{0};
   for (int i = 0; i < count; ++i) tops.push_back(tops.back() + list->RowHeight(i) * rows->unit);
-  const float view = list->scrollRect->node()->rect_transform()->size_delta.y;
+  // The view's height in canvas units, as laid out (the list grows with the screen).
+  const auto port = engine::ui_placement(list->scrollRect->node());
+  ASSERT_TRUE(port && port->parent_scale.y > 0);
+  const float view = port->rect.h / port->parent_scale.y;
   const float range = tops.back() - view;
   std::vector<float> positions;
   for (float y = 0; y < range; y += 37) positions.push_back(y);

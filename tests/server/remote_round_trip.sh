@@ -1,7 +1,8 @@
 #!/bin/sh
 # The real game against the real reference server on loopback, twice on one data folder: the
 # first launch takes the delivered box speed and the song catalogue; the second, with the server
-# gone, still starts with that speed. A secret of this run's own is in no output and no log.
+# gone, still starts with that speed; the house banner shows and opens its link. A secret of this
+# run's own is in no output and no log.
 set -eu
 tapfall="$1"
 server="$2"
@@ -39,12 +40,28 @@ grep -q '^stored DBSPEED 9.5$' "$dir/first.out" || { echo "first launch did not 
 grep -q 'RemoteConfig: DBSPEED = 9.5' "$dir/first.out" || { echo "first launch did not apply the delivered speed"; exit 1; }
 [ -f "$dir/game/list_all_songs_from_server.dat" ] || { echo "the server's song list was not stored"; exit 1; }
 
+# The house banner: asked for once at start, it comes up at the bottom of the home screen with
+# the server's text and picture (stored as "home" in the data folder), and a tap opens its link
+# through the URL opener.
+banner_script=""
+for _ in $(seq 1 100); do banner_script="${banner_script}wait 0.5\nbuttons\n"; done
+for _ in 1 2 3 4 5 6 7 8; do
+  printf "${banner_script}press Banner\nwait 0.5\nquit\n" | "$tapfall" --headless --console --data-dir "$dir/banner" $urls \
+    >"$dir/banner.out" 2>"$dir/banner.err"
+  grep -q '^button BackendBanner/Banner "Two new songs this week" ' "$dir/banner.out" && [ -s "$dir/banner/home" ] && break
+done
+grep -q '^button BackendBanner/Banner "Two new songs this week" ' "$dir/banner.out" ||
+  { echo "the house banner did not show"; tail -20 "$dir/banner.err"; exit 1; }
+[ -s "$dir/banner/home" ] || { echo "the house banner's picture was not stored"; exit 1; }
+grep -q 'open url: https://tapfall.example/news' "$dir/banner.err" || { echo "a tap on the house banner opened nothing"; exit 1; }
+[ "$(grep -c 'game id for banner ' "$dir/banner.err")" -eq 1 ] || { echo "the house banner was not asked for exactly once"; exit 1; }
+
 kill "$server_pid"; wait "$server_pid" 2>/dev/null || true; server_pid=""
 printf 'stored DBSPEED\nquit\n' | "$tapfall" --headless --console --data-dir "$dir/game" $urls >"$dir/second.out" 2>&1
 grep -q 'RemoteConfig: DBSPEED = 9.5' "$dir/second.out" || { echo "second launch lost the speed"; cat "$dir/second.out"; exit 1; }
 
-if grep -r -l -F "$TAPFALL_APP_KEY" "$dir"/*.out "$dir"/*.err "$dir/game" 2>/dev/null; then
+if grep -r -l -F "$TAPFALL_APP_KEY" "$dir"/*.out "$dir"/*.err "$dir/game" "$dir/banner" 2>/dev/null; then
   echo "the secret is in the files above"
   exit 1
 fi
-echo "round trip on port $port: speed delivered, stored, kept with the server down; no secret in any log"
+echo "round trip on port $port: speed delivered, stored, kept with the server down; the house banner shown and opened; no secret in any log"

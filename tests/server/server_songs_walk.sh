@@ -58,7 +58,8 @@ row='button [^ ]*/SongRow/Face'
 
 # A first launch goes into the tutorial; the catalogue is reached from the second one on.
 run first
-run online --autoplay --scene Loading $backend
+# A tall phone's window, so the list shows the fourth row (the server's song) above the house banner.
+run online --autoplay --scene Loading --window 720x1600 $backend
 expect online "$row/Unlock_copper_sky \"x[0-9]*\" .*"
 [ "$(grep -c "^$row/Unlock_copper_sky " "$dir/online.out")" -eq 2 ] || { echo "copper_sky is not on both All and New"; exit 1; }
 expect online "$row/Play_glow_runner \"\" .*"

@@ -19,11 +19,15 @@
 #include "engine/fs/files.h"
 #include "engine/log/log.h"
 #include "engine/platform/analytics.h"
+#include "engine/platform/app_services.h"
 #include "engine/scene/node.h"
 #include "engine/scene/scene_registry.h"
+#include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/layout.h"
 #include "engine/ui/text.h"
 #include "services/AdsManager.h"
+#include "services/BannerAds.h"
 #include "services/BannerArea.h"
 #include "services/SimulatedAdNetwork.h"
 #include "support/scripted_ad_network.h"
@@ -42,6 +46,7 @@ struct AdsManagerTest : ::testing::Test {
     GamePrefs().open_memory();
     AdsManager::ins.reset();
     BannerArea::heightDivideWidth = 0;
+    BannerArea::houseBannerHeightDivideWidth = 0;
     dir = fs::temp_directory_path() / ("tapfall_ads_" + std::to_string(::getpid()) + "_" +
                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(dir);
@@ -53,6 +58,7 @@ struct AdsManagerTest : ::testing::Test {
     engine::files() = savedFiles;
     GamePrefs().open_memory();
     BannerArea::heightDivideWidth = 0;
+    BannerArea::houseBannerHeightDivideWidth = 0;
     fs::remove_all(dir);
   }
 
@@ -396,6 +402,22 @@ TEST_F(AdsManagerTest, AShownBannerPublishesItsRatioAndHidingClearsIt) {
   EXPECT_FLOAT_EQ(BannerArea::heightDivideWidth, 0.15625f);
 }
 
+TEST_F(AdsManagerTest, NewNetworksTakeTheOldBannerDownUntilTheirOwnShows) {
+  AdsManager* m = Simulated("A.banner=finished");
+  ASSERT_FLOAT_EQ(BannerArea::heightDivideWidth, 0.15625f);
+  SimulatedAdsSetup setup;
+  std::string error;
+  ASSERT_TRUE(setup.Apply("A.banner=none", error));
+  InstallSimulatedNetworks(*m, setup);
+  eng.step_frames(3, FRAME);
+  EXPECT_EQ(BannerArea::heightDivideWidth, 0) << "the strip went with the old network";
+  EXPECT_EQ(eng.tree().find_root(SimulatedAdNetwork::BANNER_NAME), nullptr);
+  ASSERT_TRUE(setup.Apply("A.banner=finished", error));
+  InstallSimulatedNetworks(*m, setup);
+  eng.step_frames(3, FRAME);
+  EXPECT_FLOAT_EQ(BannerArea::heightDivideWidth, 0.15625f) << "the banner is still wanted: the new one shows";
+}
+
 TEST_F(AdsManagerTest, ABannerThatLoadsWhileHiddenStaysHidden) {
   AdsManager* m = AdsManager::Instance();
   SimulatedAdsSetup setup;
@@ -512,6 +534,56 @@ TEST_F(AdsManagerTest, TheBannerRatioLiftsTheListedPanelsAndTheStripOnce) {
   eng.step_frames(1, FRAME);
   EXPECT_FLOAT_EQ(panel->rect_transform()->offset_min().y, 0);
   EXPECT_EQ(root->child(root->child_count() - 1), stripNode) << "the strip is drawn above its siblings";
+}
+
+TEST_F(AdsManagerTest, TheAreasMakeRoomForTheHouseBannerWhileNoNetworkBannerShows) {
+  engine::Node* root = engine::create_node("Canvas");
+  root->make_rect_transform();
+  auto* canvas = root->add_component<engine::Canvas>();
+  engine::Node* panel = root->create_child("Panel");
+  panel->make_rect_transform().stretch();
+  BannerArea* area = BannerArea::Create(root, {panel});
+  BannerArea::houseBannerHeightDivideWidth = 0.25f;
+  eng.step_frames(1, FRAME);
+  const float width = canvas->size().x;
+  EXPECT_FLOAT_EQ(panel->rect_transform()->offset_min().y, width * 0.25f);
+  BannerArea::heightDivideWidth = 0.15625f;  // a network banner shows: it takes the place
+  eng.step_frames(1, FRAME);
+  EXPECT_FLOAT_EQ(panel->rect_transform()->offset_min().y, width * 0.15625f);
+  EXPECT_FLOAT_EQ(area->node()->rect_transform()->size_delta.y, width * 0.15625f);
+  BannerArea::heightDivideWidth = 0;
+  BannerArea::houseBannerHeightDivideWidth = 0;
+  eng.step_frames(1, FRAME);
+  EXPECT_FLOAT_EQ(panel->rect_transform()->offset_min().y, 0);
+}
+
+TEST_F(AdsManagerTest, TheHouseBannerShowsWithARecordAndIsRoomedForUntilItGoes) {
+  BannerAds* banner = BannerAds::CreateHouseBanner();
+  banner->isLoadFromServer = false;  // no backend here; the answers are given below
+  eng.step_frames(1, FRAME);
+  engine::Node* strip = banner->gShow.get();
+  ASSERT_NE(strip, nullptr);
+  EXPECT_FALSE(strip->active_self()) << "nothing shows before the backend answers";
+  EXPECT_EQ(BannerArea::houseBannerHeightDivideWidth, 0);
+  BannerData data;
+  data.url = "https://tapfall.example/news";
+  data.text = "Two new songs";
+  banner->OnBannerData(data);
+  eng.step_frames(2, FRAME);
+  EXPECT_TRUE(strip->active_self());
+  EXPECT_FLOAT_EQ(BannerArea::houseBannerHeightDivideWidth, BannerAds::HOUSE_BANNER_RATIO);
+  const float width = engine::root_canvas_of(strip)->size().x;
+  EXPECT_FLOAT_EQ(strip->rect_transform()->size_delta.y, width * BannerAds::HOUSE_BANNER_RATIO);
+  EXPECT_EQ(banner->text->text, "Two new songs");
+  strip->get_component<engine::Button>()->click();
+  EXPECT_EQ(engine::app_services().opened_urls().back(), "https://tapfall.example/news");
+  banner->OnBannerData(std::nullopt);
+  EXPECT_FALSE(strip->active_self());
+  EXPECT_EQ(BannerArea::houseBannerHeightDivideWidth, 0);
+  banner->OnBannerData(data);
+  engine::destroy(banner->node());
+  eng.step_frames(1, FRAME);
+  EXPECT_EQ(BannerArea::houseBannerHeightDivideWidth, 0) << "a banner that is gone takes no room";
 }
 
 }  // namespace
