@@ -71,13 +71,13 @@ has_files glow_runner
 
 # The server's song is locked; each watched advert lets it be played once: it is downloaded first.
 # (Each run first dismisses the new-song popup for the song the previous round's stars opened.)
-run server --autoplay --ads local --scene Loading $backend
+run server --autoplay --ads local --scene Loading --window 720x1600 $backend
 logged server "SongDownloader: Downloaded song copper_sky"
 played server copper_sky
 has_files copper_sky
 
 kill "$server_pid"; wait "$server_pid" 2>/dev/null || true; server_pid=""
-run again --autoplay --ads local --scene Loading $backend
+run again --autoplay --ads local --scene Loading --window 720x1600 $backend
 expect again "stored high_score_glow_runner [1-9][0-9]*"
 expect again "stored high_score_copper_sky [1-9][0-9]*"
 # Still locked (one of its adverts watched): another advert plays it again.
