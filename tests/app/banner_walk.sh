@@ -59,17 +59,17 @@ done
 # The menus, on the folders that have launched once.
 walk banner menus "$dir/first-banner" --ads local:A.banner=finished
 walk plain menus "$dir/first-plain"
-bad=$(under_strip banner 1 3)
+bad=$(under_strip banner 1 4)
 [ -z "$bad" ] || { echo "menus: controls under the banner:"; echo "$bad"; exit 1; }
 grep -q '^button .*/SongRow/.*/Favourite_sunrise_drive ' "$dir/banner.out" || { echo "the catalogue shows no rows"; exit 1; }
 # Adverts removed: stored, the strip goes and the catalogue comes down by its height.
 grep -qx 'stored remove_ads 1' "$dir/banner.out" || { echo "remove-ads was not stored"; exit 1; }
-with=$(y_of banner Leaderboard 3)
-without=$(y_of banner Leaderboard 4)
+with=$(y_of banner Leaderboard 4)
+without=$(y_of banner Leaderboard 5)
 [ $((without - with)) -ge 111 ] && [ $((without - with)) -le 114 ] ||
   { echo "catalogue: the links at $with with the banner, $without with adverts removed"; exit 1; }
-[ "$(y_of plain Leaderboard 3)" = "$without" ] || { echo "catalogue: the links do not come back where they are without a banner"; exit 1; }
-awk '/^screenshot /{k++} k == 4 && $1 == "button" && $2 ~ /Unlock_neon_tide$/ {found=1} END {exit !found}' "$dir/banner.out" ||
+[ "$(y_of plain Leaderboard 4)" = "$without" ] || { echo "catalogue: the links do not come back where they are without a banner"; exit 1; }
+awk '/^screenshot /{k++} k == 5 && $1 == "button" && $2 ~ /Unlock_neon_tide$/ {found=1} END {exit !found}' "$dir/banner.out" ||
   { echo "catalogue: the fourth row did not come into view once the banner went"; exit 1; }
 # Without a banner nothing is lifted on mode selection either.
 [ "$(y_of plain FreePlay 1)" -gt "$(y_of banner FreePlay 1)" ] || { echo "mode selection is not lifted by the banner"; exit 1; }
