@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "characters/DialogBox.h"
 #include "characters/StageArt.h"
 #include "characters/StageCharacters.h"
 #include "core/BuiltInSongs.h"
@@ -17,6 +16,7 @@
 #include "gameplay/LevelController.h"
 #include "gameplay/MapData.h"
 #include "gameplay/TextScoreBonusEffect.h"
+#include "ui/DialogBox.h"
 
 namespace {
 

@@ -6,12 +6,12 @@
 #include <vector>
 
 #include "characters/Dialog.h"
-#include "characters/DialogBox.h"
 #include "core/BuiltInSongs.h"
 #include "engine/core/engine.h"
 #include "engine/fs/files.h"
 #include "engine/log/log.h"
 #include "engine/scene/node.h"
+#include "ui/DialogBox.h"
 
 namespace {
 
