@@ -46,11 +46,13 @@ namespace {
 
 using engine::Color;
 using engine::Vec2;
+using ui_build::Box;
+using ui_build::CENTRE;
 using ui_build::Child;
 using ui_build::Label;
+using ui_build::Picture;
 using ui_build::Stretched;
 
-constexpr Vec2 CENTRE{0.5f, 0.5f};
 const Color INK = Color::rgba8(28, 22, 44);
 const Color SOFT = Color::rgba8(190, 196, 230);
 const Color GOLD = Color::rgba8(255, 210, 80);
@@ -60,21 +62,13 @@ constexpr int MENU_BEAT_BPM = 100;
 
 std::string Pic(const std::string& name) { return "Pictures/menus/" + name + ".png"; }
 
-engine::Image* Picture(engine::Node* node, const std::string& path, Color tint = Color::white()) {
-  auto* image = node->add_component<engine::Image>();
-  image->sprite.path = path;
-  image->color = tint;
-  image->raycast_target = false;
-  return image;
-}
-
+// The shared builder's label at `pos`, `size` big; the quiet texts (SOFT) also follow the theme's
+// main colour, which the remote configuration may change.
 engine::Text* Text(engine::Node* parent, const std::string& name, Vec2 pos, Vec2 size, const std::string& text,
                    int fontSize, Color color = Color::white(), bool bold = false,
                    engine::TextAlign align = engine::TextAlign::MIDDLE_CENTER) {
-  engine::Text* label = Label(Child(parent, name, CENTRE, pos, size), text, fontSize, align);
-  label->color = color;
-  label->bold = bold;
-  // The quiet texts take the theme's main colour (the remote configuration may change it).
+  engine::Text* label = ui_build::StyledLabel(ui_build::Placed(parent, name, {pos, size}), text,
+                                              {.size = fontSize, .color = color, .bold = bold, .align = align});
   if (color == SOFT) label->node()->add_component<ColorConfig>();
   return label;
 }
@@ -153,18 +147,32 @@ void EnsureMenuServices() {
 
 /* HOME */
 
+// The home screen's layout (reference units from the safe area's centre) and colours.
+namespace home {
+constexpr Box BADGE{{0, 250}, {520, 220}};
+constexpr Box TITLE{{0, 30}, {500, 120}};
+constexpr Box SUBTITLE{{0, -60}, {500, 50}};
+constexpr Box ENTER{{0, -300}, {380, 130}};
+constexpr int TITLE_SIZE = 104, SUBTITLE_SIZE = 34, ENTER_SIZE = 54;
+const Color BADGE_TINT = Color::rgba8(255, 255, 255, 230);
+const Color ENTER_TINT = Color::rgba8(255, 200, 60);
+}  // namespace home
+
 void BuildHome() {
   EnsureMenuServices();
   engine::Node* canvas = Screen("home_bg");
   auto* home = canvas->add_component<HomeController>();
   // The first screen a player meets is where a platform's tracking prompt would be asked.
   canvas->add_component<AppTrackingController>()->StartTracking();
-  engine::Node* badge = Child(canvas, "TitleBadge", CENTRE, {0, 250}, {520, 220});
-  Picture(badge, Pic("panel"), Color::rgba8(255, 255, 255, 230));
-  engine::Text* title = Text(badge, "Title", {0, 30}, {500, 120}, "Tapfall", 104, GOLD, true);
-  engine::Text* subtitle = Text(badge, "Subtitle", {0, -60}, {500, 50}, "Tap on the beat", 34, SOFT);
-  engine::Button* enter = PictureButton(canvas, HomeController::ENTER_BUTTON, "button", {0, -300}, {380, 130}, "Play",
-                                        54, Color::rgba8(255, 200, 60));
+  engine::Node* badge = ui_build::Placed(canvas, "TitleBadge", home::BADGE);
+  Picture(badge, Pic("panel"), home::BADGE_TINT);
+  engine::Text* title = Text(badge, "Title", home::TITLE.position, home::TITLE.size, menu_texts::TEXT_HOME_TITLE,
+                             home::TITLE_SIZE, GOLD, true);
+  engine::Text* subtitle = Text(badge, "Subtitle", home::SUBTITLE.position, home::SUBTITLE.size,
+                                menu_texts::TEXT_HOME_SUBTITLE, home::SUBTITLE_SIZE, SOFT);
+  engine::Button* enter =
+      PictureButton(canvas, HomeController::ENTER_BUTTON, "button", home::ENTER.position, home::ENTER.size,
+                    menu_texts::TEXT_HOME_PLAY, home::ENTER_SIZE, home::ENTER_TINT);
   Bind(enter, home, &HomeController::EnterGame);
   // The title pulses on the menu theme's beat, the subtitle drifts, the Play button breathes.
   auto* pulse = title->node()->add_component<ImageScaleTick>();

@@ -3,6 +3,11 @@
 
 namespace menu_texts {
 
+/* HOME */
+inline constexpr const char* TEXT_HOME_TITLE = "Tapfall";
+inline constexpr const char* TEXT_HOME_SUBTITLE = "Tap on the beat";
+inline constexpr const char* TEXT_HOME_PLAY = "Play";
+
 /* CATALOGUE MENU */
 inline constexpr const char* TEXT_MUSIC_ON = "Music: On";
 inline constexpr const char* TEXT_MUSIC_OFF = "Music: Off";
