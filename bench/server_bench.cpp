@@ -233,22 +233,33 @@ Servers& servers() {
 
 int port_of(bool floor) { return floor ? servers().floor->port() : servers().reference_port; }
 
-// `clients` kept-alive connections, each asking `request` `per_client` times per iteration.
+// `clients` kept-alive connections, each asking `request` `per_client` times per iteration. A
+// connection the server ends is opened again, as a client library would.
 void run_kept_alive(benchmark::State& state, bool floor, const std::string& request, int per_client) {
   const int clients = static_cast<int>(state.range(0));
+  const int port = port_of(floor);
   std::vector<int> fds;
-  for (int i = 0; i < clients; ++i) fds.push_back(connect_to(port_of(floor)));
+  for (int i = 0; i < clients; ++i) fds.push_back(connect_to(port));
   std::atomic<bool> failed{false};
+  std::atomic<int> reopened{0};
   std::size_t bytes = 0;
   for (auto _ : state) {
     std::vector<std::thread> threads;
     std::vector<std::size_t> got(static_cast<std::size_t>(clients));
     for (int c = 0; c < clients; ++c)
       threads.emplace_back([&, c] {
+        int& fd = fds[static_cast<std::size_t>(c)];
         std::string pending, answer;
         for (int i = 0; i < per_client; ++i) {
-          if (!send_all(fds[static_cast<std::size_t>(c)], request) ||
-              !read_message(fds[static_cast<std::size_t>(c)], pending, answer)) {
+          bool ok = send_all(fd, request) && read_message(fd, pending, answer);
+          if (!ok) {
+            ::close(fd);
+            fd = connect_to(port);
+            pending.clear();
+            ++reopened;
+            ok = send_all(fd, request) && read_message(fd, pending, answer);
+          }
+          if (!ok) {
             failed = true;
             return;
           }
@@ -262,6 +273,7 @@ void run_kept_alive(benchmark::State& state, bool floor, const std::string& requ
   if (failed) state.SkipWithError("a request failed");
   state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * clients * per_client);
   state.SetBytesProcessed(static_cast<std::int64_t>(bytes));
+  state.counters["reopened"] = reopened.load();
 }
 
 // The all-songs answer of a 10,000-song catalogue (about 4.7 MB), 1, 8 and 64 clients at once.

@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 #include <time.h>
+#include <unistd.h>
 
 #include <array>
 #include <boost/asio.hpp>
@@ -257,6 +258,7 @@ struct ReferenceServer::Impl {
   Impl(ReferenceServerOptions o, std::atomic<int>& counter)
       : options(std::move(o)), requests(counter), folder(options.root) {
     const int wanted = options.threads > 0 ? options.threads : static_cast<int>(std::thread::hardware_concurrency());
+    open = std::make_unique<std::atomic<int>[]>(static_cast<std::size_t>(std::max(1, wanted)));
     for (int i = 0; i < std::max(1, wanted); ++i) {
       contexts.push_back(std::make_unique<asio::io_context>(1));
       keep_running.push_back(asio::make_work_guard(*contexts.back()));
@@ -391,17 +393,17 @@ struct ReferenceServer::Impl {
     return json_answer(200, NO_FUNCTION);
   }
 
-  void accept();
+  void accept(tcp::acceptor& from, std::size_t here);
 
   ReferenceServerOptions options;
   std::atomic<int>& requests;
   FolderCache folder;
   // One context per thread, each connection on one of them, so no request's steps hop between
   // threads. All go at stop(): with a context go the connections it still holds, closed.
+  std::unique_ptr<std::atomic<int>[]> open;  // connections served by each context's thread
   std::vector<std::unique_ptr<asio::io_context>> contexts;
   std::vector<asio::executor_work_guard<asio::io_context::executor_type>> keep_running;
   std::optional<tcp::acceptor> acceptor;
-  std::size_t next_context = 0;
   std::vector<std::thread> threads;
 };
 
@@ -410,7 +412,13 @@ namespace {
 // One connection: requests read under a deadline, each answer written in one go.
 class Session : public std::enable_shared_from_this<Session> {
  public:
-  Session(tcp::socket socket, ReferenceServer::Impl& server) : stream_(std::move(socket)), server_(server) {}
+  Session(tcp::socket socket, ReferenceServer::Impl& server, std::atomic<int>& open_here)
+      : stream_(std::move(socket)), server_(server), open_here_(open_here) {
+    ++open_here_;
+  }
+  ~Session() { --open_here_; }
+  Session(const Session&) = delete;
+  Session& operator=(const Session&) = delete;
 
   void start() { read_request(); }
 
@@ -475,10 +483,11 @@ class Session : public std::enable_shared_from_this<Session> {
     finish(server_.callback(req.body(), std::string(host.data(), host.size())), false);
   }
 
-  // Writes the answer, status line, headers and body together; `close` ends the connection after.
-  void finish(Answer answer, bool close) {
+  // Writes the answer, status line, headers and body together. `unread`: the request was not read
+  // to its end, so the connection ends after the answer; so it does when the client asks.
+  void finish(Answer answer, bool unread) {
     const auto& req = parser_->get();
-    close = close || !req.keep_alive();
+    const bool close = unread || !req.keep_alive();
     ++server_.requests;
     engine::log_info(TAG, method_ + " " + route_of(path_) + " " + std::to_string(answer.status));
     answer_ = std::move(answer);
@@ -504,12 +513,16 @@ class Session : public std::enable_shared_from_this<Session> {
     // 64 KiB writes, one system call each.
     const std::size_t total = asio::buffer_size(buffers);
     auto rest = [total](const beast::error_code& e, std::size_t sent) -> std::size_t { return e ? 0 : total - sent; };
-    asio::async_write(stream_, buffers, rest, [self = shared_from_this(), close](beast::error_code ec, std::size_t) {
-      self->answer_ = {};
-      if (ec) return self->stream_.socket().close();
-      if (close) return self->drain();
-      self->read_request();
-    });
+    asio::async_write(stream_, buffers, rest,
+                      [self = shared_from_this(), close, unread](beast::error_code ec, std::size_t) {
+                        self->answer_ = {};
+                        if (ec) return self->stream_.socket().close();
+                        if (unread) return self->drain();
+                        if (!close) return self->read_request();
+                        beast::error_code ignored;
+                        self->stream_.socket().shutdown(tcp::socket::shutdown_send, ignored);
+                        self->stream_.socket().close(ignored);
+                      });
   }
 
   // The answer is out; what the client still sends is dropped until it stops, for a moment.
@@ -531,6 +544,7 @@ class Session : public std::enable_shared_from_this<Session> {
 
   beast::tcp_stream stream_;
   ReferenceServer::Impl& server_;
+  std::atomic<int>& open_here_;  // the connections its thread serves
   beast::flat_buffer buffer_;
   std::optional<http::request_parser<http::string_body>> parser_;
   std::string path_, method_, head_;
@@ -541,16 +555,31 @@ class Session : public std::enable_shared_from_this<Session> {
 
 }  // namespace
 
-void ReferenceServer::Impl::accept() {
-  asio::io_context& context = *contexts[next_context++ % contexts.size()];
-  acceptor->async_accept(context, [this](beast::error_code ec, tcp::socket socket) {
-    if (!acceptor->is_open()) return;
+void ReferenceServer::Impl::accept(tcp::acceptor& from, std::size_t here) {
+  from.async_accept([this, &from, here](beast::error_code ec, tcp::socket socket) {
+    if (!from.is_open()) return;
     if (!ec) {
       // Each answer goes out in one write; nothing waits for the peer's acknowledgement.
       socket.set_option(tcp::no_delay(true), ec);
-      std::make_shared<Session>(std::move(socket), *this)->start();
+      // Served on the accepting thread unless another has fewer connections: many clients at
+      // once share out over the threads, and a lone one never waits for a second thread to wake.
+      std::size_t least = here;
+      for (std::size_t i = 0; i < contexts.size(); ++i)
+        if (open[i] < open[least]) least = i;
+      if (least == here) {
+        std::make_shared<Session>(std::move(socket), *this, open[here])->start();
+      } else {
+        tcp::socket there(*contexts[least]);
+        const auto protocol = socket.local_endpoint(ec).protocol();
+        const auto handle = socket.release(ec);
+        if (!ec) there.assign(protocol, handle, ec);
+        if (!ec) {
+          auto session = std::make_shared<Session>(std::move(there), *this, open[least]);
+          asio::post(*contexts[least], [session] { session->start(); });
+        }
+      }
     }
-    accept();
+    accept(from, here);
   });
 }
 
@@ -595,7 +624,7 @@ int ReferenceServer::bind(const std::string& host, int port) {
 int ReferenceServer::start(const std::string& host, int port) {
   const int bound = bind(host, port);
   if (bound == 0) return 0;
-  impl_->accept();
+  impl_->accept(*impl_->acceptor, 0);
   for (auto& context : impl_->contexts) impl_->threads.emplace_back([&context] { context->run(); });
   return bound;
 }
@@ -604,7 +633,7 @@ bool ReferenceServer::run(const std::string& host, int port, int* bound_port) {
   const int bound = bind(host, port);
   if (bound == 0) return false;
   if (bound_port) *bound_port = bound;
-  impl_->accept();
+  impl_->accept(*impl_->acceptor, 0);
   for (std::size_t i = 1; i < impl_->contexts.size(); ++i)
     impl_->threads.emplace_back([this, i] { impl_->contexts[i]->run(); });
   impl_->contexts.front()->run();
