@@ -208,38 +208,73 @@ SelectMode* BuildDifficultyPicker(engine::Node* parent, Vec2 pos, float width, i
   return picker;
 }
 
+// Mode selection's layout (reference units from the safe area's centre) and colours; the week
+// panel's boxes are from the panel's centre.
+namespace mode_select {
+constexpr Box TITLE{{0, 440}, {600, 90}};
+constexpr Box FREE_PLAY{{-150, 150}, {250, 250}};
+constexpr Box FREE_PLAY_LABEL{{-150, -10}, {280, 56}};
+constexpr Box STORY{{150, 150}, {250, 250}};
+constexpr Box STORY_LABEL{{150, -10}, {280, 56}};
+constexpr Box DIFFICULTY_LABEL{{0, -160}, {400, 50}};
+constexpr Vec2 DIFFICULTY_AT{0, -240};
+constexpr float DIFFICULTY_WIDTH = 460;
+constexpr int TITLE_SIZE = 58, MODE_LABEL_SIZE = 40, DIFFICULTY_LABEL_SIZE = 32, DIFFICULTY_SIZE = 46;
+
+constexpr Box WEEK_PANEL{{0, 40}, {560, 720}};
+constexpr Box WEEK_HEADING{{0, 322}, {500, 40}};
+constexpr Box WEEK_TITLE{{0, 278}, {400, 52}};
+// The track names sit in the light box of the panel picture (local y 45 to 248 at this size).
+constexpr float TRACK_TOP_Y = 222, TRACK_STEP_Y = 50;
+constexpr Vec2 TRACK_SIZE{480, 44};
+constexpr Box WEEK_BEST{{0, -110}, {440, 50}};
+constexpr Box WEEK_LOCKED{{0, -200}, {360, 90}};
+constexpr Box LOCK_ICON{{-110, 0}, {80, 80}};
+constexpr Box LOCK_TEXT{{50, 0}, {240, 80}};
+constexpr Box WEEK_START{{0, -200}, {300, 100}};
+constexpr Box PREV_WEEK{{-230, 278}, {64, 64}};
+constexpr Box NEXT_WEEK{{230, 278}, {64, 64}};
+constexpr Box CLOSE_WEEKS{{0, -300}, {220, 70}};
+constexpr int HEADING_SIZE = 30, WEEK_TITLE_SIZE = 42, TRACK_SIZE_PT = 30, LOCK_SIZE = 38, START_SIZE = 44;
+constexpr int CLOSE_SIZE = 30;
+constexpr float ENTRANCE_SECONDS = 0.35f;
+const Color START_TINT = Color::rgba8(120, 230, 120);
+const Color CLOSE_TINT = Color::rgba8(150, 156, 200);
+}  // namespace mode_select
+
 engine::Node* BuildWeekPanel(engine::Node* canvas, ModeSelectController* controller) {
+  using namespace mode_select;
   engine::Node* screen = Stretched(canvas, "WeekPanel");
   ui_build::Fill(screen, SHADE);
-  engine::Node* panel = Child(screen, "Panel", CENTRE, {0, 40}, {560, 720});
+  engine::Node* panel = ui_build::Placed(screen, "Panel", WEEK_PANEL);
   Picture(panel, Pic("panel"));
-  Entrance(panel, ShowAnimType::ZOOM_OUT, 0.35f);
+  Entrance(panel, ShowAnimType::ZOOM_OUT, ENTRANCE_SECONDS);
   auto* weeks = panel->add_component<WeekSelect>();
-  Text(panel, "Heading", {0, 322}, {500, 40}, "Story mode", 30, SOFT);
-  weeks->currentWeek = engine::Handle<engine::Text>(Text(panel, "WeekTitle", {0, 278}, {400, 52}, "", 42, GOLD, true));
-  // The track names sit in the light box of the panel picture (local y 45 to 248 at this size).
+  Text(panel, "Heading", WEEK_HEADING.position, WEEK_HEADING.size, menu_texts::TEXT_STORY_MODE, HEADING_SIZE, SOFT);
+  weeks->currentWeek = engine::Handle<engine::Text>(
+      Text(panel, "WeekTitle", WEEK_TITLE.position, WEEK_TITLE.size, "", WEEK_TITLE_SIZE, GOLD, true));
   for (int i = 0; i < 4; ++i)
-    weeks->listTracks.emplace_back(
-        Text(panel, "Track" + std::to_string(i + 1), {0, 222 - 50.0f * i}, {480, 44}, "", 30));
-  engine::Text* best = Text(panel, "Best", {0, -110}, {440, 50}, "", 30, SOFT);
+    weeks->listTracks.emplace_back(Text(panel, "Track" + std::to_string(i + 1), {0, TRACK_TOP_Y - TRACK_STEP_Y * i},
+                                        TRACK_SIZE, "", TRACK_SIZE_PT));
+  engine::Text* best = Text(panel, "Best", WEEK_BEST.position, WEEK_BEST.size, "", TRACK_SIZE_PT, SOFT);
   best->node()->add_component<HighScore>();
   weeks->highScore = engine::Handle<engine::Node>(best->node());
-  engine::Node* lock = Child(panel, "Locked", CENTRE, {0, -200}, {360, 90});
-  Picture(Child(lock, "Lock", CENTRE, {-110, 0}, {80, 80}), Pic("lock"));
-  Text(lock, "Text", {50, 0}, {240, 80}, "Locked", 38, SOFT, true);
+  engine::Node* lock = ui_build::Placed(panel, "Locked", WEEK_LOCKED);
+  Picture(ui_build::Placed(lock, "Lock", LOCK_ICON), Pic("lock"));
+  Text(lock, "Text", LOCK_TEXT.position, LOCK_TEXT.size, menu_texts::TEXT_LOCKED, LOCK_SIZE, SOFT, true);
   weeks->gLockWeek = engine::Handle<engine::Node>(lock);
-  engine::Button* start = PictureButton(panel, ModeSelectController::START_BUTTON, "button", {0, -200}, {300, 100},
-                                        "Start", 44, Color::rgba8(120, 230, 120));
+  engine::Button* start = PictureButton(panel, ModeSelectController::START_BUTTON, "button", WEEK_START.position,
+                                        WEEK_START.size, menu_texts::TEXT_START, START_SIZE, START_TINT);
   Bind(start, controller, &ModeSelectController::OnClickStartStoryMode);
   weeks->gStartGame = engine::Handle<engine::Node>(start->node());
-  engine::Button* prev = PictureButton(panel, "PrevWeek", "arrow_left", {-230, 278}, {64, 64});
-  engine::Button* next = PictureButton(panel, "NextWeek", "arrow_right", {230, 278}, {64, 64});
+  engine::Button* prev = PictureButton(panel, "PrevWeek", "arrow_left", PREV_WEEK.position, PREV_WEEK.size);
+  engine::Button* next = PictureButton(panel, "NextWeek", "arrow_right", NEXT_WEEK.position, NEXT_WEEK.size);
   Bind(prev, weeks, &WeekSelect::PrevWeek);
   Bind(next, weeks, &WeekSelect::NextWeek);
   weeks->gPrevWeek = engine::Handle<engine::Node>(prev->node());
   weeks->gNextWeek = engine::Handle<engine::Node>(next->node());
-  engine::Button* close =
-      PictureButton(panel, "CloseWeeks", "button", {0, -300}, {220, 70}, "Close", 30, Color::rgba8(150, 156, 200));
+  engine::Button* close = PictureButton(panel, "CloseWeeks", "button", CLOSE_WEEKS.position, CLOSE_WEEKS.size,
+                                        menu_texts::TEXT_CLOSE, CLOSE_SIZE, CLOSE_TINT);
   const engine::Handle<engine::Node> shown(screen);
   close->on_click.add([shown] {
     if (engine::Node* n = shown.get()) n->set_active(false);
@@ -250,20 +285,25 @@ engine::Node* BuildWeekPanel(engine::Node* canvas, ModeSelectController* control
 }
 
 void BuildModeSelect() {
+  using namespace mode_select;
   EnsureMenuServices();
   engine::Node* canvas = Screen("menu_bg");
   auto* controller = canvas->add_component<ModeSelectController>();
   // Everything but the week panel: the banner area keeps it centred above a banner.
   engine::Node* content = Stretched(canvas, "Content");
-  Text(content, "Title", {0, 440}, {600, 90}, "Choose a mode", 58, Color::white(), true);
-  Bind(PictureButton(content, ModeSelectController::FREE_PLAY_BUTTON, "mode_free", {-150, 150}, {250, 250}), controller,
-       &ModeSelectController::OnClickFreePlay);
-  Text(content, "FreePlayLabel", {-150, -10}, {280, 56}, "Free play", 40, Color::white(), true);
-  Bind(PictureButton(content, ModeSelectController::STORY_BUTTON, "mode_story", {150, 150}, {250, 250}), controller,
+  Text(content, "Title", TITLE.position, TITLE.size, menu_texts::TEXT_CHOOSE_MODE, TITLE_SIZE, Color::white(), true);
+  Bind(PictureButton(content, ModeSelectController::FREE_PLAY_BUTTON, "mode_free", FREE_PLAY.position, FREE_PLAY.size),
+       controller, &ModeSelectController::OnClickFreePlay);
+  Text(content, "FreePlayLabel", FREE_PLAY_LABEL.position, FREE_PLAY_LABEL.size, menu_texts::TEXT_FREE_PLAY,
+       MODE_LABEL_SIZE, Color::white(), true);
+  Bind(PictureButton(content, ModeSelectController::STORY_BUTTON, "mode_story", STORY.position, STORY.size), controller,
        &ModeSelectController::OnClickStoryMode);
-  Text(content, "StoryLabel", {150, -10}, {280, 56}, "Story mode", 40, Color::white(), true);
-  Text(content, "DifficultyLabel", {0, -160}, {400, 50}, "Difficulty", 32, SOFT);
-  controller->selectMode = engine::Handle<SelectMode>(BuildDifficultyPicker(content, {0, -240}, 460, 46));
+  Text(content, "StoryLabel", STORY_LABEL.position, STORY_LABEL.size, menu_texts::TEXT_STORY_MODE, MODE_LABEL_SIZE,
+       Color::white(), true);
+  Text(content, "DifficultyLabel", DIFFICULTY_LABEL.position, DIFFICULTY_LABEL.size, menu_texts::TEXT_DIFFICULTY,
+       DIFFICULTY_LABEL_SIZE, SOFT);
+  controller->selectMode =
+      engine::Handle<SelectMode>(BuildDifficultyPicker(content, DIFFICULTY_AT, DIFFICULTY_WIDTH, DIFFICULTY_SIZE));
   engine::Node* weekPanel = BuildWeekPanel(canvas, controller);
   controller->weekSelect = engine::Handle<engine::Node>(weekPanel);
   BannerArea::Create(canvas, {content, weekPanel});

@@ -8,6 +8,15 @@ inline constexpr const char* TEXT_HOME_TITLE = "Tapfall";
 inline constexpr const char* TEXT_HOME_SUBTITLE = "Tap on the beat";
 inline constexpr const char* TEXT_HOME_PLAY = "Play";
 
+/* MODE SELECTION AND WEEK PANEL */
+inline constexpr const char* TEXT_CHOOSE_MODE = "Choose a mode";
+inline constexpr const char* TEXT_FREE_PLAY = "Free play";
+inline constexpr const char* TEXT_STORY_MODE = "Story mode";
+inline constexpr const char* TEXT_DIFFICULTY = "Difficulty";
+inline constexpr const char* TEXT_LOCKED = "Locked";
+inline constexpr const char* TEXT_START = "Start";
+inline constexpr const char* TEXT_CLOSE = "Close";
+
 /* CATALOGUE MENU */
 inline constexpr const char* TEXT_MUSIC_ON = "Music: On";
 inline constexpr const char* TEXT_MUSIC_OFF = "Music: Off";
