@@ -16,7 +16,7 @@ trap cleanup EXIT
 first_pid=$!
 port=""
 for _ in $(seq 1 200); do
-  port=$(sed -n 's/.*http:\/\/127\.0\.0\.1:\([0-9]*\)$/\1/p' "$dir/first.out")
+  port=$(sed -n 's/.*http:\/\/127\.0\.0\.1:\([0-9]*\)$/\1/p' "$dir/first.out" 2>/dev/null || true)
   [ -n "$port" ] && break
   sleep 0.05
 done

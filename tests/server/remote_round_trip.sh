@@ -21,7 +21,7 @@ export TAPFALL_APP_IDENTIFIER="RTKEY0000001"
 server_pid=$!
 port=""
 for _ in $(seq 1 200); do
-  port=$(sed -n 's/.*http:\/\/127\.0\.0\.1:\([0-9]*\)$/\1/p' "$dir/server.out")
+  port=$(sed -n 's/.*http:\/\/127\.0\.0\.1:\([0-9]*\)$/\1/p' "$dir/server.out" 2>/dev/null || true)
   [ -n "$port" ] && break
   sleep 0.05
 done

@@ -21,7 +21,7 @@ trap cleanup EXIT
 server_pid=$!
 port=""
 for _ in $(seq 1 200); do
-  port=$(sed -n 's/.*http:\/\/127\.0\.0\.1:\([0-9]*\)$/\1/p' "$dir/server.out")
+  port=$(sed -n 's/.*http:\/\/127\.0\.0\.1:\([0-9]*\)$/\1/p' "$dir/server.out" 2>/dev/null || true)
   [ -n "$port" ] && break
   sleep 0.05
 done
