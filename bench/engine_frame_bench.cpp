@@ -4,6 +4,8 @@
 // (each stepped every frame). BM_PlainFloor does the same work in plain C++ (a virtual update, a
 // counter bump through a pointer, an eased yoyo between two points written to a position), the
 // floor the engine is measured against. per_item divides the frame by the 3n live items.
+// BM_UpdatePass and BM_RoutinePass time one of the frame's passes alone (n components with an
+// update; n routines whose owners have none), to tell where the frame's time goes.
 // BM_TweenStep steps n tweens alone (the tween runner's share, per tween); BM_PlainTweenFloor is
 // its plain C++ counterpart.
 // BM_Teardown destroys an engine holding n routine-owning components; it should grow linearly.

@@ -6,9 +6,16 @@
 #include <memory>
 #include <typeinfo>
 
+#include "engine/core/block_pool.h"
 #include "engine/scene/node.h"
 
 namespace engine {
+
+void* Component::operator new(std::size_t size) { return BlockPool::components().allocate(size); }
+
+void Component::operator delete(void* component, std::size_t size) noexcept {
+  BlockPool::components().release(component, size);
+}
 
 Transform& Component::transform() const { return node_->transform(); }
 

@@ -12,7 +12,9 @@
 //               routines stop here
 //   on_destroy  at the end of the frame in which destruction was requested, once
 // on_app_pause / on_app_focus are forwarded from the platform to every live component.
+#include <cstddef>
 #include <cstdint>
+#include <new>
 #include <string>
 
 #include "engine/core/object.h"
@@ -31,6 +33,16 @@ class Component : public Object {
   Component() = default;
   // Stops whatever routines still name this component, whichever way it was freed.
   ~Component() override;
+
+  // Components live in the engine's component pool (engine/core/block_pool.h): the frame passes
+  // walk them by the thousand, and side by side they are read in order. Over-aligned ones take
+  // the global allocator.
+  static void* operator new(std::size_t size);
+  static void operator delete(void* component, std::size_t size) noexcept;
+  static void* operator new(std::size_t size, std::align_val_t align) { return ::operator new(size, align); }
+  static void operator delete(void* component, std::size_t size, std::align_val_t align) noexcept {
+    ::operator delete(component, size, align);
+  }
 
   /* OWNER */
   Node* node() const { return node_; }  ///< weak: the node owns this component

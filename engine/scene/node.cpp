@@ -1,16 +1,24 @@
 #include "engine/scene/node.h"
 
 #include <algorithm>
+#include <cstdlib>
 
+#include "engine/core/block_pool.h"
 #include "engine/log/log.h"
 #include "engine/scene/scene_tree.h"
 
 namespace engine {
 
-Node::Node(std::string name, SceneTree* tree)
-    : name_(std::move(name)), tree_(tree), transform_(std::make_unique<Transform>(this)) {}
+Node::Node(std::string name, SceneTree* tree) : name_(std::move(name)), tree_(tree) {
+  new (transform_) Transform(this);
+}
 
-Node::~Node() = default;
+// The transform goes first, as it did when it was the last member: nothing freed after it reads it.
+Node::~Node() { transform().~Transform(); }
+
+void* Node::operator new(std::size_t size) { return BlockPool::nodes().allocate(size); }
+
+void Node::operator delete(void* node, std::size_t size) noexcept { BlockPool::nodes().release(node, size); }
 
 std::string Node::describe() const { return name_ + " (Node)"; }
 
@@ -106,13 +114,19 @@ bool Node::kept_across_loads() const {
 
 RectTransform& Node::make_rect_transform() {
   if (auto* r = rect_transform()) return *r;
-  auto rect = std::make_unique<RectTransform>(this);
-  rect->set_local_position(transform_->local_position());
-  rect->set_local_rotation(transform_->local_rotation());
-  rect->set_local_scale(transform_->local_scale());
-  RectTransform& out = *rect;
-  transform_ = std::move(rect);
-  return out;
+  const Transform& old = transform();
+  const Vec3 position = old.local_position();
+  const float rotation = old.local_rotation();
+  const Vec3 scale = old.local_scale();
+  old.~Transform();
+  auto* rect = new (transform_) RectTransform(this);
+  // transform() reads the storage as a Transform: the base must sit at its start.
+  if (static_cast<Transform*>(rect) != reinterpret_cast<Transform*>(transform_)) std::abort();
+  rect_ = true;
+  rect->set_local_position(position);
+  rect->set_local_rotation(rotation);
+  rect->set_local_scale(scale);
+  return *rect;
 }
 
 size_t Node::component_count() const {

@@ -3,7 +3,9 @@
 // transform. Nodes are made with create_node() (a root of the loaded scene) or
 // Node::create_child(); they are destroyed with destroy(), which takes effect at the end of the
 // frame. A node's handle reads none from the moment destroy() is called on it or an ancestor.
+#include <cstddef>
 #include <memory>
+#include <new>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -22,6 +24,11 @@ class Node : public Object {
  public:
   explicit Node(std::string name, SceneTree* tree);
   ~Node() override;
+
+  // Nodes live in the engine's node pool (engine/core/block_pool.h): a scene's nodes sit side by
+  // side, and a frame that moves thousands of them walks memory in order.
+  static void* operator new(std::size_t size);
+  static void operator delete(void* node, std::size_t size) noexcept;
 
   /* NAMING */
   const std::string& name() const { return name_; }
@@ -55,9 +62,13 @@ class Node : public Object {
   bool kept_across_loads() const;
 
   /* TRANSFORM */
-  Transform& transform() const { return *transform_; }
+  Transform& transform() const {
+    return *std::launder(reinterpret_cast<Transform*>(const_cast<unsigned char*>(transform_)));
+  }
   // The layout rectangle, or nullptr when this is not a user-interface node.
-  RectTransform* rect_transform() const { return dynamic_cast<RectTransform*>(transform_.get()); }
+  RectTransform* rect_transform() const {
+    return rect_ ? std::launder(reinterpret_cast<RectTransform*>(const_cast<unsigned char*>(transform_))) : nullptr;
+  }
   // Turns the transform into a layout rectangle (keeps the local placement); returns it.
   RectTransform& make_rect_transform();
 
@@ -122,12 +133,15 @@ class Node : public Object {
   // Marks this node, its components and its descendants dead (handles read none).
   void mark_subtree_dead(std::vector<Component*>& dying_components);
 
+  // The transform lives inside the node, first, so that moving a node touches one cache line of
+  // it and no other block; it is a Transform or, once made so, a RectTransform.
+  alignas(RectTransform) unsigned char transform_[sizeof(RectTransform)];
+  bool rect_ = false;
   std::string name_;
   SceneTree* tree_;
   Node* parent_ = nullptr;
   std::vector<std::unique_ptr<Node>> children_;
   std::vector<std::unique_ptr<Component>> components_;
-  std::unique_ptr<Transform> transform_;
   bool active_self_ = true;
   bool active_in_hierarchy_ = true;
   bool keep_across_loads_ = false;  ///< meaningful on roots only

@@ -92,6 +92,21 @@ TEST_F(RecyclingListTest, ScrollToGlidesWithItsEase) {
   EXPECT_EQ(list->first_shown(), 99);
 }
 
+TEST_F(RecyclingListTest, AGlideInRealTimeTakesItsSecondsWhateverTheTimeScaleAndEndsAtTheLastFullView) {
+  engine_.frame(1.0f / 60);
+  engine_.clock().set_time_scale(4);
+  list->glide_unscaled = true;
+  list->scroll_to(2000, 1.0f, engine::Ease::LINEAR);  // past the end: rows 994..999 are the last view
+  engine_.step_frames(31, 1.0f / 60);                 // the first step comes on the next frame
+  EXPECT_EQ(list->first_in_view(), 497) << "half the time, half the way to the last view";
+  EXPECT_EQ(list->last_in_view(), 502);
+  engine_.step_frames(30, 1.0f / 60);
+  EXPECT_EQ(list->first_in_view(), 994);
+  EXPECT_EQ(list->last_in_view(), 999);
+  EXPECT_EQ(list->first_shown(), 993) << "one row of margin above the view";
+  engine_.clock().set_time_scale(1);
+}
+
 TEST_F(RecyclingListTest, ReloadAsksTheSourceAgainAndEachKindHasItsPool) {
   engine_.frame(1.0f / 60);
   rows = 3;
