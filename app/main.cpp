@@ -21,6 +21,7 @@
 #include "chart/LevelDataSongCheck.h"
 #include "core/GameConstants.h"
 #include "core/GamePrefs.h"
+#include "core/GameStatic.h"
 #include "core/SecretSettings.h"
 #include "engine/audio/audio.h"
 #include "engine/console/console_script.h"
@@ -213,6 +214,12 @@ int run(const tapfall_app::AppOptions& options) {
                                    print_line("boxes player " + std::to_string(player) + " opponent " +
                                               std::to_string(opponent) + " opponent-shown " + std::to_string(shown));
                                  }));
+
+  // There is no way to earn diamonds in the game yet; a script gives the ball store some to spend.
+  engine.console().add_command<int>("add-diamonds", "adds diamonds to the stored count (negative takes some away)",
+                                    std::function<void(int)>([print_line](int amount) {
+                                      print_line("diamonds " + std::to_string(GameStatic::addDiamond(amount)));
+                                    }));
 
   // A shared screenshot is this frame, saved the way the screenshot command saves it.
   engine::set_frame_saver([&presenter](const std::string& path) { return presenter.save_screenshot(path); });

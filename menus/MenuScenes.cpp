@@ -35,8 +35,11 @@
 #include "menus/Tutorial.h"
 #include "menus/WeekSelect.h"
 #include "services/AppTrackingController.h"
+#include "services/BallInfo.h"
 #include "services/BannerArea.h"
+#include "services/StoreController.h"
 #include "ui/BackClosesPanel.h"
+#include "ui/GridLayout.h"
 #include "ui/SceneControllerBase.h"
 #include "ui/TabHeader.h"
 #include "ui/ToastHolder.h"
@@ -220,6 +223,9 @@ constexpr Box DIFFICULTY_LABEL{{0, -160}, {400, 50}};
 constexpr Vec2 DIFFICULTY_AT{0, -240};
 constexpr float DIFFICULTY_WIDTH = 460;
 constexpr int TITLE_SIZE = 58, MODE_LABEL_SIZE = 40, DIFFICULTY_LABEL_SIZE = 32, DIFFICULTY_SIZE = 46;
+constexpr Box OPEN_STORE{{0, -380}, {300, 90}};
+constexpr int OPEN_STORE_SIZE = 36;
+const Color OPEN_STORE_TINT = Color::rgba8(90, 200, 255);
 
 constexpr Box WEEK_PANEL{{0, 40}, {560, 720}};
 constexpr Box WEEK_HEADING{{0, 322}, {500, 40}};
@@ -284,6 +290,48 @@ engine::Node* BuildWeekPanel(engine::Node* canvas, ModeSelectController* control
   return screen;
 }
 
+// The ball store: the balls the player can buy with diamonds and choose for play.
+StoreController* BuildBallStore(engine::Node* canvas) {
+  engine::Node* screen = Stretched(canvas, "BallStore");
+  ui_build::Fill(screen, SHADE);
+  engine::Node* panel = Child(screen, "Panel", CENTRE, {0, 10}, {560, 860});
+  Picture(panel, Pic("panel"));
+  Entrance(panel, ShowAnimType::ZOOM_OUT, 0.35f);
+  Text(panel, "Heading", {0, 385}, {500, 56}, "Ball store", 42, GOLD, true);
+  Text(panel, "DiamondLabel", {-60, 330}, {220, 44}, "Diamonds:", 30, SOFT, false, engine::TextAlign::MIDDLE_RIGHT);
+  engine::Text* diamonds =
+      Text(panel, "Diamonds", {122, 330}, {120, 44}, "0", 32, Color::white(), true, engine::TextAlign::MIDDLE_LEFT);
+  engine::Node* balls = ui_build::Child(panel, "Balls", {0.5f, 1.0f}, {0, -140}, {480, 600});
+  balls->rect_transform()->pivot = {0.5f, 1.0f};  // hangs from its top edge
+  auto* grid = balls->add_component<GridLayout>();
+  grid->cellSize = {150, 190};
+  grid->columns = 3;
+  // The panel's own object is the store's: opening it builds the cells the first time.
+  auto* store = screen->add_component<StoreController>();
+  store->ballStoreTemplate = BallInfo::TEMPLATE_NAME;
+  store->ballsPrice = {0, 20, 40, 60, 80, 100, 150};
+  store->ballsColor = {Color::rgba8(255, 255, 255), Color::rgba8(255, 120, 120), Color::rgba8(120, 230, 120),
+                       Color::rgba8(90, 200, 255),  Color::rgba8(255, 210, 80),  Color::rgba8(200, 120, 255),
+                       Color::rgba8(255, 160, 60),  Color::rgba8(80, 230, 210),  Color::rgba8(255, 120, 200),
+                       Color::rgba8(170, 170, 190)};
+  engine::Sprite ball;
+  ball.path = "Pictures/results/ball.png";
+  store->ballsSprite.assign(10, ball);
+  store->ballContainer = engine::Handle<engine::Node>(balls);
+  store->diamondText = engine::Handle<engine::Text>(diamonds);
+  store->gridLayout = engine::Handle<engine::Node>(balls);
+  engine::Button* close =
+      PictureButton(panel, "CloseStore", "button", {0, -375}, {220, 70}, "Close", 30, Color::rgba8(150, 156, 200));
+  Bind(close, store, &StoreController::hideSelectedBallMenu);
+  const engine::Handle<StoreController> self(store);
+  screen->add_component<BackClosesPanel>()->onBack = [self] {
+    if (StoreController* s = self.get()) s->hideSelectedBallMenu();
+  };
+  if (GameStatic* hub = GameStatic::ins.get()) hub->storeController = engine::Handle<StoreController>(store);
+  screen->set_active(false);
+  return store;
+}
+
 void BuildModeSelect() {
   using namespace mode_select;
   EnsureMenuServices();
@@ -304,9 +352,14 @@ void BuildModeSelect() {
        DIFFICULTY_LABEL_SIZE, SOFT);
   controller->selectMode =
       engine::Handle<SelectMode>(BuildDifficultyPicker(content, DIFFICULTY_AT, DIFFICULTY_WIDTH, DIFFICULTY_SIZE));
+  // Made before the panels, so that they cover it when open.
+  engine::Button* openStore = PictureButton(content, "OpenBallStore", "button", OPEN_STORE.position, OPEN_STORE.size,
+                                            "Ball store", OPEN_STORE_SIZE, OPEN_STORE_TINT);
   engine::Node* weekPanel = BuildWeekPanel(canvas, controller);
   controller->weekSelect = engine::Handle<engine::Node>(weekPanel);
-  BannerArea::Create(canvas, {content, weekPanel});
+  StoreController* store = BuildBallStore(canvas);
+  Bind(openStore, store, &StoreController::showSelectedBallMenu);
+  BannerArea::Create(canvas, {content, weekPanel, store->node()});
   // The back key leaves mode selection for the home screen.
   const engine::Handle<ModeSelectController> self(controller);
   canvas->get_component<SceneControllerBase>()->sceneBackAction = [self] {
@@ -626,4 +679,5 @@ void RegisterMenuContent() {
   engine::register_scene(LEVEL_SELECT_SCENE, BuildLevelSelect);
   engine::register_template(SONG_ROW_TEMPLATE, BuildSongRow);
   engine::register_template(NOTICE_ROW_TEMPLATE, BuildNoticeRow);
+  BallInfo::RegisterTemplate();
 }
