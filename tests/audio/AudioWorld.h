@@ -5,13 +5,11 @@
 // WAV named ".mp3" loads like a song file).
 #include <stdlib.h>
 
-#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
-#include <thread>
 
 #include "audio/AudioManager2.h"
 #include "audio/GameSounds.h"
@@ -85,22 +83,23 @@ class AudioWorld {
   void put_asset(const std::string& rel, const std::string& bytes) const { write(assets + "/" + rel, bytes); }
   void put_data(const std::string& rel, const std::string& bytes) const { write(data + "/" + rel, bytes); }
 
-  // Steps empty frames (no time passes) until `done` holds; false after about ten seconds of
-  // waiting for the decoding worker.
+  // Steps empty frames (no time passes) until `done` holds, each after the decoding worker has
+  // finished what it was given, so a load lands on the same frame whatever the machine's speed.
+  // False after 100 frames, or when the worker has not finished within ten seconds.
   bool wait_until(const std::function<bool()>& done) {
-    for (int i = 0; i < 10000; ++i) {
+    for (int i = 0; i < 100; ++i) {
       if (done()) return true;
+      if (!device->wait_for_decodes(10)) return false;
       engine.frame(0.0f);
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     return done();
   }
 
-  // Empty frames with a short sleep each, giving the decoding worker time to finish what it has.
+  // Empty frames, each after the decoding worker has finished what it has.
   void idle(int frames) {
     for (int i = 0; i < frames; ++i) {
+      device->wait_for_decodes(10);
       engine.frame(0.0f);
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
   }
 
