@@ -3,6 +3,7 @@
 // the round's progress.
 #include "audio/AudioManager2.h"
 #include "audio/MusicController.h"
+#include "core/GameAnalytics.h"
 #include "core/GameStatic.h"
 #include "engine/fs/files.h"
 #include "engine/log/log.h"
@@ -23,12 +24,6 @@
 using namespace round_parts;
 
 namespace {
-
-// Analytics of the round: progression events go to the data folder's event file.
-engine::Analytics& RoundAnalytics() {
-  static engine::JsonLinesAnalytics analytics(engine::files());
-  return analytics;
-}
 
 void LoadSceneOrRound(const std::string& name) {
   engine::SceneTree* tree = engine::SceneTree::current();
@@ -208,6 +203,6 @@ void GameController::SendProgression(int kind, bool withScore) {
   const engine::ProgressionKind k = kind == 0   ? engine::ProgressionKind::START
                                     : kind == 1 ? engine::ProgressionKind::COMPLETE
                                                 : engine::ProgressionKind::FAIL;
-  RoundAnalytics().progression_event(k, ProgressionText(),
-                                     withScore ? std::optional<long long>(score) : std::optional<long long>());
+  GameAnalytics().progression_event(k, ProgressionText(),
+                                    withScore ? std::optional<long long>(score) : std::optional<long long>());
 }
