@@ -113,6 +113,12 @@ engine::Node* Span(engine::Node* parent, const std::string& name, Vec2 anchorMin
   return node;
 }
 
+// A control that shows no words of its own gets a name a script (and a screen reader) can use.
+engine::Button* Named(engine::Button* button, const char* name) {
+  button->accessible_name = name;
+  return button;
+}
+
 // Panels come in with an entrance each time they are shown.
 void Entrance(engine::Node* node, ShowAnimType type, float seconds) {
   auto* show = node->add_component<ShowAnimation>();
@@ -204,10 +210,12 @@ SelectMode* BuildDifficultyPicker(engine::Node* parent, Vec2 pos, float width, i
     engine::Text* label = Text(root, names[i], {0, 0}, {width - 2 * arrow, 70}, names[i], fontSize, colours[i], true);
     picker->listDifficultMode.emplace_back(label->node());
   }
-  Bind(PictureButton(root, "PrevDifficulty", "arrow_left", {-width / 2 + arrow / 2, 0}, {arrow, arrow}), picker,
-       &SelectMode::PreviousMode);
-  Bind(PictureButton(root, "NextDifficulty", "arrow_right", {width / 2 - arrow / 2, 0}, {arrow, arrow}), picker,
-       &SelectMode::NextMode);
+  Bind(
+      Named(PictureButton(root, "PrevDifficulty", "arrow_left", {-width / 2 + arrow / 2, 0}, {arrow, arrow}), "Easier"),
+      picker, &SelectMode::PreviousMode);
+  Bind(
+      Named(PictureButton(root, "NextDifficulty", "arrow_right", {width / 2 - arrow / 2, 0}, {arrow, arrow}), "Harder"),
+      picker, &SelectMode::NextMode);
   return picker;
 }
 
@@ -273,8 +281,10 @@ engine::Node* BuildWeekPanel(engine::Node* canvas, ModeSelectController* control
                                         WEEK_START.size, menu_texts::TEXT_START, START_SIZE, START_TINT);
   Bind(start, controller, &ModeSelectController::OnClickStartStoryMode);
   weeks->gStartGame = engine::Handle<engine::Node>(start->node());
-  engine::Button* prev = PictureButton(panel, "PrevWeek", "arrow_left", PREV_WEEK.position, PREV_WEEK.size);
-  engine::Button* next = PictureButton(panel, "NextWeek", "arrow_right", NEXT_WEEK.position, NEXT_WEEK.size);
+  engine::Button* prev =
+      Named(PictureButton(panel, "PrevWeek", "arrow_left", PREV_WEEK.position, PREV_WEEK.size), "Previous week");
+  engine::Button* next =
+      Named(PictureButton(panel, "NextWeek", "arrow_right", NEXT_WEEK.position, NEXT_WEEK.size), "Next week");
   Bind(prev, weeks, &WeekSelect::PrevWeek);
   Bind(next, weeks, &WeekSelect::NextWeek);
   weeks->gPrevWeek = engine::Handle<engine::Node>(prev->node());
@@ -340,12 +350,15 @@ void BuildModeSelect() {
   // Everything but the week panel: the banner area keeps it centred above a banner.
   engine::Node* content = Stretched(canvas, "Content");
   Text(content, "Title", TITLE.position, TITLE.size, menu_texts::TEXT_CHOOSE_MODE, TITLE_SIZE, Color::white(), true);
-  Bind(PictureButton(content, ModeSelectController::FREE_PLAY_BUTTON, "mode_free", FREE_PLAY.position, FREE_PLAY.size),
+  Bind(Named(PictureButton(content, ModeSelectController::FREE_PLAY_BUTTON, "mode_free", FREE_PLAY.position,
+                           FREE_PLAY.size),
+             menu_texts::TEXT_FREE_PLAY),
        controller, &ModeSelectController::OnClickFreePlay);
   Text(content, "FreePlayLabel", FREE_PLAY_LABEL.position, FREE_PLAY_LABEL.size, menu_texts::TEXT_FREE_PLAY,
        MODE_LABEL_SIZE, Color::white(), true);
-  Bind(PictureButton(content, ModeSelectController::STORY_BUTTON, "mode_story", STORY.position, STORY.size), controller,
-       &ModeSelectController::OnClickStoryMode);
+  Bind(Named(PictureButton(content, ModeSelectController::STORY_BUTTON, "mode_story", STORY.position, STORY.size),
+             menu_texts::TEXT_STORY_MODE),
+       controller, &ModeSelectController::OnClickStoryMode);
   Text(content, "StoryLabel", STORY_LABEL.position, STORY_LABEL.size, menu_texts::TEXT_STORY_MODE, MODE_LABEL_SIZE,
        Color::white(), true);
   Text(content, "DifficultyLabel", DIFFICULTY_LABEL.position, DIFFICULTY_LABEL.size, menu_texts::TEXT_DIFFICULTY,
@@ -412,7 +425,8 @@ engine::Node* BuildSongRow(engine::Node* parent) {
   cell->swapCharacterSelect = engine::Handle<SwapCharacterSelect>(swap);
   for (int k = 0; k < 2; ++k) {
     engine::Button* portrait =
-        PictureButton(swapNode, k == 0 ? "Char1" : "Char2", "select_ring", {-27.0f + 54 * k, 0}, {52, 52});
+        Named(PictureButton(swapNode, k == 0 ? "Char1" : "Char2", "select_ring", {-27.0f + 54 * k, 0}, {52, 52}),
+              k == 0 ? "Sing your part" : "Sing the rival's part");
     portrait->node()->get_component<engine::Image>()->color = Color::rgba8(255, 255, 255, 0);
     engine::Image* face2 = Picture(Child(portrait->node(), "Portrait", CENTRE, {0, 0}, {44, 44}), "");
     engine::Node* mark = Child(portrait->node(), "Selected", CENTRE, {0, 0}, {54, 54});
@@ -557,12 +571,13 @@ void BuildLevelSelect() {
   menu->mainMenu = engine::Handle<engine::Node>(menuNode);
 
   // Header: back, title, help and the three switches (sound, music, the opponent's notes).
-  Bind(PictureButton(menuNode, "Back", "arrow_left", {-270, 510}, {76, 76}), menu, &MainUI::OnBackButtonClick);
+  Bind(Named(PictureButton(menuNode, "Back", "arrow_left", {-270, 510}, {76, 76}), "Back"), menu,
+       &MainUI::OnBackButtonClick);
   Text(menuNode, "Title", {-118, 510}, {200, 70}, "Songs", 50, Color::white(), true);
   Bind(PictureButton(menuNode, "Help", "button", {42, 510}, {80, 70}, "?", 40, Color::rgba8(255, 200, 60)), menu,
        &MainUI::showTutorial);
-  engine::Button* sound = PictureButton(menuNode, "SoundToggle", "sound_on", {128, 510}, {64, 64});
-  engine::Button* music = PictureButton(menuNode, "MusicToggle", "music_on", {200, 510}, {64, 64});
+  engine::Button* sound = Named(PictureButton(menuNode, "SoundToggle", "sound_on", {128, 510}, {64, 64}), "Sound");
+  engine::Button* music = Named(PictureButton(menuNode, "MusicToggle", "music_on", {200, 510}, {64, 64}), "Music");
   engine::Button* rival = PictureButton(menuNode, "OpponentNotesToggle", "button", {272, 510}, {64, 64}, "VS", 24,
                                         Color::rgba8(255, 92, 120));
   Bind(sound, menu, &MainUI::toggleSoundSetting);
@@ -600,6 +615,7 @@ void BuildLevelSelect() {
   engine::Node* searchBox = Child(menuNode, "SearchField", CENTRE, {-70, 335}, {440, 60});
   ui_build::Fill(searchBox, Color::rgba8(255, 255, 255, 235));
   auto* input = searchBox->add_component<engine::TextInput>();
+  input->accessible_name = "Search field";
   engine::Text* typed = Label(Stretched(searchBox, "Text"), "", 28, engine::TextAlign::MIDDLE_LEFT);
   typed->color = INK;
   input->text_component = engine::Handle<engine::Text>(typed);

@@ -6,6 +6,7 @@
 #include "core/GameConstants.h"
 #include "core/GameStatic.h"
 #include "engine/log/log.h"
+#include "engine/ui/button.h"
 #include "gameplay/HighScore.h"
 #include "menus/ListSongController.h"
 #include "menus/MainUI.h"
@@ -50,6 +51,15 @@ void SongUI::nameButtons() {
   if (engine::Node* n = playButton.get()) n->set_name("Play_" + songID);
   if (engine::Node* n = unlockButton.get()) n->set_name("Unlock_" + songID);
   if (TabHeader* star = favoriteStar.get()) star->node()->set_name("Favourite_" + songID);
+  // And names a player's screen reader says: the song's title with what the button does.
+  const std::string title = song ? song->songName : (songNameTxt ? songNameTxt->text : songID);
+  auto name = [](const engine::Handle<engine::Node>& node, const std::string& text) {
+    if (engine::Node* n = node.get())
+      if (auto* button = n->get_component<engine::Button>()) button->accessible_name = text;
+  };
+  name(playButton, "Play " + title);
+  if (TabHeader* star = favoriteStar.get())
+    if (auto* button = star->node()->get_component<engine::Button>()) button->accessible_name = "Favourite " + title;
 }
 
 void SongUI::SetInfo(const std::string& index, const std::string& songName, const std::string& singer, int stars,

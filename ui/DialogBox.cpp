@@ -35,6 +35,7 @@ Dialog* Build(engine::Node* parent) {
   engine::Node* hit = ui_build::Stretched(root, HIT_AREA_NAME);
   ui_build::Fill(hit, HIT_AREA_COLOR);
   auto* button = hit->add_component<engine::Button>();
+  button->accessible_name = "Next line";
 
   engine::Node* rival = ui_build::Placed(root, "Rival", RIVAL, BOTTOM);
   ui_build::Picture(rival, RIVAL_PICTURE);

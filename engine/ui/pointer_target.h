@@ -13,6 +13,8 @@
 //                     the pressed target, the press is cancelled (up without click)
 //   on_pointer_up     the touch ended or was cancelled (wherever it is then)
 //   on_pointer_click  after up, when the touch ended over the same target it began on
+#include <string>
+
 #include "engine/core/math.h"
 #include "engine/scene/component.h"
 #include "engine/ui/listeners.h"
@@ -29,6 +31,9 @@ struct PointerEvent {
 class PointerTarget : public Component {
  public:
   bool interactable = true;
+  // What a script or a screen reader calls the control while it shows no words of its own
+  // ("Back", "Next week"); a label on it or below it, when it says something, comes first.
+  std::string accessible_name;
 
   // Its own flag, enabled, on an active node, and no CanvasGroup above says otherwise.
   bool is_interactable() const;

@@ -52,6 +52,7 @@ std::vector<ClickableControl> clickable_controls() {
         c.target = Handle<PointerTarget>(t);
         c.path = v.node->path();
         if (const Text* label = v.node->get_component_in_children<Text>()) c.label = label->plain_text();
+        if (c.label.empty()) c.label = t->accessible_name;
         c.screen_centre = centre;
         c.centre = to_canvas(centre, canvas);
         out.push_back(std::move(c));

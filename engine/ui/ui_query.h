@@ -18,7 +18,7 @@ class PointerTarget;
 struct ClickableControl {
   Handle<PointerTarget> target;  ///< weak: the button, toggle or text field
   std::string path;              ///< "Canvas/Panel/PlayButton"
-  std::string label;             ///< the first label on the control or below it, tags removed; "" when none
+  std::string label;             ///< the first label on it or below it (tags removed), else its accessible name
   Vec2 centre;                   ///< canvas coordinates (see above)
   Vec2 screen_centre;            ///< screen pixels, y down
 };

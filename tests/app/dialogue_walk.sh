@@ -35,6 +35,7 @@ active BoxSquare 0
 active Dialogue 0
 active Dialogue 0"
   [ "$(echo "$got" | sed -n 1p)" = "active Dialogue 1" ] || fail "the dialogue did not show"
+  grep -q '^button [^ ]*/DialogueBox "Next line" ' "$out" || fail "the dialogue box has no name in buttons"
   # Mid-typing: a true beginning of the first line, not all of it.
   case "$typing" in
     "text DialogueText \"$first\"") fail "the first line was not typing: $typing" ;;

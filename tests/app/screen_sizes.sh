@@ -3,7 +3,8 @@
 # 768x1024 (a tablet) and 1280x720 (a desktop window). One console walk (screen_sizes.txt) takes
 # Home, the round, its results, mode selection, the week panel and the catalogue at each size.
 # Every control's centre in window pixels (the "@ X Y" of buttons) lies inside the window, and
-# every control the 9:16 phone can reach is reachable at every other size too.
+# every control the 9:16 phone can reach is reachable at every other size too; every control has
+# a name in buttons.
 #
 #   screen_sizes.sh TAPFALL HERE [SHOTS]   with SHOTS, the screenshots are kept in SHOTS/WxH/
 #   WINDOWED=1 xvfb-run -s "-screen 0 1280x2400x24" screen_sizes.sh ...   the same in a window
@@ -30,6 +31,9 @@ for size in $sizes; do
   w=${size%x*}
   h=${size#*x}
   # "button PATH "LABEL" X Y @ WX WY": the last two fields are the centre in window pixels.
+  # Every control has a name a script (and a screen reader) can use.
+  unnamed=$(grep '^button [^ ]* "" ' "$dir/$size.out" || true)
+  [ -z "$unnamed" ] || { echo "$size: controls without a name:"; echo "$unnamed"; exit 1; }
   outside=$(awk -v w="$w" -v h="$h" '/^button / && ($(NF-2) != "@" || $(NF-1) < 0 || $(NF-1) > w || $NF < 0 || $NF > h)' "$dir/$size.out")
   [ -z "$outside" ] || { echo "$size: controls outside the window:"; echo "$outside"; exit 1; }
   # Each screen's controls by path and label, the screen named by the scene and screenshot before it.

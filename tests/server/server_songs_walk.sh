@@ -62,7 +62,7 @@ run first
 run online --autoplay --scene Loading --window 720x1600 $backend
 expect online "$row/Unlock_copper_sky \"x[0-9]*\" .*"
 [ "$(grep -c "^$row/Unlock_copper_sky " "$dir/online.out")" -eq 2 ] || { echo "copper_sky is not on both All and New"; exit 1; }
-expect online "$row/Play_glow_runner \"\" .*"
+expect online "$row/Play_glow_runner \"Play [^\"]*\" .*"
 expect online "$row/Unlock_night_ferry \"x2\" .*"
 logged online "Toast: Cần mạng để chơi bài hát trong khu vực này !!!"
 logged online "SongDownloader: Downloaded song glow_runner"

@@ -31,6 +31,7 @@ Shell makeShell(engine::Node* parent, const char* name, engine::Vec2 panelSize =
   s.backdrop = ui_build::Fill(maskNode, engine::Color::black());
   s.backdrop->set_alpha(0);
   s.mask = maskNode->add_component<engine::Button>();
+  s.mask->accessible_name = "Outside the window";
   s.panel = ui_build::Child(s.root, "Window", {0.5f, 0.5f}, {0, 0}, panelSize);
   ui_build::Fill(s.panel, ui_build::PANEL_COLOR);
   s.title = ui_build::Label(ui_build::Child(s.panel, "Title", {0.5f, 1}, {0, -50}, {panelSize.x - 100, 60}), "", 38);
@@ -40,6 +41,7 @@ Shell makeShell(engine::Node* parent, const char* name, engine::Vec2 panelSize =
   s.closeContainer = ui_build::Child(s.panel, "XCloseContainer", {1, 1}, {-40, -40}, {64, 64});
   s.close =
       ui_build::Button(s.closeContainer, "XClose", "X", {0.5f, 0.5f}, {0, 0}, {64, 64}, ui_build::SECOND_BUTTON_COLOR);
+  s.close->accessible_name = "Close";
   return s;
 }
 

@@ -80,6 +80,25 @@ TEST_F(ScreenCommands, ButtonsGivesTheCentreInCanvasUnitsThenInWindowPixels) {
   EXPECT_EQ(clicks, 1);
 }
 
+TEST_F(ScreenCommands, AControlWithoutWordsIsListedAndPressedByItsAccessibleName) {
+  engine::Node* canvas = make_canvas();
+  int clicks = 0;
+  engine::Button* arrow = make_button(canvas, "NextWeek", {320, 600}, {80, 80}, &clicks);
+  arrow->accessible_name = "Next week";
+  // Words shown on the control come first (a text field shows what was typed), the name when
+  // they say nothing.
+  engine::Button* field = labelled_button(canvas, "SearchField", "Mid", {320, 300}, nullptr);
+  field->accessible_name = "Search field";
+  engine_.frame(1.0f / 60.0f);
+
+  run({"buttons"});
+  ASSERT_EQ(printed_.size(), 2u);
+  EXPECT_EQ(printed_[0], "button Canvas/SearchField \"Mid\" 320 838 @ 320 838");
+  EXPECT_EQ(printed_[1], "button Canvas/NextWeek \"Next week\" 320 538 @ 320 538");
+  run({"press Next week"});
+  EXPECT_EQ(clicks, 1);
+}
+
 TEST_F(ScreenCommands, PressClicksTheOneMatchAndRefusesNoneOrSeveral) {
   engine::Node* canvas = make_canvas();
   int play = 0, a = 0, b = 0;
