@@ -578,6 +578,11 @@ void ReferenceServer::Impl::accept(tcp::acceptor& from, std::size_t here) {
           asio::post(*contexts[least], [session] { session->start(); });
         }
       }
+    } else if (ec != asio::error::operation_aborted) {
+      // Out of descriptors, most likely: the connection waits in the queue for a moment rather
+      // than the thread spinning on the same error.
+      auto pause = std::make_shared<asio::steady_timer>(from.get_executor(), std::chrono::milliseconds(50));
+      return pause->async_wait([this, &from, here, pause](beast::error_code) { accept(from, here); });
     }
     accept(from, here);
   });
