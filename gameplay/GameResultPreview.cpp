@@ -9,6 +9,7 @@
 #include "gameplay/GameResult.h"
 #include "gameplay/RoundEndMenu.h"
 #include "services/BallInfo.h"
+#include "ui/UiBuild.h"
 
 namespace {
 
@@ -30,12 +31,7 @@ class ResultsPreview : public engine::Component {
 void BuildPreview(bool revival) {
   engine::Node* cameraNode = engine::create_node("Main Camera");
   cameraNode->add_component<engine::Camera>()->background = engine::Color::rgba8(18, 16, 34);
-  engine::Node* canvas = engine::create_node("Canvas");
-  canvas->make_rect_transform();
-  canvas->add_component<engine::Canvas>();
-  auto* scaler = canvas->add_component<engine::CanvasScaler>();
-  scaler->reference_resolution = {640, 1138};
-  scaler->match = 0.5f;
+  engine::Node* canvas = ui_build::Canvas("Canvas");
   engine::Button* button = nullptr;
   GameResult* result = BuildGameResult(canvas, &button);
   auto* preview = result->node()->add_component<ResultsPreview>();

@@ -16,6 +16,8 @@
 #include "gameplay/LevelController.h"
 #include "gameplay/MapData.h"
 #include "gameplay/TextScoreBonusEffect.h"
+#include "ui/CanvasHelper.h"
+#include "ui/CanvasScaleMatchModifier.h"
 #include "ui/DialogBox.h"
 
 namespace {
@@ -87,6 +89,8 @@ TextScoreBonusEffect* AddJudgementEffect(engine::Node* map) {
   auto* canvas = canvasNode->add_component<engine::Canvas>();
   canvas->sort_order = -1;  // under the round's interface (pause and replay screens cover it)
   canvasNode->add_component<engine::CanvasScaler>();
+  canvasNode->add_component<CanvasScaleMatchModifier>();
+  canvasNode->add_component<CanvasHelper>();
 
   auto* effect = canvasNode->add_component<TextScoreBonusEffect>();
   effect->colorEffectPerfect = PERFECT_COLOR;

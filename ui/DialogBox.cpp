@@ -4,6 +4,8 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "ui/CanvasHelper.h"
+#include "ui/CanvasScaleMatchModifier.h"
 #include "ui/UiBuild.h"
 
 namespace dialog_box {
@@ -30,6 +32,9 @@ Dialog* Build(engine::Node* parent) {
   auto* canvas = root->add_component<engine::Canvas>();
   canvas->sort_order = SORT_ORDER;
   root->add_component<engine::CanvasScaler>();
+  // Fitted like every screen: the box keeps inside a window of any shape.
+  root->add_component<CanvasScaleMatchModifier>();
+  root->add_component<CanvasHelper>();
 
   // The whole screen is the hit area; the pictures over it let the taps through.
   engine::Node* hit = ui_build::Stretched(root, HIT_AREA_NAME);
