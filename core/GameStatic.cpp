@@ -28,11 +28,12 @@ IdListStore* idListStore = nullptr;  ///< not owned; installed by the catalogue
 bool saveBest(const std::string& key, int value) { return prefs().raise_int(key, value); }
 
 std::optional<std::vector<std::string>> loadServerList(const char* name) {
-  if (idListStore == nullptr) {
-    engine::log_error(TAG, std::string("no data-file store installed; cannot read ") + name);
-    return std::nullopt;
+  std::optional<std::vector<std::string>> list;
+  if (prefs().has(name)) {
+    list = GameStatic::splitIdList(prefs().get_string(name, ""));
+  } else if (idListStore != nullptr) {
+    list = idListStore->loadIdList(name);
   }
-  auto list = idListStore->loadIdList(name);
   if (!list) return std::nullopt;
   std::vector<std::string> safe;
   safe.reserve(list->size());
@@ -43,11 +44,13 @@ std::optional<std::vector<std::string>> loadServerList(const char* name) {
 }
 
 bool saveServerList(const char* name, const std::vector<std::string>& ids) {
-  if (idListStore == nullptr) {
-    engine::log_error(TAG, std::string("no data-file store installed; cannot save ") + name);
-    return false;
-  }
-  return idListStore->saveIdList(ids, name);
+  // An unsafe id (a "," in it, say) would not read back as the id it was.
+  std::vector<std::string> safe;
+  safe.reserve(ids.size());
+  for (const std::string& id : ids)
+    if (checkOutsideId(id, name)) safe.push_back(id);
+  prefs().set_string(name, GameStatic::joinIdList(safe));
+  return prefs().save();
 }
 
 }  // namespace
@@ -346,5 +349,21 @@ bool GameStatic::SetListNewSongsFromServer(const std::vector<std::string>& ids) 
   return saveServerList(FILE_NEW_SONGS_FROM_SERVER, ids);
 }
 void GameStatic::setIdListStore(IdListStore* store) { idListStore = store; }
+
+std::uint64_t GameStatic::beginStoringServerCatalogue(std::vector<std::pair<std::string, std::string>> records,
+                                                      const std::vector<std::string>& allIds,
+                                                      const std::vector<std::string>& newIds) {
+  engine::Prefs::Rows rows = std::move(records);
+  for (auto& row : rows) row.first.insert(0, PREFIX_SONG_INFO);
+  // The lists go last: until they are written the catalogue lists only ids it has records for.
+  rows.emplace_back(FILE_ALL_SONGS_FROM_SERVER, joinIdList(allIds));
+  rows.emplace_back(FILE_NEW_SONGS_FROM_SERVER, joinIdList(newIds));
+  return prefs().begin_bulk(std::move(rows));
+}
+
+engine::Prefs::BulkState GameStatic::continueStoringServerCatalogue(std::uint64_t write) {
+  return prefs().step_bulk(write);
+}
+void GameStatic::cancelStoringServerCatalogue(std::uint64_t write) { prefs().cancel_bulk(write); }
 
 void GameStatic::openStore() { engine::app_services().open_url(GameConstants::STORE_URL()); }

@@ -33,6 +33,7 @@
 #include "core/Song.h"
 #include "core/SongData.h"
 #include "engine/core/object.h"
+#include "engine/prefs/prefs.h"
 #include "engine/scene/component.h"
 #include "engine/scene/node.h"
 
@@ -229,15 +230,33 @@ class GameStatic : public engine::Component {
   static std::string getOneSignalPlayerID();
   static void setOneSignalPlayerID(const std::string& id);
 
-  /* SERVER SONG LISTS (data files) */
+  /* SERVER SONG LISTS */
+  // The two lists are kept in the preferences store (under their file names), so that they and
+  // the song records they name are stored in one transaction; a list an older game kept in its
+  // data file is still read while the store has none.
   // The saved list, without ids that could not safely name a file (each logged); nullopt when
-  // none is saved, it cannot be read, or no store is installed (logged).
+  // none is saved or it cannot be read (logged).
   static std::optional<std::vector<std::string>> GetListAllSongsFromServer();
   static bool SetListAllSongsFromServer(const std::vector<std::string>& ids);
   static std::optional<std::vector<std::string>> GetListNewSongsFromServer();
   static bool SetListNewSongsFromServer(const std::vector<std::string>& ids);
-  // Installs the store of the two lists (nullptr removes it); the store must outlive its use.
+  // Installs the data-file store older lists are read from (nullptr removes it); it must outlive
+  // its use.
   static void setIdListStore(IdListStore* store);
+
+  /* THE SERVER'S CATALOGUE */
+  // Starts storing the server's catalogue: each record (id, JSON object text) as "song_info_" +
+  // id, and both server lists, in one transaction written a share per step, so a kill or a
+  // failure keeps the old records and lists whole. Ids must be safe (the caller checks them).
+  // Answers the write's number for the calls below, or 0 (logged) when it cannot start.
+  static std::uint64_t beginStoringServerCatalogue(std::vector<std::pair<std::string, std::string>> records,
+                                                   const std::vector<std::string>& allIds,
+                                                   const std::vector<std::string>& newIds);
+  // Writes the next share: RUNNING, then DONE or FAILED (logged once, not retried); IDLE when
+  // nothing is being stored.
+  static engine::Prefs::BulkState continueStoringServerCatalogue(std::uint64_t write);
+  // Abandons write if it runs: the old records and lists stay.
+  static void cancelStoringServerCatalogue(std::uint64_t write);
 
   /* STORE PAGE AND NO-OPS */
   // Opens GameConstants::STORE_URL() through the platform.

@@ -1,11 +1,15 @@
 #include "remote/GSHelper.h"
 
+#include <memory>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
 #include "core/BuiltInSongs.h"
 #include "core/GameStatic.h"
 #include "core/SafeJson.h"
+#include "engine/core/background_worker.h"
+#include "engine/core/engine.h"
 #include "engine/fs/files.h"
 #include "engine/log/log.h"
 #include "remote/GSRestAPI.h"
@@ -118,20 +122,19 @@ void GSHelper::RQGetSongData(const std::string& songID, DoneCallback callback) {
 
 /* ALL SONGS */
 
-bool GSHelper::StoreAllSongData(const std::string& request, const std::string& answer) {
-  engine::log_info(TAG, "ALL SONG DATA DOWNLOAD parrams : " + request);
-  engine::log_info(TAG, "ALL SONG DATA DOWNLOAD respons : " + engine::quote_for_log(answer));
-  if (refused_answer(answer)) return false;
+GSHelper::CatalogueAnswer GSHelper::ReadAllSongsAnswer(const std::string& answer) {
+  CatalogueAnswer read;
+  if (refused_answer(answer)) return read;
   const auto json = parseLimitedJson(answer, TAG, "the all-songs answer", ANSWER_LIMITS);
-  if (!json) return false;
+  if (!json) return read;
   if (!json->is_object()) {
     engine::log_error(TAG, "the all-songs answer is not a JSON object; nothing is stored");
-    return false;
+    return read;
   }
   const auto songs = json->find("list_songs");
   if (songs == json->end() || !songs->is_array()) {
     engine::log_error(TAG, "the all-songs answer has no \"list_songs\" array; nothing is stored");
-    return false;
+    return read;
   }
   int version = 0;
   if (const auto v = json->find("new_version"); v != json->end() && v->is_number_integer()) {
@@ -140,28 +143,113 @@ bool GSHelper::StoreAllSongData(const std::string& request, const std::string& a
   }
   engine::log_info(TAG, "ALL SONG DATA DOWNLOAD new song count  : " + std::to_string(songs->size()) + " new version " +
                             std::to_string(version));
+  // Every record is stored and every song listed; past this the store and the catalogue would
+  // cost the player more than such a catalogue could give.
+  if (songs->size() > MAX_SONGS_IN_ANSWER) {
+    engine::log_error(TAG, "the all-songs answer lists " + std::to_string(songs->size()) + " songs, more than the " +
+                               std::to_string(MAX_SONGS_IN_ANSWER) + " the game takes; nothing is stored");
+    return read;
+  }
 
-  std::vector<std::string> ids;
-  std::unordered_set<std::string> seen;
+  std::unordered_map<std::string, std::size_t> slot;  // id -> its record, so a later entry replaces it
+  int skipped = 0;
   for (const auto& entry : *songs) {
     if (!entry.is_object()) continue;
     const auto id = entry.find("song_id");
     if (id == entry.end() || !id->is_string() || !engine::is_safe_id(id->get<std::string>())) {
-      engine::log_error(TAG, "an all-songs entry without a usable \"song_id\" is skipped: " +
-                                 engine::quote_for_log(id == entry.end() ? std::string("(none)") : id->dump()));
+      // One line per answer, not per entry: a broken server can send thousands.
+      if (skipped++ == 0)
+        engine::log_error(TAG, "an all-songs entry without a usable \"song_id\" is skipped: " +
+                                   engine::quote_for_log(id == entry.end() ? std::string("(none)") : id->dump()));
       continue;
     }
-    const std::string songId = id->get<std::string>();
-    GameStatic::setSongInfo(songId, entry.dump());
-    if (seen.insert(songId).second) ids.push_back(songId);
+    std::string songId = id->get<std::string>();
+    std::string text = entry.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    const auto [it, fresh] = slot.emplace(songId, read.records.size());
+    if (fresh) {
+      read.ids.push_back(songId);
+      read.records.emplace_back(std::move(songId), std::move(text));
+    } else {
+      read.records[it->second].second = std::move(text);
+    }
   }
-  std::vector<std::string> newIds;
+  if (skipped > 1)
+    engine::log_error(TAG, std::to_string(skipped) + " all-songs entries in all were skipped for want of a usable id");
   const auto& builtIn = BuiltInSongs::ids();
-  for (const std::string& songId : ids)
-    if (std::find(builtIn.begin(), builtIn.end(), songId) == builtIn.end()) newIds.push_back(songId);
-  const bool listsSaved = GameStatic::SetListAllSongsFromServer(ids) && GameStatic::SetListNewSongsFromServer(newIds);
-  if (!listsSaved) engine::log_error(TAG, "the server's song lists could not be stored");
-  return listsSaved;
+  const std::unordered_set<std::string> builtInSet(builtIn.begin(), builtIn.end());
+  for (const std::string& songId : read.ids)
+    if (builtInSet.count(songId) == 0) read.newIds.push_back(songId);
+  read.usable = true;
+  return read;
+}
+
+bool GSHelper::StoreAllSongData(const std::string& request, const std::string& answer) {
+  LogAllSongsAnswer(request, answer);
+  CatalogueAnswer read = ReadAllSongsAnswer(answer);
+  if (!read.usable) return false;
+  const std::uint64_t write = GameStatic::beginStoringServerCatalogue(std::move(read.records), read.ids, read.newIds);
+  if (write == 0) return false;
+  engine::Prefs::BulkState state = engine::Prefs::BulkState::RUNNING;
+  while ((state = GameStatic::continueStoringServerCatalogue(write)) == engine::Prefs::BulkState::RUNNING) {
+  }
+  if (state != engine::Prefs::BulkState::DONE) engine::log_error(TAG, "the server's song lists could not be stored");
+  return state == engine::Prefs::BulkState::DONE;
+}
+
+void GSHelper::LogAllSongsAnswer(const std::string& request, const std::string& answer) {
+  engine::log_info(TAG, "ALL SONG DATA DOWNLOAD parrams : " + request);
+  engine::log_info(TAG, "ALL SONG DATA DOWNLOAD respons : " + engine::quote_for_log(answer));
+}
+
+engine::Routine GSHelper::StoreCatalogue(std::shared_ptr<CatalogueAnswer> read, std::shared_ptr<DoneCallback> done) {
+  // Started from the answer's hand-over, a frame after the reading ended.
+  const std::uint64_t write =
+      GameStatic::beginStoringServerCatalogue(std::move(read->records), read->ids, read->newIds);
+  if (write == 0) {
+    if (*done) (*done)(false);
+    co_return;
+  }
+  read.reset();
+  // A routine stopped mid-way (its object destroyed) must not leave the write open: every later
+  // save would wait for it.
+  struct CancelUnlessEnded {
+    std::uint64_t write;
+    bool ended = false;
+    ~CancelUnlessEnded() {
+      if (!ended) GameStatic::cancelStoringServerCatalogue(write);
+    }
+  } guard{write};
+  engine::Prefs::BulkState state = engine::Prefs::BulkState::RUNNING;
+  // A share a frame: a large catalogue costs many short frames, not one long one.
+  while ((state = GameStatic::continueStoringServerCatalogue(write)) == engine::Prefs::BulkState::RUNNING)
+    co_await engine::next_frame();
+  guard.ended = true;
+  if (state != engine::Prefs::BulkState::DONE) engine::log_error(TAG, "the server's song lists could not be stored");
+  if (*done) (*done)(state == engine::Prefs::BulkState::DONE);
+}
+
+void GSHelper::StoreAllSongDataInBackground(const std::string& request, std::string answer, DoneCallback callback) {
+  LogAllSongsAnswer(request, answer);
+  auto done = std::make_shared<DoneCallback>(std::move(callback));
+  engine::Engine* engine = engine::Engine::current();
+  if (!engine) {
+    engine::log_error(TAG, "no engine runs; the all-songs answer is not stored");
+    if (*done) (*done)(false);
+    return;
+  }
+  auto shared = std::make_shared<std::string>(std::move(answer));
+  engine->background().run([shared, done]() -> std::function<void()> {
+    auto read = std::make_shared<CatalogueAnswer>(ReadAllSongsAnswer(*shared));
+    shared->clear();
+    return [read, done] {
+      GSHelper* helper = read->usable ? GSHelper::Instance() : nullptr;
+      if (!helper) {
+        if (*done) (*done)(false);
+        return;
+      }
+      helper->start_routine(StoreCatalogue(read, done));
+    };
+  });
 }
 
 void GSHelper::RQGetAllSongData(int version, int id, DoneCallback callback) {
@@ -174,8 +262,9 @@ void GSHelper::RQGetAllSongData(int version, int id, DoneCallback callback) {
   Send(
       request,
       [shared, text](const std::string& answer) {
-        const bool stored = StoreAllSongData(text, answer);
-        if (*shared) (*shared)(stored);
+        StoreAllSongDataInBackground(text, answer, [shared](bool stored) {
+          if (*shared) (*shared)(stored);
+        });
       },
       [shared] {
         if (*shared) (*shared)(false);

@@ -10,16 +10,24 @@
 //   round can be played from (the installed ISongDataCheck says so); otherwise the old file stays
 //   and the callback gets false.
 // - All songs: each entry of "list_songs" whose "song_id" is a safe id is stored as the song's
-//   record, then the stored lists of all server songs and of those not built in are replaced; an
-//   entry with a missing or unsafe id is skipped with a logged error. True only after a
-//   well-formed answer was stored.
+//   record, and the stored lists of all server songs and of those not built in are replaced, all
+//   in one transaction of the preferences store (a kill or a full disk keeps the old records and
+//   lists whole); entries with a missing or unsafe id are skipped with a logged error, and an
+//   answer of more than MAX_SONGS_IN_ANSWER songs is refused. The request reads its answer on
+//   the background worker and stores it a share per frame. True only after a well-formed answer
+//   was stored.
 // Main thread only.
+#include <cstddef>
 #include <functional>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "core/SingletonComponent.h"
+#include "engine/routine/routine.h"
 #include "remote/BannerData.h"
 #include "remote/ISongDataCheck.h"
 
@@ -43,10 +51,30 @@ class GSHelper : public SingletonComponent<GSHelper> {
   static std::optional<BannerData> BannerFromAnswer(const std::string& answer);
   static bool StoreSongData(const std::string& songID, const std::string& answer);
   static bool StoreAllSongData(const std::string& request, const std::string& answer);
+  // What the all-songs request does with its answer: the answer is read on the engine's
+  // background worker, then stored a share per frame (all of it or none in the store); callback
+  // gets true once it is stored. Main thread only.
+  static void StoreAllSongDataInBackground(const std::string& request, std::string answer, DoneCallback callback);
+
+  /* LIMITS */
+  static constexpr std::size_t MAX_SONGS_IN_ANSWER = 100000;  ///< an answer listing more is refused
+
+  // An all-songs answer read into what is stored (any thread): usable is false when nothing may
+  // be stored (logged).
+  struct CatalogueAnswer {
+    bool usable = false;
+    std::vector<std::pair<std::string, std::string>> records;  ///< id, record text; first-seen order
+    std::vector<std::string> ids;                              ///< every id, in the answer's order
+    std::vector<std::string> newIds;                           ///< the ids that are not built in
+  };
+  static CatalogueAnswer ReadAllSongsAnswer(const std::string& answer);
 
  private:
   static void Send(const nlohmann::ordered_json& request, std::function<void(const std::string&)> onAnswer,
                    std::function<void()> onFail);
+
+  static void LogAllSongsAnswer(const std::string& request, const std::string& answer);
+  static engine::Routine StoreCatalogue(std::shared_ptr<CatalogueAnswer> read, std::shared_ptr<DoneCallback> done);
 
   static inline const ISongDataCheck* songDataCheck = nullptr;
 };

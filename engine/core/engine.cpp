@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "engine/core/background_worker.h"
 #include "engine/log/log.h"
 #include "engine/net/web_client.h"
 
@@ -18,6 +19,11 @@ Engine::Engine() : routines_(clock_), previous_current_(g_current) {
 WebClient& Engine::web() {
   if (!web_) web_ = std::make_unique<WebClient>(main_queue_);
   return *web_;
+}
+
+BackgroundWorker& Engine::background() {
+  if (!background_) background_ = std::make_unique<BackgroundWorker>(main_queue_);
+  return *background_;
 }
 
 Engine::~Engine() {

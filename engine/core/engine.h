@@ -19,6 +19,7 @@
 namespace engine {
 
 class WebClient;
+class BackgroundWorker;
 
 struct EngineHooks {
   std::function<void()> poll_events;     ///< window and device events, before the frame time is taken
@@ -48,6 +49,9 @@ class Engine {
   // The web client whose answers arrive through this engine's main queue, made on first use (its
   // worker thread starts then). It goes before the queue does; nothing of it runs afterwards.
   WebClient& web();
+  // The worker for long pieces of work whose results arrive through this engine's main queue,
+  // made on first use. It goes before the queue does, waiting for the piece it runs.
+  BackgroundWorker& background();
 
   // Adds a hook set; each hook runs in the order the sets were added.
   void add_hooks(EngineHooks hooks);
@@ -68,7 +72,8 @@ class Engine {
   Clock clock_;
   Random random_;
   MainQueue main_queue_;
-  std::unique_ptr<WebClient> web_;  // after the queue it posts to, so it is destroyed first
+  std::unique_ptr<WebClient> web_;                // after the queue it posts to, so it is destroyed first
+  std::unique_ptr<BackgroundWorker> background_;  // likewise
   Console console_;
   TweenRunner tweens_;
   RoutineScheduler routines_;

@@ -20,6 +20,7 @@ namespace {
 
 constexpr const char* TAG = "prefs";
 constexpr const char* MEMORY_PATH = ":memory:";
+constexpr int DEFAULT_AUTOCHECKPOINT_PAGES = 1000;  ///< SQLite's own default
 
 // Stored in the kind column; the numbers are on disk, so never renumber them.
 enum class Kind { INT = 0, FLOAT = 1, STRING = 2 };
@@ -274,7 +275,10 @@ bool Prefs::open(const std::string& requested_path) {
   for (int attempt = 0; attempt < 2 && !db_path.empty(); ++attempt) {
     fail = Failure{};
     db_ = open_db(db_path, fail);
-    if (db_ != nullptr && load_rows(db_, values_, fail)) return true;
+    if (db_ != nullptr && load_rows(db_, values_, fail)) {
+      path_ = db_path;
+      return true;
+    }
     if (db_ != nullptr) sqlite3_close(db_);
     db_ = nullptr;
     values_.clear();
@@ -321,17 +325,23 @@ bool Prefs::open(const std::string& requested_path) {
 
 void Prefs::close() {
   if (db_ == nullptr) return;
+  // A bulk write cut short keeps none of its rows: they can be fetched again, and half of them
+  // would mix with the old ones.
+  abandon_bulk();
   // An orderly shutdown must not drop what the game set but did not flush yet, not even what an
   // unfinished group holds.
   group_depth_ = 0;
   if (cleared_ || !dirty_.empty()) save();
+  if (checkpoint_.joinable()) checkpoint_.join();
   sqlite3_close(db_);
   db_ = nullptr;
+  path_.clear();
   values_.clear();
   dirty_.clear();
   raised_.clear();
   cleared_ = false;
   read_only_ = false;
+  failed_saves_ = 0;
 }
 
 int Prefs::get_int(std::string_view key, int def) const {
@@ -412,6 +422,7 @@ void Prefs::remove(std::string_view key) {
 }
 
 void Prefs::remove_all() {
+  abandon_bulk();
   values_.clear();
   dirty_.clear();
   raised_.clear();
@@ -436,12 +447,14 @@ bool Prefs::save() {
   }
   if (!cleared_ && dirty_.empty()) return true;
   if (group_depth_ > 0) return true;  // the group's end writes it all at once
+  // The bulk write's transaction is open on this connection: a commit now would take half of it.
+  if (bulk_db_open_) return true;
   if (read_only_) return false;
 
   Failure fail;
   // IMMEDIATE takes the write lock up front, so a busy store fails here and not halfway through.
   if (!exec(db_, "BEGIN IMMEDIATE", fail)) {
-    log_error(TAG, "save failed: " + fail.message + "; changes are kept for the next save");
+    report_save_failure(fail.message);
     return false;
   }
   bool ok = !cleared_ || exec(db_, "DELETE FROM prefs", fail);
@@ -487,9 +500,12 @@ bool Prefs::save() {
   if (ok) ok = exec(db_, "COMMIT", fail);
   if (!ok) {
     sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-    log_error(TAG, "save failed: " + fail.message + "; changes are kept for the next save");
+    report_save_failure(fail.message);
     return false;
   }
+  if (failed_saves_ > 0)
+    log_info(TAG, "saved again after " + std::to_string(failed_saves_) + " failed save(s); nothing pending was lost");
+  failed_saves_ = 0;
   dirty_.clear();
   cleared_ = false;
   // Read back what the store kept, which may be another process's higher value.
@@ -497,6 +513,145 @@ bool Prefs::save() {
     if (const auto stored = stored_int(key)) values_.insert_or_assign(key, Value(*stored));
   raised_.clear();
   return true;
+}
+
+void Prefs::report_save_failure(const std::string& message) {
+  if (failed_saves_++ == 0)
+    log_error(TAG,
+              "save failed: " + message + "; changes are kept for the next save (further failures are not logged)");
+}
+
+/* BULK WRITES */
+
+void Prefs::cancel_bulk(std::uint64_t write) {
+  if (write == bulk_number_) abandon_bulk();
+}
+
+void Prefs::checkpoint_in_background() {
+  if (path_.empty() || path_ == MEMORY_PATH) return;
+  if (checkpoint_.joinable()) checkpoint_.join();
+  checkpoint_ = std::thread([path = path_] {
+    // A connection of its own: the main one goes on meanwhile. A passive checkpoint copies what
+    // it can without waiting for anyone; a later one copies the rest.
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW, nullptr) == SQLITE_OK)
+      sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    sqlite3_close(db);
+  });
+}
+
+void Prefs::abandon_bulk() {
+  const bool was_open = bulk_db_open_;
+  if (bulk_db_open_) sqlite3_wal_autocheckpoint(db_, DEFAULT_AUTOCHECKPOINT_PAGES);
+  if (bulk_db_open_) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+  bulk_db_open_ = false;
+  bulk_.clear();
+  bulk_next_ = 0;
+  if (was_open && group_depth_ == 0 && (cleared_ || !dirty_.empty())) save();
+}
+
+std::uint64_t Prefs::begin_bulk(Rows rows) {
+  if (db_ == nullptr) {
+    log_error(TAG, "begin_bulk() before open(): nothing was written");
+    return 0;
+  }
+  if (bulk_db_open_) {
+    log_warning(TAG, "a bulk write of " + std::to_string(bulk_.size()) +
+                         " values was replaced by a newer one before it ended; none of it is stored");
+    abandon_bulk();
+  }
+  // What the game set before the bulk write goes first, on its own, so a failure of the bulk
+  // write cannot take it along.
+  if (group_depth_ == 0) save();
+  bulk_ = std::move(rows);
+  bulk_next_ = 0;
+  if (read_only_) {
+    // Said once at open; the session still shows what it was given.
+    for (auto& [key, text] : bulk_)
+      if (dirty_.count(key) == 0) values_.insert_or_assign(key, Value(std::move(text)));
+    bulk_.clear();
+    return 0;
+  }
+  Failure fail;
+  if (!exec(db_, "BEGIN IMMEDIATE", fail)) {
+    log_error(TAG, "cannot store " + std::to_string(bulk_.size()) + " values in one go: " + fail.message +
+                       "; they are not kept for a later save");
+    for (auto& [key, text] : bulk_)
+      if (dirty_.count(key) == 0) values_.insert_or_assign(key, Value(std::move(text)));
+    bulk_.clear();
+    return 0;
+  }
+  bulk_db_open_ = true;
+  // Its commit would otherwise copy the whole write into the store in the same frame.
+  sqlite3_wal_autocheckpoint(db_, 0);
+  return ++bulk_number_;
+}
+
+Prefs::BulkState Prefs::step_bulk(std::uint64_t write) {
+  if (!bulk_db_open_ || write != bulk_number_ || write == 0) return BulkState::IDLE;
+  Failure fail;
+  bool ok = true;
+  std::size_t wrote = 0;
+  {
+    Statement put(db_, "INSERT OR REPLACE INTO prefs (key, kind, value) VALUES (?1, ?2, ?3)");
+    ok = put.ok();
+    if (!ok) fail = failure(db_, put.prepare_code());
+    const std::size_t end = std::min(bulk_.size(), bulk_next_ + BULK_STEP_ROWS);
+    for (; ok && bulk_next_ < end; ++bulk_next_, ++wrote) {
+      auto& [key, text] = bulk_[bulk_next_];
+      bind_text(put.get(), 1, key);
+      sqlite3_bind_int(put.get(), 2, static_cast<int>(Kind::STRING));
+      bind_text(put.get(), 3, text);
+      const int rc = sqlite3_step(put.get());
+      sqlite3_reset(put.get());
+      if (rc != SQLITE_DONE) {
+        ok = false;
+        fail = failure(db_, rc);
+        break;
+      }
+      // A value the game set since is newer, and its own save writes it after this one.
+      if (dirty_.count(key) == 0) values_.insert_or_assign(key, Value(std::move(text)));
+    }
+  }
+  if (ok && wrote > 0) {
+    // The step's pages go to the log now, so the commit has only to sync them; and the commit
+    // is a step of its own.
+    const int rc = sqlite3_db_cacheflush(db_);
+    if (rc == SQLITE_OK) return BulkState::RUNNING;
+    ok = false;
+    fail = failure(db_, rc);
+  }
+  if (ok) ok = exec(db_, "COMMIT", fail);
+  // The log now holds the whole write; copying it into the store is left to a thread of its own
+  // rather than to the next save.
+  sqlite3_wal_autocheckpoint(db_, DEFAULT_AUTOCHECKPOINT_PAGES);
+  if (ok) checkpoint_in_background();
+  const std::size_t count = bulk_.size();
+  if (!ok) {
+    sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    // The rest still reads back as set; none of it is tried again.
+    for (std::size_t i = bulk_next_; i < bulk_.size(); ++i)
+      if (dirty_.count(bulk_[i].first) == 0)
+        values_.insert_or_assign(bulk_[i].first, Value(std::move(bulk_[i].second)));
+    log_error(TAG, "cannot store " + std::to_string(count) + " values in one go: " + fail.message +
+                       "; none of them is stored, and they are not kept for a later save");
+  }
+  bulk_db_open_ = false;
+  bulk_.clear();
+  bulk_.shrink_to_fit();
+  bulk_next_ = 0;
+  // What the game saved meanwhile was deferred; it goes now, whatever became of the bulk write.
+  if (cleared_ || !dirty_.empty()) save();
+  return ok ? BulkState::DONE : BulkState::FAILED;
+}
+
+bool Prefs::save_bulk(Rows rows) {
+  const std::uint64_t write = begin_bulk(std::move(rows));
+  if (write == 0) return false;
+  BulkState state = BulkState::RUNNING;
+  while ((state = step_bulk(write)) == BulkState::RUNNING) {
+  }
+  return state == BulkState::DONE;
 }
 
 }  // namespace engine

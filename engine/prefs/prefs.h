@@ -21,12 +21,17 @@
 // the store itself, so a higher value saved by the other process is never overwritten; other
 // keys are last-writer-wins.
 // Main thread only.
+#include <cstddef>
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <set>
 #include <string>
 #include <string_view>
+#include <thread>
+#include <utility>
 #include <variant>
+#include <vector>
 
 struct sqlite3;
 
@@ -70,7 +75,9 @@ class Prefs {
 
   /* SAVING */
   // Writes every pending change in one transaction. On failure nothing is written, the changes
-  // stay pending for the next save, an error is logged and false is returned. In a read-only
+  // stay pending for the next save and false is returned; the first of failed saves in a row
+  // logs an error (a full disk would otherwise log at every write), and the next save that
+  // succeeds says so. In a read-only
   // store nothing is written and false is returned without a log line (said once at open).
   bool save();
   // Keys that must change together: between begin_group() and end_group() save() only defers,
@@ -92,10 +99,37 @@ class Prefs {
   // True when the store was opened read-only: values read, nothing is saved.
   bool read_only() const { return read_only_; }
 
+  /* BULK WRITES (many texts that can be fetched again, such as a server's catalogue) */
+  using Rows = std::vector<std::pair<std::string, std::string>>;
+  enum class BulkState { IDLE, RUNNING, DONE, FAILED };
+  static constexpr std::size_t BULK_STEP_ROWS = 4096;
+  // Starts writing rows (key, text) in one transaction of their own, BULK_STEP_ROWS a step, so a
+  // large write costs no long frame; a kill before the last step keeps none of them. Each row
+  // reads back once its step has written it. Meanwhile save() defers, as in a group, and what it
+  // would have written is saved right after the bulk write ends. A bulk write started while one
+  // runs abandons the older one. Answers the write's number for the calls below, or 0 (logged)
+  // when it cannot start.
+  std::uint64_t begin_bulk(Rows rows);
+  // Writes the next step; RUNNING until the last step has committed (DONE). On a failure (one
+  // logged error for the whole write) nothing of it is stored and its rows are not kept pending:
+  // they read back as set for the rest of the session and no later save tries them again, while
+  // every other pending change stays pending (FAILED). IDLE when write is not the one running
+  // (abandoned, or ended).
+  BulkState step_bulk(std::uint64_t write);
+  // begin_bulk() and every step at once; true when all of it was stored.
+  bool save_bulk(Rows rows);
+  // Abandons write if it runs: none of it is stored; what save() deferred is saved now.
+  void cancel_bulk(std::uint64_t write);
+  // True while a bulk write runs.
+  bool bulk_running() const { return bulk_db_open_; }
+
  private:
   using Value = std::variant<int, float, std::string>;
 
   void close();
+  void report_save_failure(const std::string& message);
+  void abandon_bulk();
+  void checkpoint_in_background();
   void set_value(std::string_view key, Value value);
   std::optional<int> stored_int(std::string_view key) const;
 
@@ -106,6 +140,13 @@ class Prefs {
   bool cleared_ = false;                       ///< remove_all() since the last save
   bool read_only_ = false;                     ///< opened read-only: save() writes nothing
   int group_depth_ = 0;                        ///< open begin_group() calls
+  Rows bulk_;                                  ///< rows of the running bulk write
+  std::size_t bulk_next_ = 0;                  ///< first row of bulk_ not yet written
+  bool bulk_db_open_ = false;                  ///< the bulk write's transaction is open
+  std::uint64_t bulk_number_ = 0;              ///< number of the last bulk write begun
+  int failed_saves_ = 0;                       ///< saves failed in a row (only the first is logged)
+  std::string path_;                           ///< the open store's file ("" in memory)
+  std::thread checkpoint_;                     ///< copies a bulk write's log into the store
 };
 
 }  // namespace engine

@@ -9,6 +9,7 @@
 #include <iterator>
 
 #include "catalogue/DataFileStore.h"
+#include "core/GamePrefs.h"
 #include "core/GameStatic.h"
 #include "core/TempPrefs.h"
 #include "engine/fs/files.h"
@@ -183,13 +184,17 @@ TEST_F(DataFileStoreTest, AFailedSaveKeepsTheOldFileAndSaysSo) {
 
 /* THE SERVER LISTS OF THE STORED STATE */
 
-TEST_F(DataFileStoreTest, KeepsTheServerListsOfTheStoredState) {
-  ASSERT_TRUE(GameStatic::SetListAllSongsFromServer({"a", "b"}));
-  ASSERT_TRUE(GameStatic::SetListNewSongsFromServer({"c"}));
-  EXPECT_TRUE(fs::exists(pathOf("list_all_songs_from_server.dat")));
-  EXPECT_TRUE(fs::exists(pathOf("list_new_songs_from_server.dat")));
+TEST_F(DataFileStoreTest, TheServerListsAnOlderGameKeptInFilesStillRead) {
+  GamePrefs().open_memory();
+  ASSERT_TRUE(store.save(StringList{"a", "b"}, "list_all_songs_from_server"));
+  ASSERT_TRUE(store.save(StringList{"c"}, "list_new_songs_from_server"));
   EXPECT_EQ(GameStatic::GetListAllSongsFromServer(), (StringList{"a", "b"}));
   EXPECT_EQ(GameStatic::GetListNewSongsFromServer(), StringList{"c"});
+  // Once the store holds a list, that one is read; the file is left as it was.
+  ASSERT_TRUE(GameStatic::SetListAllSongsFromServer({"d"}));
+  EXPECT_EQ(GameStatic::GetListAllSongsFromServer(), StringList{"d"});
+  EXPECT_EQ(store.load<StringList>("list_all_songs_from_server"), (StringList{"a", "b"}));
+  GamePrefs().open_memory();
 }
 
 }  // namespace

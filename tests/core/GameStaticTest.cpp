@@ -364,26 +364,37 @@ class FakeListStore : public IdListStore {
   }
 };
 
-TEST_F(GameStaticTest, ServerListsGoToTheirFilesAndUnsafeIdsAreLeftOut) {
+TEST_F(GameStaticTest, ServerListsAreStoredAndUnsafeIdsAreLeftOutWhereverTheyAreRead) {
   FakeListStore store;
   GameStatic::setIdListStore(&store);
   EXPECT_FALSE(GameStatic::GetListAllSongsFromServer().has_value());
   EXPECT_TRUE(GameStatic::SetListAllSongsFromServer({"a", "b"}));
-  EXPECT_TRUE(GameStatic::SetListNewSongsFromServer({"c"}));
-  EXPECT_EQ(store.lists.at("list_all_songs_from_server"), (std::vector<std::string>{"a", "b"}));
-  EXPECT_EQ(GameStatic::GetListNewSongsFromServer(), (std::vector<std::string>{"c"}));
+  EXPECT_TRUE(GameStatic::SetListNewSongsFromServer({}));
+  // Kept in the store, beside the records they name, not in the data files any more.
+  EXPECT_EQ(GamePrefs().get_string("list_all_songs_from_server"), "a,b");
+  EXPECT_TRUE(store.lists.empty());
+  EXPECT_EQ(GameStatic::GetListAllSongsFromServer(), (std::vector<std::string>{"a", "b"}));
+  EXPECT_EQ(GameStatic::GetListNewSongsFromServer(), std::vector<std::string>{});
+  {
+    // An id that could not name a file is not stored at all.
+    LogCapture capture;
+    EXPECT_TRUE(GameStatic::SetListNewSongsFromServer({"c", "../x", "d,e"}));
+    EXPECT_EQ(GameStatic::GetListNewSongsFromServer(), std::vector<std::string>{"c"});
+    EXPECT_EQ(capture.count(LogLevel::ERROR, "refused song id"), 2);
+  }
 
-  store.lists["list_all_songs_from_server"] = {"a", "../../etc/passwd", "b", "c/d"};
+  // A list a damaged store holds, or one an older game left in its file, is read without them.
+  GamePrefs().set_string("list_all_songs_from_server", "a,../../etc/passwd,b");
+  GamePrefs().remove("list_new_songs_from_server");
+  store.lists["list_new_songs_from_server"] = {"c", "c/d", "e"};
   {
     LogCapture capture;
     EXPECT_EQ(GameStatic::GetListAllSongsFromServer(), (std::vector<std::string>{"a", "b"}));
+    EXPECT_EQ(GameStatic::GetListNewSongsFromServer(), (std::vector<std::string>{"c", "e"}));
     EXPECT_EQ(capture.count(LogLevel::ERROR, "refused song id"), 2);
   }
   GameStatic::setIdListStore(nullptr);
-  LogCapture capture;
-  EXPECT_FALSE(GameStatic::GetListAllSongsFromServer().has_value());
-  EXPECT_FALSE(GameStatic::SetListNewSongsFromServer({"a"}));
-  EXPECT_EQ(capture.count(LogLevel::ERROR, "no data-file store"), 2);
+  EXPECT_FALSE(GameStatic::GetListNewSongsFromServer().has_value());
 }
 
 /* SURVIVING A KILL */

@@ -31,14 +31,14 @@ urls="--remote-config-url http://127.0.0.1:$port/config --backend-url http://127
 # Game time runs flat out headless, so the stored value is asked for again and again until the
 # answers (real time, over loopback) have come in; a launch that ended before them is run again.
 script=""
-for _ in $(seq 1 200); do script="${script}wait 0.5\nstored DBSPEED\n"; done
+for _ in $(seq 1 200); do script="${script}wait 0.5\nstored DBSPEED\nstored list_all_songs_from_server\n"; done
 for _ in 1 2 3 4 5 6 7 8; do
   printf "${script}quit\n" | "$tapfall" --headless --console --data-dir "$dir/game" $urls >"$dir/first.out" 2>&1
-  grep -q '^stored DBSPEED 9.5$' "$dir/first.out" && [ -f "$dir/game/list_all_songs_from_server.dat" ] && break
+  grep -q '^stored DBSPEED 9.5$' "$dir/first.out" && grep -q '^stored list_all_songs_from_server [a-z]' "$dir/first.out" && break
 done
 grep -q '^stored DBSPEED 9.5$' "$dir/first.out" || { echo "first launch did not store the delivered speed"; cat "$dir/first.out"; exit 1; }
 grep -q 'RemoteConfig: DBSPEED = 9.5' "$dir/first.out" || { echo "first launch did not apply the delivered speed"; exit 1; }
-[ -f "$dir/game/list_all_songs_from_server.dat" ] || { echo "the server's song list was not stored"; exit 1; }
+grep -q '^stored list_all_songs_from_server [a-z]' "$dir/first.out" || { echo "the server's song list was not stored"; exit 1; }
 
 # The house banner: asked for once at start, it comes up at the bottom of the home screen with
 # the server's text and picture (stored as "home" in the data folder), and a tap opens its link

@@ -425,6 +425,63 @@ TEST_F(PrefsSharedTest, AStoreReachedThroughALinkedFolderKeepsItsValuesAcrossLau
   EXPECT_EQ(capture.count_level(LogLevel::ERROR), 0);
 }
 
+TEST_F(PrefsSharedTest, ABulkWriteIsStoredWholeAndSavesMadeMeanwhileFollowIt) {
+  Prefs::Rows rows;
+  const std::size_t count = 2 * Prefs::BULK_STEP_ROWS + 10;
+  for (std::size_t i = 0; i < count; ++i) rows.emplace_back("song_info_s" + std::to_string(i), "{\"n\":1}");
+  Prefs prefs;
+  ASSERT_TRUE(prefs.open(path_));
+  prefs.set_string("song_info_s0", "kept");  // set before the bulk write: it is older
+  const auto write = prefs.begin_bulk(rows);
+  ASSERT_NE(write, 0u);
+  EXPECT_EQ(prefs.step_bulk(write), Prefs::BulkState::RUNNING);
+  // A score saved while the bulk write runs waits for it, and is kept whatever becomes of it.
+  EXPECT_TRUE(prefs.raise_int("high_score_song_1", 90));
+  prefs.set_string("song_info_s1", "newer");  // set after the bulk write began: it wins
+  EXPECT_TRUE(prefs.save());
+  Prefs other;
+  ASSERT_TRUE(other.open(path_));
+  EXPECT_FALSE(other.has("song_info_s5"));
+  EXPECT_FALSE(other.has("high_score_song_1"));
+  EXPECT_EQ(other.get_string("song_info_s0"), "kept");
+  Prefs::BulkState state = Prefs::BulkState::RUNNING;
+  int steps = 1;
+  while ((state = prefs.step_bulk(write)) == Prefs::BulkState::RUNNING) ++steps;
+  EXPECT_EQ(state, Prefs::BulkState::DONE);
+  EXPECT_GE(steps, 3);
+  EXPECT_EQ(prefs.step_bulk(write), Prefs::BulkState::IDLE);
+  EXPECT_EQ(prefs.get_string("song_info_s1"), "newer");
+  ASSERT_TRUE(other.open(path_));
+  EXPECT_EQ(other.get_string("song_info_s0"), "{\"n\":1}");
+  EXPECT_EQ(other.get_string("song_info_s1"), "newer");
+  EXPECT_EQ(other.get_string("song_info_s" + std::to_string(count - 1)), "{\"n\":1}");
+  EXPECT_EQ(other.get_int("high_score_song_1"), 90);
+
+  // Cancelled (the game quits) or replaced by a newer one: nothing of it is stored, and what
+  // was saved meanwhile is.
+  for (auto& row : rows) row.second = "{\"n\":2}";
+  const auto cancelled = prefs.begin_bulk(rows);
+  EXPECT_EQ(prefs.step_bulk(cancelled), Prefs::BulkState::RUNNING);
+  EXPECT_TRUE(prefs.raise_int("high_score_song_1", 95));
+  prefs.cancel_bulk(cancelled);
+  EXPECT_FALSE(prefs.bulk_running());
+  const auto older = prefs.begin_bulk(rows);
+  EXPECT_EQ(prefs.step_bulk(older), Prefs::BulkState::RUNNING);
+  {
+    LogCapture capture;
+    const auto newer = prefs.begin_bulk({{"song_info_s0", "{\"n\":3}"}});
+    EXPECT_EQ(prefs.step_bulk(older), Prefs::BulkState::IDLE);
+    EXPECT_EQ(capture.count(LogLevel::WARNING, "replaced by a newer one"), 1);
+    prefs.cancel_bulk(older);  // no longer running: changes nothing
+    while (prefs.step_bulk(newer) == Prefs::BulkState::RUNNING) {
+    }
+  }
+  ASSERT_TRUE(other.open(path_));
+  EXPECT_EQ(other.get_string("song_info_s0"), "{\"n\":3}");
+  EXPECT_EQ(other.get_string("song_info_s5"), "{\"n\":1}");
+  EXPECT_EQ(other.get_int("high_score_song_1"), 95);
+}
+
 // Runs body in a child process without the right to write to files it does not own (root ignores
 // permissions, so a root test drops to "nobody"), and answers its exit code.
 int run_unprivileged(const std::function<int()>& body) {
