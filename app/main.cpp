@@ -2,6 +2,7 @@
 // runs frames until the window closes or a frame or time limit is reached.
 #include <chrono>
 #include <clocale>
+#include <csignal>
 #include <cstdio>
 #include <exception>
 #include <functional>
@@ -35,6 +36,7 @@
 #include "engine/platform/frame_loop.h"
 #include "engine/platform/presenter.h"
 #include "engine/platform/screen_capture.h"
+#include "engine/platform/stop_signals.h"
 #include "engine/scene/node.h"
 #include "engine/scene/scene_registry.h"
 #include "engine/ui/event_system.h"
@@ -337,8 +339,13 @@ int run(const tapfall_app::AppOptions& options) {
         [&script] { script.end_input(); });
   }
 
+  // SIGTERM and Ctrl-C end the run as a quit does, so what a quit saves is saved.
+  engine::install_stop_signals();
   const engine::FrameLoopResult result = engine::run_frame_loop(engine, loop);
   console.reset();  // no console line may arrive once the engine starts to go
+  if (result.stop_signal != 0)
+    engine::log_info("app", std::string("stopped by ") + (result.stop_signal == SIGTERM ? "SIGTERM" : "SIGINT") +
+                                "; quitting as a quit does");
 
   int status = script.exit_status();
   if (!options.screenshot.empty() && !presenter.save_screenshot(options.screenshot)) status = 1;
@@ -357,6 +364,8 @@ int run(const tapfall_app::AppOptions& options) {
     }
   }
   std::fflush(stdout);
+  // The shell's usual status for a run ended by a signal.
+  if (result.stop_signal != 0) status = 128 + result.stop_signal;
   return status;
 }
 

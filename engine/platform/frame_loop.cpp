@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "engine/core/engine.h"
+#include "engine/platform/stop_signals.h"
 
 namespace engine {
 
@@ -27,7 +28,7 @@ FrameLoopResult run_frame_loop(Engine& engine, const FrameLoopOptions& options) 
   auto deadline = last + frame_budget;
   // The first paced frame has no previous frame to measure against: it gets one step.
   bool first = true;
-  while (!limit_reached() && !engine.quit_requested()) {
+  while (!limit_reached() && !engine.quit_requested() && stop_signal() == 0) {
     double dt = step;
     const auto frame_start = SteadyClock::now();
     if (!options.fixed_step && !first) dt = std::chrono::duration<double>(frame_start - last).count();
@@ -50,6 +51,7 @@ FrameLoopResult run_frame_loop(Engine& engine, const FrameLoopOptions& options) 
     }
   }
   result.quit_requested = engine.quit_requested();
+  result.stop_signal = stop_signal();
   return result;
 }
 

@@ -23,10 +23,11 @@ struct FrameLoopResult {
   int64_t frames = 0;       ///< frames run by this call
   double game_seconds = 0;  ///< unscaled game time that passed during them
   bool quit_requested = false;
+  int stop_signal = 0;  ///< the stop signal that ended the loop (engine/platform/stop_signals.h), or 0
 };
 
-// Runs frames of `engine` as described above. Returns when a limit is reached or a quit is asked
-// for (Engine::request_quit, e.g. the window was closed).
+// Runs frames of `engine` as described above. Returns when a limit is reached, a quit is asked
+// for (Engine::request_quit, e.g. the window was closed) or a stop signal has come.
 FrameLoopResult run_frame_loop(Engine& engine, const FrameLoopOptions& options);
 
 }  // namespace engine
