@@ -78,13 +78,8 @@ bool MusicController::BuildLevelData(const Song& song) {
     fileName = key;
   }
   std::string error;
-  auto level = LevelData::Load(song.id, fileName, &error);
-  if (!level) return false;  // Load has logged why
-  std::string why;
-  if (!level->IsPlayable(&why)) {
-    engine::log_error(TAG, "note file " + fileName + " of song " + song.id + " cannot be played: " + why);
-    return false;
-  }
+  auto level = LevelData::LoadPlayable(song.id, fileName, &error);
+  if (!level) return false;  // logged
   levelData = std::move(level);
   // In 64 bits: a huge "num_note" must not overflow into a negative limit.
   const auto bonus = static_cast<std::int64_t>(levelData->numNote) * 150 / 400;

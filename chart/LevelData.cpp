@@ -695,6 +695,26 @@ std::shared_ptr<LevelData> LevelData::Load(const std::string& songId, const std:
   return Parse(*text, songId, builtIn, error);
 }
 
+std::shared_ptr<LevelData> LevelData::LoadPlayable(const std::string& songId, const std::string& fileName,
+                                                   std::string* error) {
+  auto level = Load(songId, fileName, error);
+  if (!level) return nullptr;
+  std::string why;
+  if (level->IsPlayable(&why)) return level;
+  // Load keeps a downloaded copy that loads; this one does, so it is what was read. Left in
+  // place it would block the song at every start, so it goes aside like a broken one.
+  const std::string downloaded = fileName + ".json";
+  if (engine::is_safe_id(fileName) && engine::files().exists(downloaded)) {
+    engine::log_error(TAG, "the downloaded note file " + downloaded + " cannot be played (" + why +
+                               "); it is moved aside to " + downloaded + ".broken");
+    engine::files().rename(downloaded, downloaded + ".broken");
+    level = Load(songId, fileName, error);
+    if (!level) return nullptr;
+    if (level->IsPlayable(&why)) return level;
+  }
+  return failed(fileName, "song " + songId + " cannot be played from it: " + why, error);
+}
+
 /* CHECKS */
 
 size_t LevelData::SectionCount() const {

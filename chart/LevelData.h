@@ -194,6 +194,11 @@ class LevelData {
   // range (see LIMITS) is clamped into it with a warning.
   static std::shared_ptr<LevelData> Load(const std::string& songId, const std::string& fileName,
                                          std::string* error = nullptr);
+  // Load for a round: a downloaded copy that loads but cannot be played (IsPlayable) is moved
+  // aside to fileName + ".json.broken" like one that does not load, with a logged error, and the
+  // built-in chart serves. nullptr (logged, reason in *error) when no playable chart is left.
+  static std::shared_ptr<LevelData> LoadPlayable(const std::string& songId, const std::string& fileName,
+                                                 std::string* error = nullptr);
   // The steps of Load after the text is found; `source` names the text in error lines.
   static std::shared_ptr<LevelData> Parse(std::string_view text, const std::string& songId, std::string_view source,
                                           std::string* error = nullptr);

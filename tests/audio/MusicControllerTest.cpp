@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -404,6 +406,46 @@ TEST_F(MusicControllerTest, BrokenNoteFilesFailTheRoundInsteadOfLeavingItWaiting
     EXPECT_EQ(round->failures.size(), 1u) << c.name;
     EXPECT_TRUE(round->starts.empty()) << c.name;
   }
+}
+
+TEST_F(MusicControllerTest, ADownloadedNoteFileThatCannotBePlayedIsMovedAsideAndTheBuiltInChartPlays) {
+  // Note files that parse (or nearly), each of which would leave the round without a box to play
+  // or an end.
+  const char* hostile[] = {
+      "{}",
+      R"({"num_note": 3, "track_1": []})",
+      R"({"num_note": 0, "track_1": [{"notes": [[{"start_time": 1, "notes": [{}], "extra_notes": []}]]}]})",
+      R"({"num_note": -5, "track_1": [{"notes": [[{"start_time": 1, "notes": [{}], "extra_notes": []}]]}]})",
+      R"({"track_1": [{"notes": [[{"start_time": 1, "notes": [{}], "extra_notes": []}]]}]})",
+      R"({"num_note": 2147483647, "track_1": [{"notes": [[], []]}]})",
+      R"({"num_note": 3, "track_1": "none", "g1": []})",
+  };
+  put_song("abc", chart(120, 3, {{1, 1}}, "built in"));
+  for (const char* text : hostile) {
+    SCOPED_TRACE(text);
+    std::filesystem::remove(w.data + "/abc.json.broken");
+    w.put_data("abc.json", text);
+    round->starts.clear();
+    round->failures.clear();
+    LogCapture log;
+    start(make_song("abc"));
+    EXPECT_EQ(music->levelData->songName, "built in");
+    EXPECT_EQ(log.count(LogLevel::ERROR, "abc.json.broken"), 1);
+    EXPECT_FALSE(std::filesystem::exists(w.data + "/abc.json"));
+    std::ifstream aside(w.data + "/abc.json.broken", std::ios::binary);
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(aside)), std::istreambuf_iterator<char>()), text);
+    // The next round plays the built-in chart without a word.
+    LogCapture next;
+    ASSERT_TRUE(music->Init(make_song("abc"), round));
+    EXPECT_EQ(next.count_level(LogLevel::ERROR), 0);
+  }
+  // A song with no built-in chart behind its download fails its round, and the copy goes too.
+  w.put_data("online_only.json", hostile[1]);
+  w.put_asset("MusicData/online_only.mp3", audiotest::wav_bytes(2));
+  LogCapture log;
+  EXPECT_FALSE(music->Init(make_song("online_only"), round));
+  EXPECT_TRUE(log.has(LogLevel::ERROR, "cannot be played"));
+  EXPECT_FALSE(std::filesystem::exists(w.data + "/online_only.json"));
 }
 
 TEST_F(MusicControllerTest, MissingOrBrokenAudioFailsTheRound) {
