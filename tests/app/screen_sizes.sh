@@ -1,7 +1,8 @@
 #!/bin/sh
 # The screens at four window sizes: 720x1280 (the 9:16 phone), 1080x2340 (a tall phone),
 # 768x1024 (a tablet) and 1280x720 (a desktop window). One console walk (screen_sizes.txt) takes
-# Home, the round, its results, mode selection, the week panel and the catalogue at each size.
+# Home, the round, its results, mode selection, the week panel, the ball store and the catalogue
+# at each size.
 # Every control's centre in window pixels (the "@ X Y" of buttons) lies inside the window, and
 # every control the 9:16 phone can reach is reachable at every other size too; every control has
 # a name in buttons.
@@ -27,7 +28,7 @@ for size in $sizes; do
   if [ "$status" -ne 0 ] || grep -q "^ERROR console" "$dir/$size.err"; then
     echo "$size: the walk failed (status $status)"; grep "^ERROR" "$dir/$size.err" || tail -20 "$dir/$size.err"; exit 1
   fi
-  [ "$(grep -c '^screenshot ' "$dir/$size.out")" -eq 6 ] || { echo "$size: a screenshot is missing"; exit 1; }
+  [ "$(grep -c '^screenshot ' "$dir/$size.out")" -eq 7 ] || { echo "$size: a screenshot is missing"; exit 1; }
   w=${size%x*}
   h=${size#*x}
   # "button PATH "LABEL" X Y @ WX WY": the last two fields are the centre in window pixels.
