@@ -439,6 +439,12 @@ class Session : public std::enable_shared_from_this<Session> {
     path_ = decoded.value_or("");
     method_ = std::string(req.method_string().substr(0, 8));
     if (ec == http::error::header_limit) return finish(error_answer(431, "the request's headers are too long"), true);
+    // A request the parser cannot read is told so; a connection that ended or ran out of time is
+    // closed without a word.
+    if (ec && ec != http::error::body_limit &&
+        ec.category() == http::make_error_code(http::error::bad_target).category() &&
+        ec != http::error::end_of_stream && ec != http::error::partial_message)
+      return finish(error_answer(400, "not an HTTP request"), true);
     if (ec && ec != http::error::body_limit) return stream_.socket().close();
     if (static_cast<std::size_t>(std::distance(req.begin(), req.end())) > MAX_HEADER_COUNT)
       return finish(error_answer(431, "too many request headers"), true);

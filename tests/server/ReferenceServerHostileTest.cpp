@@ -271,6 +271,22 @@ TEST_F(ReferenceServerHostileTest, ARequestWithTooManyHeadersIsRefused) {
   EXPECT_EQ(ok.status(), 200);
 }
 
+TEST_F(ReferenceServerHostileTest, AMalformedRequestIsAnsweredAndTheNextConnectionServed) {
+  start();
+  for (const char* garbage : {"NOT HTTP AT ALL\r\n\r\n", "GET /ping HTTP/1.1\r\nBroken header\r\n\r\n",
+                              "POST /callback/a/b/c HTTP/1.1\r\nContent-Length: x\r\n\r\n"}) {
+    SCOPED_TRACE(garbage);
+    RawConnection c(port_);
+    c.send(garbage);
+    c.receive(std::chrono::milliseconds(3000));
+    EXPECT_EQ(c.status(), 400);
+  }
+  RawConnection ping(port_);
+  ping.send("GET /ping HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
+  ping.receive(std::chrono::milliseconds(3000));
+  EXPECT_EQ(ping.status(), 200);
+}
+
 TEST_F(ReferenceServerHostileTest, LinksAreServedOnlyWhenTheyStayInTheFolder) {
   write("outside.json", R"({"secret":"outside"})");
   std::filesystem::create_symlink(root_ / "outside.json", root_ / "served" / "songs" / "out.json");
