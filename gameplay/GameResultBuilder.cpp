@@ -68,18 +68,6 @@ constexpr const char* STAR_SLOT_PICTURE = "Pictures/results/star_slot.png";
 constexpr const char* STAR_GLOW_PICTURE = "Pictures/results/star_glow.png";
 constexpr const char* STAR_SOUND = "Audio/starResult";  // + 1..3 + ".wav"
 
-engine::Text* Label(engine::Node* parent, const std::string& name, const Box& box, const TextStyle& style,
-                    const std::string& text = "") {
-  return ui_build::StyledLabel(ui_build::Placed(parent, name, box), text, style);
-}
-
-engine::Node* Picture(engine::Node* parent, const std::string& name, const char* path, engine::Vec2 position,
-                      float size) {
-  engine::Node* node = ui_build::Placed(parent, name, {position, {size, size}});
-  ui_build::Picture(node, path);
-  return node;
-}
-
 engine::Button* AddButton(engine::Node* parent, const std::string& name, const std::string& label, const Box& box,
                           int fontSize) {
   return ui_build::Button(parent, name, label, ui_build::CENTRE, box.position, box.size, ui_build::BUTTON_COLOR,
@@ -104,12 +92,15 @@ void StarRow(engine::Node* panel, float y, float spacing, float size, engine::Ha
     const engine::Vec2 at{(static_cast<float>(i) - 1.0f) * spacing, y + (i == 1 ? size * 0.15f : 0.0f)};
     const float starSize = i == 1 ? size * 1.15f : size;
     if (glowOut) {
-      engine::Node* glow = Picture(panel, "Glow" + std::to_string(i + 1), STAR_GLOW_PICTURE, at, starSize * 1.7f);
+      engine::Node* glow = ui_build::PictureAt(panel, "Glow" + std::to_string(i + 1),
+                                               {at, {starSize * 1.7f, starSize * 1.7f}}, STAR_GLOW_PICTURE)
+                               ->node();
       glow->set_active(false);
       glowOut->emplace_back(glow);
     }
-    Picture(panel, "Slot" + std::to_string(i + 1), STAR_SLOT_PICTURE, at, starSize);
-    engine::Node* star = Picture(panel, "Star" + std::to_string(i + 1), STAR_PICTURE, at, starSize);
+    ui_build::PictureAt(panel, "Slot" + std::to_string(i + 1), {at, {starSize, starSize}}, STAR_SLOT_PICTURE);
+    engine::Node* star =
+        ui_build::PictureAt(panel, "Star" + std::to_string(i + 1), {at, {starSize, starSize}}, STAR_PICTURE)->node();
     star->set_active(false);
     *stars[i] = engine::Handle<engine::Node>(star);
   }
@@ -137,19 +128,19 @@ GameResult* BuildGameResult(engine::Node* canvas, engine::Button** resultButton,
   engine::Node* panel = nullptr;
   engine::Node* screen = Screen(root, "ResultScreen", RESULT_PANEL_SIZE, &panel);
   result->resultScreen = engine::Handle<engine::Node>(screen);
-  result->songNameText = engine::Handle<engine::Text>(Label(panel, "SongName", SONG_NAME, TITLE));
+  result->songNameText = engine::Handle<engine::Text>(ui_build::LabelAt(panel, "SongName", SONG_NAME, "", TITLE));
   engine::Handle<engine::Node>* stars[3] = {&result->star1, &result->star2, &result->star3};
   StarRow(panel, STARS_Y, STARS_SPACING, STAR_SIZE, stars, &result->effectStar);
-  engine::Text* score = Label(panel, "Score", SCORE, BIG_SCORE, "0");
+  engine::Text* score = ui_build::LabelAt(panel, "Score", SCORE, "0", BIG_SCORE);
   result->currentScoreText = engine::Handle<engine::Text>(score);
   auto* scoreRun = score->node()->add_component<NumberRunning>();
   scoreRun->text = engine::Handle<engine::Text>(score);
   scoreRun->isDotFormat = true;
   result->currentScoreRunning = engine::Handle<NumberRunning>(scoreRun);
-  result->highScoreText = engine::Handle<engine::Text>(Label(panel, "HighScore", HIGH_SCORE, LINE));
-  result->speedText = engine::Handle<engine::Text>(Label(panel, "Speed", SPEED, SOFT_LINE));
-  Label(panel, "RankLabel", RANK_LABEL, SOFT_SMALL, round_texts::TEXT_RANK_LABEL);
-  engine::Text* rankText = Label(panel, "Rank", RANK, RANK_STYLE, round_texts::TEXT_RANK_WAITING);
+  result->highScoreText = engine::Handle<engine::Text>(ui_build::LabelAt(panel, "HighScore", HIGH_SCORE, "", LINE));
+  result->speedText = engine::Handle<engine::Text>(ui_build::LabelAt(panel, "Speed", SPEED, "", SOFT_LINE));
+  ui_build::LabelAt(panel, "RankLabel", RANK_LABEL, round_texts::TEXT_RANK_LABEL, SOFT_SMALL);
+  engine::Text* rankText = ui_build::LabelAt(panel, "Rank", RANK, round_texts::TEXT_RANK_WAITING, RANK_STYLE);
   auto* rankRun = rankText->node()->add_component<NumberRunning>();
   rankRun->text = engine::Handle<engine::Text>(rankText);
   rankRun->isDotFormat = true;
@@ -166,13 +157,13 @@ GameResult* BuildGameResult(engine::Node* canvas, engine::Button** resultButton,
   engine::Node* offerPanel = nullptr;
   engine::Node* offer = Screen(root, "RevivalDialog", OFFER_PANEL_SIZE, &offerPanel);
   result->revivalDialog = engine::Handle<engine::Node>(offer);
-  Label(offerPanel, "Title", OFFER_TITLE, OFFER_TITLE_STYLE, round_texts::TEXT_REVIVAL_TITLE);
+  ui_build::LabelAt(offerPanel, "Title", OFFER_TITLE, round_texts::TEXT_REVIVAL_TITLE, OFFER_TITLE_STYLE);
   engine::Handle<engine::Node>* dialogStars[3] = {&result->dialogStar1, &result->dialogStar2, &result->dialogStar3};
   StarRow(offerPanel, OFFER_STARS_Y, OFFER_STARS_SPACING, OFFER_STAR_SIZE, dialogStars, nullptr);
   result->dialogCurrentScoreText =
-      engine::Handle<engine::Text>(Label(offerPanel, "Score", OFFER_SCORE, OFFER_SCORE_STYLE));
+      engine::Handle<engine::Text>(ui_build::LabelAt(offerPanel, "Score", OFFER_SCORE, "", OFFER_SCORE_STYLE));
   result->dialogHighScoreText =
-      engine::Handle<engine::Text>(Label(offerPanel, "HighScore", OFFER_HIGH_SCORE, OFFER_LINE));
+      engine::Handle<engine::Text>(ui_build::LabelAt(offerPanel, "HighScore", OFFER_HIGH_SCORE, "", OFFER_LINE));
   ui_build::Fill(ui_build::Placed(offerPanel, "TimeBarBack", TIME_BAR_BACK), BAR_BACK_COLOR);
   engine::Node* bar = ui_build::Placed(offerPanel, "TimeBar", TIME_BAR);
   auto* fill = bar->add_component<engine::Image>();
@@ -181,12 +172,12 @@ GameResult* BuildGameResult(engine::Node* canvas, engine::Button** resultButton,
   fill->fill_origin = 0;
   fill->raycast_target = false;
   result->timeImage = engine::Handle<engine::Image>(fill);
-  engine::Text* count = Label(offerPanel, "TimeRemain", TIME_REMAIN, COUNT_STYLE);
+  engine::Text* count = ui_build::LabelAt(offerPanel, "TimeRemain", TIME_REMAIN, "", COUNT_STYLE);
   auto* countDown = count->node()->add_component<TimeCountDown>();
   countDown->text = engine::Handle<engine::Text>(count);
   result->timeRemainCountDown = engine::Handle<TimeCountDown>(countDown);
   const engine::Handle<GameResult> self(result);
-  Label(offerPanel, "RevivalHint", REVIVAL_HINT, HINT, round_texts::TEXT_REVIVAL_HINT);
+  ui_build::LabelAt(offerPanel, "RevivalHint", REVIVAL_HINT, round_texts::TEXT_REVIVAL_HINT, HINT);
   AddButton(offerPanel, "RevivalButton", round_texts::TEXT_REVIVAL_BUTTON, REVIVAL_BUTTON, BIG_BUTTON_FONT)
       ->on_click.add([self] {
         if (GameResult* g = self.get()) g->showAdsRewardToRevival();

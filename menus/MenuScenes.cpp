@@ -70,8 +70,8 @@ std::string Pic(const std::string& name) { return "Pictures/menus/" + name + ".p
 engine::Text* Text(engine::Node* parent, const std::string& name, Vec2 pos, Vec2 size, const std::string& text,
                    int fontSize, Color color = Color::white(), bool bold = false,
                    engine::TextAlign align = engine::TextAlign::MIDDLE_CENTER) {
-  engine::Text* label = ui_build::StyledLabel(ui_build::Placed(parent, name, {pos, size}), text,
-                                              {.size = fontSize, .color = color, .bold = bold, .align = align});
+  engine::Text* label = ui_build::LabelAt(parent, name, {pos, size}, text,
+                                          {.size = fontSize, .color = color, .bold = bold, .align = align});
   if (color == SOFT) label->node()->add_component<ColorConfig>();
   return label;
 }

@@ -87,6 +87,16 @@ engine::Text* StyledLabel(engine::Node* node, const std::string& text, const Tex
   return label;
 }
 
+engine::Text* LabelAt(engine::Node* parent, const std::string& name, const Box& box, const std::string& text,
+                      const TextStyle& style, engine::Vec2 anchor) {
+  return StyledLabel(Placed(parent, name, box, anchor), text, style);
+}
+
+engine::Image* PictureAt(engine::Node* parent, const std::string& name, const Box& box, const std::string& path,
+                         engine::Vec2 anchor) {
+  return Picture(Placed(parent, name, box, anchor), path);
+}
+
 engine::Image* Picture(engine::Node* node, const std::string& path, engine::Color tint) {
   auto* image = node->add_component<engine::Image>();
   image->sprite.path = path;

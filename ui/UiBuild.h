@@ -61,10 +61,16 @@ engine::Text* Label(engine::Node* node, const std::string& text, int size,
                     engine::TextAlign align = engine::TextAlign::MIDDLE_CENTER);
 // A label on `node` in `style` (no taps).
 engine::Text* StyledLabel(engine::Node* node, const std::string& text, const TextStyle& style);
+// StyledLabel() on a new child `name` at `box`, pinned to `anchor`.
+engine::Text* LabelAt(engine::Node* parent, const std::string& name, const Box& box, const std::string& text,
+                      const TextStyle& style, engine::Vec2 anchor = CENTRE);
 // A plain coloured image on `node`.
 engine::Image* Fill(engine::Node* node, engine::Color color);
 // The picture at `path` (an assets path) on `node`, tinted; it lets taps through to what is under it.
 engine::Image* Picture(engine::Node* node, const std::string& path, engine::Color tint = engine::Color::white());
+// Picture() on a new child `name` at `box`, pinned to `anchor`.
+engine::Image* PictureAt(engine::Node* parent, const std::string& name, const Box& box, const std::string& path,
+                         engine::Vec2 anchor = CENTRE);
 // A button child `name` with a coloured face and a centred bold label child "Label".
 engine::Button* Button(engine::Node* parent, const std::string& name, const std::string& label, engine::Vec2 anchor,
                        engine::Vec2 position, engine::Vec2 size, engine::Color color = BUTTON_COLOR, int fontSize = 34);
