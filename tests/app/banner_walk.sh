@@ -1,13 +1,15 @@
 #!/bin/sh
 # The banner areas on the real executable, headless, in a 720x1280 window, with the simulated
 # network's banner (--ads local:A.banner=finished): a strip 720 x 50/320 = 112.5 pixels tall at
-# the bottom. With it, no control of the round's results, mode selection, the week panel or the
-# catalogue has its centre under the strip, and the catalogue still shows song rows; once adverts
-# are removed the catalogue comes down (its links sit 112 pixels lower and a fourth row's button
-# shows). Without a banner the screens stay where they are. The catalogue's links, under its list,
-# open their pages and the leaderboard.
+# the bottom. With it, no control of a lost round's revival offer and results, mode selection,
+# the week panel or the catalogue has its centre under the strip; the results panel sits half the
+# strip higher than without it, and the catalogue still shows song rows; once adverts are removed
+# the catalogue comes down (its links sit 112 pixels lower and a fourth row's button shows).
+# Without a banner the screens stay where they are. The catalogue's links, under its list, open
+# their pages and the leaderboard.
 #
-#   banner_walk.sh TAPFALL HERE [SHOTS]   with SHOTS, the screenshots are kept in SHOTS/{banner,plain}/
+#   banner_walk.sh TAPFALL HERE [SHOTS]   with SHOTS, the screenshots are kept in SHOTS/<run>/
+#   WINDOWED=1 xvfb-run -s "-screen 0 1280x2400x24" banner_walk.sh ...   the same in a window
 set -eu
 tapfall="$1"
 here="$2"
@@ -15,13 +17,15 @@ dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
 shots="${3:-$dir/shots}"
 strip_top=1167  # 1280 - 112.5, rounded down
+mode=--headless
+[ "${WINDOWED:-0}" = 1 ] && mode=
 
 walk() {  # walk NAME WALK DATA [flags...]
   name="$1"; file="$2"; data="$3"; shift 3
   sed "s#SHOTS#$shots/$name#" "$here/banner_walk_$file.txt" >"$dir/$name.txt"
   mkdir -p "$shots/$name"
   status=0
-  "$tapfall" --headless --console --window 720x1280 --data-dir "$data" "$@" <"$dir/$name.txt" \
+  "$tapfall" $mode --console --window 720x1280 --data-dir "$data" "$@" <"$dir/$name.txt" \
     >"$dir/$name.out" 2>"$dir/$name.err" || status=$?
   if [ "$status" -ne 0 ] || grep -q "^ERROR console" "$dir/$name.err"; then
     echo "run $name failed (status $status)"; grep "^ERROR" "$dir/$name.err" || tail -20 "$dir/$name.err"; exit 1

@@ -11,10 +11,13 @@
 #include "engine/core/engine.h"
 #include "engine/input/input.h"
 #include "engine/log/log.h"
+#include "engine/render/screen.h"
 #include "engine/scene/scene_tree.h"
 #include "engine/ui/button.h"
+#include "engine/ui/layout.h"
 #include "engine/ui/scroll_view.h"
 #include "engine/ui/slider.h"
+#include "engine/ui/ui_query.h"
 #include "gameplay/GameScene.h"
 #include "gameplay/LevelController.h"
 #include "menus/HomeController.h"
@@ -391,6 +394,29 @@ TEST_F(ScreensTest, TheCatalogueTabsLightInTheRemoteMainColourAndItsButtonsClick
   EXPECT_EQ(audio->played, std::vector<std::string>{"dialogueTap"});
   GameConstants::MAIN_COLOR = builtIn;
   AudioManager2::ResetForTests();
+}
+
+TEST_F(ScreensTest, EveryScreenKeepsItsControlsInsideTheSafeArea) {
+  // A tall phone with a notch at the top and a gesture bar at the bottom (y up, as reported).
+  engine::Screen::set_size(1080, 2340);
+  const engine::Rect safe{0, 60, 1080, 2160};  // 120 pixels off the top, 60 off the bottom
+  engine::Screen::set_safe_area(safe);
+  for (const char* name : {MODE_SELECT_SCENE, LEVEL_SELECT_SCENE}) {
+    load(name, 90);  // the loading overlay has faded
+    engine::Node* area = world.engine.tree().find("Canvas/SafeArea");
+    ASSERT_NE(area, nullptr) << name;
+    const engine::ScreenRect fitted = engine::screen_rect(area);
+    EXPECT_NEAR(fitted.y, 120, 0.5f) << name;
+    EXPECT_NEAR(fitted.h, 2160, 0.5f) << name;
+    const std::vector<engine::ClickableControl> controls = engine::clickable_controls();
+    ASSERT_FALSE(controls.empty()) << name;
+    for (const engine::ClickableControl& c : controls) {
+      const engine::ScreenRect r = engine::screen_rect(c.target->node());
+      EXPECT_GE(r.y, 120 - 0.5f) << name << ": " << c.path;
+      EXPECT_LE(r.y + r.h, 2280 + 0.5f) << name << ": " << c.path;
+    }
+  }
+  engine::Screen::clear_safe_area();
 }
 
 }  // namespace
