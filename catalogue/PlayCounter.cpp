@@ -9,7 +9,8 @@ void PlayCounter::setNumberTimePlayGame(int value) {
   GamePrefs().save();
 }
 
-void PlayCounter::increaseNumberTimePlayGame() { setNumberTimePlayGame(getNumberTimePlayGame() + 1); }
+// Counts are raised in the store itself, so two copies of the game on one folder both count.
+void PlayCounter::increaseNumberTimePlayGame() { GamePrefs().add_int(KEY_LAUNCHES, 1); }
 
 int PlayCounter::getNumberTimePlaySong() { return GamePrefs().get_int(KEY_GAMES, 0); }
 
@@ -18,4 +19,4 @@ void PlayCounter::setNumberTimePlaySong(int value) {
   GamePrefs().save();
 }
 
-void PlayCounter::increaseNumberTimePlaySong() { setNumberTimePlaySong(getNumberTimePlaySong() + 1); }
+void PlayCounter::increaseNumberTimePlaySong() { GamePrefs().add_int(KEY_GAMES, 1); }

@@ -14,12 +14,20 @@ engine::Prefs& GamePrefs() {
 
 bool openGamePrefs(const std::string& db_path) { return GamePrefs().open(db_path); }
 
+namespace {
+bool shared = false;
+}  // namespace
+
+bool gamePrefsShared() { return shared; }
+void setGamePrefsShared(bool value) { shared = value; }
+
 bool openGamePrefsInDataFolder() {
   engine::files().ensure_data_dir();
   // Held until the process ends. A second copy on the same folder still plays (best values only
   // rise, in the store itself), but the player is told that the two share one progress.
   static engine::FolderLock lock;
-  if (lock.take(engine::files().data_dir()) == engine::FolderLockState::HELD_ELSEWHERE)
+  shared = lock.take(engine::files().data_dir()) == engine::FolderLockState::HELD_ELSEWHERE;
+  if (shared)
     engine::log_warning("GamePrefs",
                         "another copy of the game is already using the data folder " + engine::files().data_dir() +
                             "; both save to the same progress, so close one of them to be sure nothing is lost");

@@ -16,6 +16,10 @@ bool openGamePrefs(const std::string& db_path);
 // Opens GAME_PREFS_FILE in the data folder of engine::files(), locking the folder for the rest of
 // the process; when another process holds the lock, a warning says that the two share progress.
 bool openGamePrefsInDataFolder();
+// True when another copy of the game held the data folder as this one opened it (the menus tell
+// the player; the two share one progress). Tests may set it.
+bool gamePrefsShared();
+void setGamePrefsShared(bool shared);
 
 // The store's file name inside the data folder.
 inline constexpr const char* GAME_PREFS_FILE = "prefs.db";

@@ -183,7 +183,9 @@ bool GameStatic::saveHighNumber(int value) { return saveBest(KEY_HIGH_NUMBER, va
 
 int GameStatic::getTotalNumberSongUnlock() { return prefs().get_int(KEY_TOTAL_SONG_UNLOCK, 0); }
 void GameStatic::setTotalNumberSongUnlock(int count) { storeInt(KEY_TOTAL_SONG_UNLOCK, count); }
-void GameStatic::countTotalNumberSongUnlock() { storeInt(KEY_TOTAL_SONG_UNLOCK, getTotalNumberSongUnlock() + 1); }
+// Counts and currencies change in the store itself: another copy of the game on the same data
+// folder may have changed them since this one read them.
+void GameStatic::countTotalNumberSongUnlock() { prefs().add_int(KEY_TOTAL_SONG_UNLOCK, 1); }
 
 std::vector<std::string> GameStatic::splitIdList(std::string_view joined) {
   std::vector<std::string> ids;
@@ -283,13 +285,9 @@ void GameStatic::setNumberSongClient(int count) { storeInt(KEY_NUMBER_SONG_CLIEN
 
 int GameStatic::getPlayerCoin() { return prefs().get_int(KEY_PLAYER_COIN, 0); }
 void GameStatic::setPlayerCoin(int coins) { storeInt(KEY_PLAYER_COIN, coins); }
-void GameStatic::addPlayerCoin(int amount) { storeInt(KEY_PLAYER_COIN, getPlayerCoin() + amount); }
+void GameStatic::addPlayerCoin(int amount) { prefs().add_int(KEY_PLAYER_COIN, amount); }
 int GameStatic::getNumDiamond() { return prefs().get_int(KEY_NUM_DIAMOND, 0); }
-int GameStatic::addDiamond(int amount) {
-  const int total = getNumDiamond() + amount;
-  storeInt(KEY_NUM_DIAMOND, total);
-  return total;
-}
+int GameStatic::addDiamond(int amount) { return prefs().add_int(KEY_NUM_DIAMOND, amount); }
 bool GameStatic::isUnlockBall(int number) { return prefs().get_int(keyFor(PREFIX_UNLOCK_BALL, number), 0) == 1; }
 void GameStatic::unLockBall(int number) { storeInt(keyFor(PREFIX_UNLOCK_BALL, number), 1); }
 int GameStatic::getBallSelected() { return prefs().get_int(KEY_BALL_ID, 0); }

@@ -13,9 +13,8 @@ std::optional<int> countAtStart;  ///< the stored count before this launch raise
 int LaunchCount::CountThisLaunch() {
   engine::Prefs& prefs = GamePrefs();
   if (!countAtStart) {
-    countAtStart = prefs.get_int(KEY, 0);
-    prefs.set_int(KEY, *countAtStart + 1);
-    prefs.save();
+    // Counted in the store: a second copy on the same folder counts its own launch too.
+    countAtStart = prefs.add_int(KEY, 1) - 1;
   }
   return *countAtStart + 1;
 }

@@ -1,15 +1,23 @@
 #include "menus/HomeController.h"
 
 #include "audio/AudioManager2.h"
+#include "core/GamePrefs.h"
 #include "core/LaunchCount.h"
 #include "engine/platform/app_services.h"
 #include "menus/MenuFlow.h"
+#include "menus/MenuTexts.h"
+#include "menus/MenuToast.h"
 
 void HomeController::on_start() {
   if (AudioManager2* audio = AudioManager2::Instance()) audio->PlayBGMusic("menuTheme");
   menu_flow::EndOverlay();
   LaunchCount::CountThisLaunch();
   engine::app_services().vibrate(engine::HapticPulse::MEDIUM);
+  // Said once a launch, where the player sees it: the log alone tells no player.
+  if (gamePrefsShared() && !sharedFolderTold) {
+    sharedFolderTold = true;
+    ShowMenuToast(menu_texts::TOAST_SHARED_DATA_FOLDER);
+  }
 }
 
 const char* HomeController::NextScene() {

@@ -28,6 +28,10 @@ inline constexpr const char* TEXT_BOTTOM_SONG = "Bài hát: ";
 inline constexpr const char* TEXT_BOTTOM_BEST = "Điểm cao: ";
 inline constexpr const char* TOAST_NETWORK = "Mạng làm sao thế nhể, vui lòng thử lại sau!";
 
+/* HOME SCREEN */
+inline constexpr const char* TOAST_SHARED_DATA_FOLDER =
+    "Another copy of the game is open on this progress: close one of them to be sure nothing is lost";
+
 /* SONG ROW */
 inline constexpr const char* TEXT_UNLOCKED_HINT = "Difficulty";
 inline constexpr const char* TEXT_LOCKED_HINT = "Watch ads to unlock song";

@@ -339,6 +339,7 @@ void Prefs::close() {
   values_.clear();
   dirty_.clear();
   raised_.clear();
+  added_.clear();
   cleared_ = false;
   read_only_ = false;
   failed_saves_ = 0;
@@ -368,8 +369,9 @@ std::string Prefs::get_string(std::string_view key, std::string_view def) const 
 void Prefs::set_value(std::string_view key, Value value) {
   values_.insert_or_assign(std::string(key), std::move(value));
   dirty_.emplace(key);
-  // A plain set replaces whatever is stored, a best value too.
+  // A plain set replaces whatever is stored, a best value or a count too.
   if (const auto it = raised_.find(key); it != raised_.end()) raised_.erase(it);
+  if (const auto it = added_.find(key); it != added_.end()) added_.erase(it);
 }
 
 std::optional<int> Prefs::stored_int(std::string_view key) const {
@@ -408,6 +410,30 @@ bool Prefs::raise_int(std::string_view key, int value) {
   return true;
 }
 
+int Prefs::add_int(std::string_view key, int delta) {
+  const auto clamp = [](long long v) {
+    return static_cast<int>(std::clamp<long long>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+  };
+  const auto pending = added_.find(key);
+  if (pending == added_.end() && (cleared_ || dirty_.count(key) > 0)) {
+    // A set, a removal or a best value pending is newer than the store: the sum goes on top of
+    // it as a plain value.
+    const int value = clamp(static_cast<long long>(get_int(key, 0)) + delta);
+    set_value(key, value);
+    if (group_depth_ == 0) save();
+    return value;
+  }
+  // The store may hold more than this session read at start (another copy counted too).
+  int base = get_int(key, 0);
+  if (pending == added_.end())
+    if (const auto stored = stored_int(key)) base = *stored;
+  values_.insert_or_assign(std::string(key), Value(clamp(static_cast<long long>(base) + delta)));
+  dirty_.emplace(key);
+  added_[std::string(key)] += delta;
+  if (group_depth_ == 0) save();
+  return get_int(key, 0);
+}
+
 void Prefs::set_int(std::string_view key, int value) { set_value(key, value); }
 void Prefs::set_float(std::string_view key, float value) { set_value(key, value); }
 void Prefs::set_string(std::string_view key, std::string_view value) { set_value(key, std::string(value)); }
@@ -419,6 +445,7 @@ void Prefs::remove(std::string_view key) {
   if (it != values_.end()) values_.erase(it);
   dirty_.emplace(key);
   if (const auto r = raised_.find(key); r != raised_.end()) raised_.erase(r);
+  if (const auto a = added_.find(key); a != added_.end()) added_.erase(a);
 }
 
 void Prefs::remove_all() {
@@ -426,6 +453,7 @@ void Prefs::remove_all() {
   values_.clear();
   dirty_.clear();
   raised_.clear();
+  added_.clear();
   cleared_ = true;
 }
 
@@ -467,11 +495,34 @@ bool Prefs::save() {
                     "INSERT INTO prefs (key, kind, value) VALUES (?1, ?2, ?3) ON CONFLICT (key) DO UPDATE SET "
                     "kind = excluded.kind, value = CASE WHEN kind = excluded.kind AND typeof(value) = 'integer' "
                     "AND value > excluded.value THEN value ELSE excluded.value END");
-    ok = put.ok() && drop.ok() && raise.ok();
+    // A count adds what this session counted to what is stored, whatever another process did.
+    Statement add(db_,
+                  "INSERT INTO prefs (key, kind, value) VALUES (?1, ?2, ?3) ON CONFLICT (key) DO UPDATE SET "
+                  "kind = excluded.kind, value = CASE WHEN kind = excluded.kind AND typeof(value) = 'integer' "
+                  "THEN value + excluded.value ELSE excluded.value END");
+    ok = put.ok() && drop.ok() && raise.ok() && add.ok();
     if (!ok)
-      fail = failure(db_, !put.ok() ? put.prepare_code() : !drop.ok() ? drop.prepare_code() : raise.prepare_code());
+      fail = failure(db_, !put.ok()     ? put.prepare_code()
+                          : !drop.ok()  ? drop.prepare_code()
+                          : !raise.ok() ? raise.prepare_code()
+                                        : add.prepare_code());
     for (auto key = dirty_.begin(); ok && key != dirty_.end(); ++key) {
       const auto it = values_.find(*key);
+      const auto sum = added_.find(*key);
+      if (it != values_.end() && sum != added_.end()) {
+        sqlite3_stmt* stmt = add.get();
+        bind_text(stmt, 1, *key);
+        sqlite3_bind_int(stmt, 2, static_cast<int>(Kind::INT));
+        sqlite3_bind_int64(stmt, 3, sum->second);
+        const int rc = sqlite3_step(stmt);
+        if (rc != SQLITE_DONE) {
+          ok = false;
+          fail = failure(db_, rc);
+        }
+        sqlite3_reset(stmt);
+        sqlite3_clear_bindings(stmt);
+        continue;
+      }
       const bool as_max = it != values_.end() && raised_.count(*key) > 0 && std::holds_alternative<int>(it->second);
       sqlite3_stmt* stmt = it == values_.end() ? drop.get() : as_max ? raise.get() : put.get();
       bind_text(stmt, 1, *key);
@@ -512,6 +563,9 @@ bool Prefs::save() {
   for (const std::string& key : raised_)
     if (const auto stored = stored_int(key)) values_.insert_or_assign(key, Value(*stored));
   raised_.clear();
+  for (const auto& [key, sum] : added_)
+    if (const auto stored = stored_int(key)) values_.insert_or_assign(key, Value(*stored));
+  added_.clear();
   return true;
 }
 

@@ -18,8 +18,8 @@
 // (or at its side files) is removed, never followed, and a store of our own takes its place.
 //
 // Another process may use the same file. Best values go through raise_int(), which compares in
-// the store itself, so a higher value saved by the other process is never overwritten; other
-// keys are last-writer-wins.
+// the store itself, so a higher value saved by the other process is never overwritten; counters
+// go through add_int(), which adds in the store itself; other keys are last-writer-wins.
 // Main thread only.
 #include <cstddef>
 #include <cstdint>
@@ -66,6 +66,12 @@ class Prefs {
   // in between: a best value can only rise. True when value was taken; otherwise the key reads
   // back the stored best.
   bool raise_int(std::string_view key, int value);
+  // Adds delta to the int stored under key (a missing key, or one of another type, counts as
+  // 0) and saves at once unless a group is open. The addition is made in the store itself, so a
+  // count another process raised meanwhile is added to, not overwritten: two copies of the game
+  // each counting a launch count two. Answers the value after the addition (as stored, once
+  // saved).
+  int add_int(std::string_view key, int delta);
   // True when key holds a value of any type.
   bool has(std::string_view key) const;
   // Forgets key (written at the next save); a missing key is no error.
@@ -135,18 +141,19 @@ class Prefs {
 
   sqlite3* db_ = nullptr;  ///< owned; null until open() succeeds
   std::map<std::string, Value, std::less<>> values_;
-  std::set<std::string, std::less<>> dirty_;   ///< keys set or removed since the last save
-  std::set<std::string, std::less<>> raised_;  ///< dirty keys to write as a maximum (raise_int)
-  bool cleared_ = false;                       ///< remove_all() since the last save
-  bool read_only_ = false;                     ///< opened read-only: save() writes nothing
-  int group_depth_ = 0;                        ///< open begin_group() calls
-  Rows bulk_;                                  ///< rows of the running bulk write
-  std::size_t bulk_next_ = 0;                  ///< first row of bulk_ not yet written
-  bool bulk_db_open_ = false;                  ///< the bulk write's transaction is open
-  std::uint64_t bulk_number_ = 0;              ///< number of the last bulk write begun
-  int failed_saves_ = 0;                       ///< saves failed in a row (only the first is logged)
-  std::string path_;                           ///< the open store's file ("" in memory)
-  std::thread checkpoint_;                     ///< copies a bulk write's log into the store
+  std::set<std::string, std::less<>> dirty_;             ///< keys set or removed since the last save
+  std::set<std::string, std::less<>> raised_;            ///< dirty keys to write as a maximum (raise_int)
+  std::map<std::string, long long, std::less<>> added_;  ///< dirty keys to write as a sum (add_int)
+  bool cleared_ = false;                                 ///< remove_all() since the last save
+  bool read_only_ = false;                               ///< opened read-only: save() writes nothing
+  int group_depth_ = 0;                                  ///< open begin_group() calls
+  Rows bulk_;                                            ///< rows of the running bulk write
+  std::size_t bulk_next_ = 0;                            ///< first row of bulk_ not yet written
+  bool bulk_db_open_ = false;                            ///< the bulk write's transaction is open
+  std::uint64_t bulk_number_ = 0;                        ///< number of the last bulk write begun
+  int failed_saves_ = 0;                                 ///< saves failed in a row (only the first is logged)
+  std::string path_;                                     ///< the open store's file ("" in memory)
+  std::thread checkpoint_;                               ///< copies a bulk write's log into the store
 };
 
 }  // namespace engine

@@ -9,6 +9,7 @@
 #include "core/GamePrefs.h"
 #include "core/LaunchCount.h"
 #include "engine/core/engine.h"
+#include "engine/fs/folder_lock.h"
 #include "engine/input/input.h"
 #include "engine/log/log.h"
 #include "engine/render/screen.h"
@@ -83,6 +84,36 @@ TEST_F(ScreensTest, ALaterLaunchGoesToModeSelection) {
   world.engine.tree().find_component<HomeController>()->EnterGame();
   world.frames(70);
   EXPECT_EQ(scene(), MODE_SELECT_SCENE);
+}
+
+TEST_F(ScreensTest, ASecondCopyOnTheSameDataFolderTellsThePlayerOnTheHomeScreenOnce) {
+  // Another copy of the game holds the data folder when this one opens it.
+  engine::FolderLock other;
+  ASSERT_EQ(other.take(world.data()), engine::FolderLockState::TAKEN);
+  {
+    engine::LogCapture capture;
+    ASSERT_TRUE(openGamePrefsInDataFolder());
+    EXPECT_TRUE(capture.has(engine::LogLevel::WARNING, "another copy of the game"));
+  }
+  load(HOME_SCENE);
+  const auto told = [] {
+    int count = 0;
+    for (const std::string& text : MenuToasts()) count += text == menu_texts::TOAST_SHARED_DATA_FOLDER;
+    return count;
+  };
+  EXPECT_EQ(told(), 1);
+  ASSERT_NE(world.engine.tree().find_component<ToastHolder>(), nullptr);
+  load(HOME_SCENE);  // back home later in the same launch
+  EXPECT_EQ(told(), 1);
+  setGamePrefsShared(false);
+  GamePrefs().open_memory();
+}
+
+TEST_F(ScreensTest, ALaunchAloneOnItsDataFolderSaysNothingOfOtherCopies) {
+  ASSERT_TRUE(openGamePrefsInDataFolder());
+  load(HOME_SCENE);
+  EXPECT_TRUE(MenuToasts().empty());
+  GamePrefs().open_memory();
 }
 
 TEST_F(ScreensTest, ALockedWeekStartsNothingAndWeekArrowsStepOverTheCatalogue) {
