@@ -192,6 +192,56 @@ TEST_F(ScreensTest, UnlocksWaitingForTheCatalogueAreAnnouncedOneAfterAnotherAndG
   EXPECT_TRUE(GameStatic::getUnannouncedUnlocks().empty());
 }
 
+// Inside `outer` with `inset` pixels to spare on every side.
+bool Inside(const engine::ScreenRect& inner, const engine::ScreenRect& outer, float inset) {
+  return inner.x >= outer.x + inset && inner.y >= outer.y + inset && inner.x + inner.w <= outer.x + outer.w - inset &&
+         inner.y + inner.h <= outer.y + outer.h - inset;
+}
+
+TEST_F(ScreensTest, ARowsCaptionStaysOffItsBorderAndTheAdvertCountStandsBesideThePicture) {
+  load(LEVEL_SELECT_SCENE);
+  auto* rows = world.engine.tree().find_component<SongRowsView>();
+  ASSERT_NE(rows, nullptr);
+  int open = 0, locked = 0;
+  for (int i = 0; i < 5; ++i) {
+    engine::Node* n = rows->CellOf(i);
+    SongUI* cell = n ? n->get_component<SongUI>() : nullptr;
+    if (!cell || !cell->guildText) continue;
+    const engine::Node* face = n->find("Face");
+    ASSERT_NE(face, nullptr);
+    const float unit = engine::ui_placement(face)->scale.y;  // pixels per canvas unit
+    // The row picture's border is about 8 units thick.
+    EXPECT_TRUE(Inside(engine::screen_rect(cell->guildText->node()), engine::screen_rect(face), 8 * unit))
+        << cell->songID << ": \"" << cell->guildText->text << "\" on the row's border";
+    if (cell->unlockButton && cell->unlockButton->active_in_hierarchy()) {
+      ++locked;
+      const engine::ScreenRect picture = engine::screen_rect(cell->unlockButton.get());
+      const engine::ScreenRect count = engine::screen_rect(cell->numAdsRemainText->node());
+      EXPECT_GE(count.x, picture.x + picture.w - unit) << cell->songID << ": the count runs into the advert picture";
+      EXPECT_TRUE(Inside(count, engine::screen_rect(face), 0)) << cell->songID;
+    } else {
+      ++open;
+      EXPECT_EQ(cell->guildText->text, "Difficulty");
+    }
+  }
+  EXPECT_GT(open, 0);
+  EXPECT_GT(locked, 0);
+}
+
+TEST_F(ScreensTest, EveryTrackNameOfAWeekSitsInThePanelsBox) {
+  load(MODE_SELECT_SCENE);
+  auto* weeks = world.engine.tree().find_component<WeekSelect>(true);
+  ASSERT_NE(weeks, nullptr);
+  weeks->node()->parent()->set_active(true);
+  world.frames(30);  // past the panel's entrance
+  // The light box of the panel picture spans 15.6 % to 43.7 % of its height from the top.
+  const engine::ScreenRect panel = engine::screen_rect(weeks->node());
+  const engine::ScreenRect box{panel.x, panel.y + 0.156f * panel.h, panel.w, (0.4375f - 0.156f) * panel.h};
+  ASSERT_GE(weeks->listTracks.size(), 3u);
+  for (const auto& track : weeks->listTracks)
+    EXPECT_TRUE(Inside(engine::screen_rect(track->node()), box, 0)) << track->node()->name();
+}
+
 TEST_F(ScreensTest, ARewardArrivingAfterTheRowWasRefilledCreditsTheSongItWasAskedFor) {
   load(LEVEL_SELECT_SCENE);
   auto adverts = std::make_unique<ScriptedAdNetwork>();
