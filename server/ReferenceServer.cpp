@@ -264,6 +264,7 @@ struct ReferenceServer::Impl {
       keep_running.push_back(asio::make_work_guard(*contexts.back()));
     }
     acceptor.emplace(*contexts.front());
+    accept_pause.emplace(*contexts.front());
   }
 
   // Read and checked at start, so a broken file is told at once, not at the first request.
@@ -404,6 +405,8 @@ struct ReferenceServer::Impl {
   std::vector<std::unique_ptr<asio::io_context>> contexts;
   std::vector<asio::executor_work_guard<asio::io_context::executor_type>> keep_running;
   std::optional<tcp::acceptor> acceptor;
+  // On the acceptor's context, made before any error.
+  std::optional<asio::steady_timer> accept_pause;
   std::vector<std::thread> threads;
 };
 
@@ -587,8 +590,8 @@ void ReferenceServer::Impl::accept(tcp::acceptor& from, std::size_t here) {
     } else if (ec != asio::error::operation_aborted) {
       // Out of descriptors, most likely: the connection waits in the queue for a moment rather
       // than the thread spinning on the same error.
-      auto pause = std::make_shared<asio::steady_timer>(from.get_executor(), std::chrono::milliseconds(50));
-      return pause->async_wait([this, &from, here, pause](beast::error_code) { accept(from, here); });
+      accept_pause->expires_after(std::chrono::milliseconds(50));
+      return accept_pause->async_wait([this, &from, here](beast::error_code) { accept(from, here); });
     }
     accept(from, here);
   });
@@ -657,6 +660,7 @@ void ReferenceServer::stop() {
     if (t.joinable() && t.get_id() != std::this_thread::get_id()) t.join();
   impl_->threads.clear();
   // A client holding a kept-alive connection sees it closed, as it would with the process gone.
+  impl_->accept_pause.reset();
   impl_->acceptor.reset();
   impl_->keep_running.clear();
   impl_->contexts.clear();

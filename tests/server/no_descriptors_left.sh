@@ -40,5 +40,5 @@ for fd in "${held[@]}"; do exec {fd}>&-; done
 exec {ping}<>"/dev/tcp/127.0.0.1/$port"
 printf 'GET /ping HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n' >&"$ping"
 answer=$(timeout 10 head -n 1 <&"$ping" | tr -d '\r')
-[ "$answer" = "HTTP/1.1 200 OK" ] || { echo "no answer to the ping after the flood: \"$answer\""; exit 1; }
+[ "$answer" = "HTTP/1.1 200 OK" ] || { echo "no answer to the ping after the flood: \"$answer\""; grep -v '^INFO' "$dir/err" | tail -n 20; exit 1; }
 echo "with no descriptors left the server used $used of $per_second ticks in a second, then answered the ping"
