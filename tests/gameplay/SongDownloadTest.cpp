@@ -78,7 +78,8 @@ class SongDownloadTest : public ::testing::Test {
     SecretSettings::set(RemoteSettings::BACKEND_URL, "http://127.0.0.1:" + std::to_string(port_));
     GSHelper::SetSongDataCheck(&LevelDataSongCheck::Shared());
     savedLimit_ = SongDownloader::TIME_LIMIT_SECONDS;
-    SongDownloader::TIME_LIMIT_SECONDS = 1.0;
+    // Long enough for a loaded machine to fetch the whole song; the stall case shortens it.
+    SongDownloader::TIME_LIMIT_SECONDS = 60;
     engine::install_ui(world_->engine());
     InstallBackKeyRouter(world_->engine());
     hub_ = engine::create_node("GameStatic")->add_component<GameHub>();
@@ -154,6 +155,7 @@ TEST_F(SongDownloadTest, EachFailureEndsWithAToastLeavesNothingAndALaterGoodTapP
                         Case{"shortvocal", "is cut short"}, Case{"html", "audio of Copper Sky is damaged"}}) {
     SCOPED_TRACE(c.mode);
     mode_ = c.mode;
+    SongDownloader::TIME_LIMIT_SECONDS = mode_ == "stall" ? 1.0 : 60;
     logs_.clear();
     started_ = 0;
     // Each case from nothing: a note file kept by an earlier case would skip the note request.
@@ -183,6 +185,7 @@ TEST_F(SongDownloadTest, EachFailureEndsWithAToastLeavesNothingAndALaterGoodTapP
     }
   }
   mode_ = "good";
+  SongDownloader::TIME_LIMIT_SECONDS = 60;
   started_ = 0;
   EXPECT_TRUE(tap());
   EXPECT_EQ(RemoteWorld::readFile(world_->data("MusicData/copper_sky_Vocals.mp3")), vocals_);
