@@ -1,6 +1,7 @@
 #include "menus/MenuScenes.h"
 
 #include <algorithm>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -300,30 +301,50 @@ engine::Node* BuildWeekPanel(engine::Node* canvas, ModeSelectController* control
   return screen;
 }
 
+// The ball store's layout (reference units from the panel's centre; the balls' grid from the
+// panel's top edge) and colours.
+namespace ball_store {
+constexpr Box PANEL{{0, 10}, {560, 860}};
+constexpr Box HEADING{{0, 385}, {500, 56}};
+constexpr Box DIAMOND_LABEL{{-60, 330}, {220, 44}};
+constexpr Box DIAMONDS{{122, 330}, {120, 44}};
+constexpr Box BALLS{{0, -140}, {480, 600}};
+constexpr Vec2 BALL_CELL{150, 190};
+constexpr int BALL_COLUMNS = 3;
+constexpr Box CLOSE{{0, -375}, {220, 70}};
+constexpr int HEADING_SIZE = 42, DIAMOND_LABEL_SIZE = 30, DIAMONDS_SIZE = 32, CLOSE_SIZE = 30;
+constexpr float ENTRANCE_SECONDS = 0.35f;
+const Color CLOSE_TINT = Color::rgba8(150, 156, 200);
+// The balls' tints, by ball (the cells read entry i mod 10).
+const Color BALL_TINTS[] = {Color::rgba8(255, 255, 255), Color::rgba8(255, 120, 120), Color::rgba8(120, 230, 120),
+                            Color::rgba8(90, 200, 255),  Color::rgba8(255, 210, 80),  Color::rgba8(200, 120, 255),
+                            Color::rgba8(255, 160, 60),  Color::rgba8(80, 230, 210),  Color::rgba8(255, 120, 200),
+                            Color::rgba8(170, 170, 190)};
+}  // namespace ball_store
+
 // The ball store: the balls the player can buy with diamonds and choose for play.
 StoreController* BuildBallStore(engine::Node* canvas) {
+  using namespace ball_store;
   engine::Node* screen = Stretched(canvas, "BallStore");
   ui_build::Fill(screen, SHADE);
-  engine::Node* panel = Child(screen, "Panel", CENTRE, {0, 10}, {560, 860});
+  engine::Node* panel = ui_build::Placed(screen, "Panel", PANEL);
   Picture(panel, Pic("panel"));
-  Entrance(panel, ShowAnimType::ZOOM_OUT, 0.35f);
-  Text(panel, "Heading", {0, 385}, {500, 56}, "Ball store", 42, GOLD, true);
-  Text(panel, "DiamondLabel", {-60, 330}, {220, 44}, "Diamonds:", 30, SOFT, false, engine::TextAlign::MIDDLE_RIGHT);
-  engine::Text* diamonds =
-      Text(panel, "Diamonds", {122, 330}, {120, 44}, "0", 32, Color::white(), true, engine::TextAlign::MIDDLE_LEFT);
-  engine::Node* balls = ui_build::Child(panel, "Balls", {0.5f, 1.0f}, {0, -140}, {480, 600});
+  Entrance(panel, ShowAnimType::ZOOM_OUT, ENTRANCE_SECONDS);
+  Text(panel, "Heading", HEADING.position, HEADING.size, "Ball store", HEADING_SIZE, GOLD, true);
+  Text(panel, "DiamondLabel", DIAMOND_LABEL.position, DIAMOND_LABEL.size, "Diamonds:", DIAMOND_LABEL_SIZE, SOFT, false,
+       engine::TextAlign::MIDDLE_RIGHT);
+  engine::Text* diamonds = Text(panel, "Diamonds", DIAMONDS.position, DIAMONDS.size, "0", DIAMONDS_SIZE, Color::white(),
+                                true, engine::TextAlign::MIDDLE_LEFT);
+  engine::Node* balls = ui_build::Placed(panel, "Balls", BALLS, {0.5f, 1.0f});
   balls->rect_transform()->pivot = {0.5f, 1.0f};  // hangs from its top edge
   auto* grid = balls->add_component<GridLayout>();
-  grid->cellSize = {150, 190};
-  grid->columns = 3;
+  grid->cellSize = BALL_CELL;
+  grid->columns = BALL_COLUMNS;
   // The panel's own object is the store's: opening it builds the cells the first time.
   auto* store = screen->add_component<StoreController>();
   store->ballStoreTemplate = BallInfo::TEMPLATE_NAME;
   store->ballsPrice = {0, 20, 40, 60, 80, 100, 150};
-  store->ballsColor = {Color::rgba8(255, 255, 255), Color::rgba8(255, 120, 120), Color::rgba8(120, 230, 120),
-                       Color::rgba8(90, 200, 255),  Color::rgba8(255, 210, 80),  Color::rgba8(200, 120, 255),
-                       Color::rgba8(255, 160, 60),  Color::rgba8(80, 230, 210),  Color::rgba8(255, 120, 200),
-                       Color::rgba8(170, 170, 190)};
+  store->ballsColor.assign(std::begin(BALL_TINTS), std::end(BALL_TINTS));
   engine::Sprite ball;
   ball.path = "Pictures/results/ball.png";
   store->ballsSprite.assign(10, ball);
@@ -331,7 +352,7 @@ StoreController* BuildBallStore(engine::Node* canvas) {
   store->diamondText = engine::Handle<engine::Text>(diamonds);
   store->gridLayout = engine::Handle<engine::Node>(balls);
   engine::Button* close =
-      PictureButton(panel, "CloseStore", "button", {0, -375}, {220, 70}, "Close", 30, Color::rgba8(150, 156, 200));
+      PictureButton(panel, "CloseStore", "button", CLOSE.position, CLOSE.size, "Close", CLOSE_SIZE, CLOSE_TINT);
   Bind(close, store, &StoreController::hideSelectedBallMenu);
   const engine::Handle<StoreController> self(store);
   screen->add_component<BackClosesPanel>()->onBack = [self] {
@@ -520,25 +541,43 @@ engine::Node* BuildNoticeRow(engine::Node* parent) {
 
 /* CATALOGUE */
 
+// The new-song popup's layout (reference units from the panel's centre) and colours.
+namespace new_song {
+constexpr Box PANEL{{0, 40}, {540, 640}};
+constexpr Box RAYS{{0, 110}, {560, 560}};
+constexpr Box FACE{{0, -30}, {520, 560}};
+constexpr Box HEADING{{0, 215}, {520, 60}};
+constexpr Box DISC{{0, 50}, {200, 200}};
+constexpr Box NAME{{0, -90}, {480, 60}};
+constexpr Box SINGER{{0, -140}, {480, 44}};
+constexpr Box PLAY{{-120, -240}, {220, 90}};
+constexpr Box LATER{{120, -240}, {220, 90}};
+constexpr int HEADING_SIZE = 38, NAME_SIZE = 42, SINGER_SIZE = 30, PLAY_SIZE = 40, LATER_SIZE = 36;
+constexpr float ENTRANCE_SECONDS = 0.45f, RAYS_SECONDS_PER_TURN = 12;
+const Color PLAY_TINT = Color::rgba8(120, 230, 120);
+const Color LATER_TINT = Color::rgba8(150, 156, 200);
+}  // namespace new_song
+
 engine::Node* BuildNewSongPopup(engine::Node* canvas, MainUI* menu) {
+  using namespace new_song;
   engine::Node* screen = Stretched(canvas, "NewSongPopup");
   ui_build::Fill(screen, SHADE);
-  engine::Node* panel = Child(screen, "Panel", CENTRE, {0, 40}, {540, 640});
-  Entrance(panel, ShowAnimType::MOVE_FROM_BOTTOM, 0.45f);
-  engine::Node* rays = Child(panel, "Rays", CENTRE, {0, 110}, {560, 560});
+  engine::Node* panel = ui_build::Placed(screen, "Panel", PANEL);
+  Entrance(panel, ShowAnimType::MOVE_FROM_BOTTOM, ENTRANCE_SECONDS);
+  engine::Node* rays = ui_build::Placed(panel, "Rays", RAYS);
   Picture(rays, Pic("rays"));
-  rays->add_component<RotationLoop>()->timePerLoop = 12;
-  Picture(Child(panel, "Face", CENTRE, {0, -30}, {520, 560}), Pic("panel"));
-  Text(panel, "Heading", {0, 215}, {520, 60}, "New song unlocked!", 38, GOLD, true);
+  rays->add_component<RotationLoop>()->timePerLoop = RAYS_SECONDS_PER_TURN;
+  Picture(ui_build::Placed(panel, "Face", FACE), Pic("panel"));
+  Text(panel, "Heading", HEADING.position, HEADING.size, "New song unlocked!", HEADING_SIZE, GOLD, true);
   auto* card = panel->add_component<SongUI>();
-  card->avatar =
-      engine::Handle<engine::Image>(Picture(Child(panel, "Disc", CENTRE, {0, 50}, {200, 200}), Pic("disc_0")));
+  card->avatar = engine::Handle<engine::Image>(Picture(ui_build::Placed(panel, "Disc", DISC), Pic("disc_0")));
   card->songNameTxt =
-      engine::Handle<engine::Text>(Text(panel, "Name", {0, -90}, {480, 60}, "", 42, Color::white(), true));
-  card->singerTxt = engine::Handle<engine::Text>(Text(panel, "Singer", {0, -140}, {480, 44}, "", 30, SOFT));
-  Bind(PictureButton(panel, "PlayNewSong", "button", {-120, -240}, {220, 90}, "Play", 40, Color::rgba8(120, 230, 120)),
-       menu, &MainUI::playUnlockSong);
-  Bind(PictureButton(panel, "CloseNewSong", "button", {120, -240}, {220, 90}, "Later", 36, Color::rgba8(150, 156, 200)),
+      engine::Handle<engine::Text>(Text(panel, "Name", NAME.position, NAME.size, "", NAME_SIZE, Color::white(), true));
+  card->singerTxt =
+      engine::Handle<engine::Text>(Text(panel, "Singer", SINGER.position, SINGER.size, "", SINGER_SIZE, SOFT));
+  Bind(PictureButton(panel, "PlayNewSong", "button", PLAY.position, PLAY.size, "Play", PLAY_SIZE, PLAY_TINT), menu,
+       &MainUI::playUnlockSong);
+  Bind(PictureButton(panel, "CloseNewSong", "button", LATER.position, LATER.size, "Later", LATER_SIZE, LATER_TINT),
        menu, &MainUI::hideUnlockSongScreen);
   menu->unlockSongUI = engine::Handle<SongUI>(card);
   // The back key answers "Later", which brings the next song waiting to be announced.
@@ -550,15 +589,27 @@ engine::Node* BuildNewSongPopup(engine::Node* canvas, MainUI* menu) {
   return screen;
 }
 
+// The tutorial's layout (reference units from the panel's centre) and colours.
+namespace tutorial {
+constexpr Box PANEL{{0, 20}, {560, 640}};
+constexpr Box HEADING{{0, 250}, {500, 60}};
+constexpr Box PICTURE{{0, 50}, {480, 360}};
+constexpr Box DESCRIPTION{{0, -180}, {500, 90}};
+constexpr Box NEXT{{0, -270}, {240, 80}};
+constexpr int HEADING_SIZE = 42, DESCRIPTION_SIZE = 30, NEXT_SIZE = 36;
+const Color NEXT_TINT = Color::rgba8(255, 200, 60);
+}  // namespace tutorial
+
 Tutorial* BuildTutorialPanel(engine::Node* canvas) {
+  using namespace tutorial;
   engine::Node* screen = Stretched(canvas, "TutorialPanel");
   ui_build::Fill(screen, SHADE);
   auto* help = screen->add_component<Tutorial>();
-  engine::Node* panel = Child(screen, "Panel", CENTRE, {0, 20}, {560, 640});
+  engine::Node* panel = ui_build::Placed(screen, "Panel", PANEL);
   Picture(panel, Pic("panel"));
-  Text(panel, "Heading", {0, 250}, {500, 60}, "How to play", 42, GOLD, true);
-  help->currentImage = engine::Handle<engine::Image>(Picture(Child(panel, "Picture", CENTRE, {0, 50}, {480, 360}), ""));
-  engine::Text* line = Text(panel, "Description", {0, -180}, {500, 90}, "", 30);
+  Text(panel, "Heading", HEADING.position, HEADING.size, "How to play", HEADING_SIZE, GOLD, true);
+  help->currentImage = engine::Handle<engine::Image>(Picture(ui_build::Placed(panel, "Picture", PICTURE), ""));
+  engine::Text* line = Text(panel, "Description", DESCRIPTION.position, DESCRIPTION.size, "", DESCRIPTION_SIZE);
   line->wrap = true;
   help->currentDescription = engine::Handle<engine::Text>(line);
   for (int step = 0; step < 4; ++step) {
@@ -568,7 +619,7 @@ Tutorial* BuildTutorialPanel(engine::Node* canvas) {
   }
   help->descriptions = {"Tap a box as it reaches the line in its lane", "Hold a long box until its tail has passed",
                         "Every miss drains your health bar", "Finish a song to earn up to three stars"};
-  Bind(PictureButton(panel, "NextStep", "button", {0, -270}, {240, 80}, "Next", 36, Color::rgba8(255, 200, 60)), help,
+  Bind(PictureButton(panel, "NextStep", "button", NEXT.position, NEXT.size, "Next", NEXT_SIZE, NEXT_TINT), help,
        &Tutorial::nextStep);
   screen->add_component<BackClosesPanel>();
   screen->set_active(false);
