@@ -626,17 +626,65 @@ Tutorial* BuildTutorialPanel(engine::Node* canvas) {
   return help;
 }
 
+// The catalogue's layout (reference units from the safe area's centre; a tab's from the tab row's
+// centre; the bottom panel's parts as offsets from its edges) and colours.
+namespace catalogue {
+// The header's row.
+constexpr Box BACK{{-270, 510}, {76, 76}};
+constexpr Box TITLE{{-118, 510}, {200, 70}};
+constexpr Box HELP{{42, 510}, {80, 70}};
+constexpr Box SOUND{{128, 510}, {64, 64}};
+constexpr Box MUSIC{{200, 510}, {64, 64}};
+constexpr Box RIVAL{{272, 510}, {64, 64}};
+// Each switch's caption sits under it.
+constexpr float SWITCH_TEXT_Y = 466;
+constexpr Vec2 SWITCH_TEXT_SIZE{72, 24};
+constexpr int TITLE_SIZE = 50, HELP_SIZE = 40, RIVAL_SIZE = 24, SWITCH_TEXT_SIZE_PT = 13;
+const Color HELP_TINT = Color::rgba8(255, 200, 60);
+const Color RIVAL_TINT = Color::rgba8(255, 92, 120);
+// The tabs, and the links under the list, share one column pitch.
+constexpr Box TABS{{0, 410}, {620, 70}};
+constexpr float FIRST_COLUMN_X = -232.5f, COLUMN_STEP_X = 155;
+constexpr Vec2 TAB_SIZE{146, 64};
+constexpr Vec2 UNDERLINE_AT{0, 9}, UNDERLINE_SIZE{96, 5};
+constexpr int TAB_SIZE_PT = 26;
+const Color TAB_TINT = Color::rgba8(70, 76, 130);
+const Color TAB_ON_TINT = Color::rgba8(12, 14, 30);
+// The search row.
+constexpr Box SEARCH_FIELD{{-70, 335}, {440, 60}};
+constexpr Box SEARCH{{230, 335}, {140, 60}};
+constexpr int TYPED_SIZE = 28, PLACEHOLDER_SIZE = 24, SEARCH_SIZE = 26;
+const Color SEARCH_FILL = Color::rgba8(255, 255, 255, 235);
+const Color PLACEHOLDER_INK = Color::rgba8(130, 130, 150);
+const Color SEARCH_TINT = Color::rgba8(90, 200, 255);
+// The bottom panel reaches up to this far above the screen's middle.
+constexpr float BOTTOM_PANEL_TOP = 290;
+constexpr Vec2 LINKS_MIN{-310, 4}, LINKS_MAX{310, 54};
+constexpr Vec2 LINK_SIZE{146, 46};
+constexpr int LINK_SIZE_PT = 22;
+const Color LINK_TINT = Color::rgba8(150, 156, 200);
+constexpr Vec2 LIST_MIN{-310, 60}, LIST_MAX{310, -10};
+constexpr float LIST_CONTENT_WIDTH = 620;
+constexpr Vec2 BAR_MIN{306, 80}, BAR_MAX{318, -10};
+constexpr Vec2 KNOB_SIZE{12, 80};
+const Color BAR_FILL = Color::rgba8(255, 255, 255, 40);
+const Color KNOB_FILL = Color::rgba8(255, 200, 60, 200);
+constexpr Box INFORM{{0, 200}, {560, 60}};
+constexpr int INFORM_SIZE = 28;
+}  // namespace catalogue
+
 // A list tab: a quiet face with a white label, and, while selected, a dark face with the label
 // and an underline in the theme's main colour (which the remote configuration may change).
 engine::Button* Tab(engine::Node* parent, const std::string& name, const std::string& label, float x,
                     engine::Handle<TabHeader>* header) {
-  engine::Button* tab = PictureButton(parent, name, "button", {x, 0}, {146, 64}, "", 26, Color::rgba8(70, 76, 130));
-  engine::Node* on = Child(tab->node(), "On", CENTRE, {0, 0}, {146, 64});
-  Picture(on, Pic("button"), Color::rgba8(12, 14, 30));
-  engine::Node* underline = Child(on, "Underline", {0.5f, 0}, {0, 9}, {96, 5});
+  using namespace catalogue;
+  engine::Button* tab = PictureButton(parent, name, "button", {x, 0}, TAB_SIZE, "", TAB_SIZE_PT, TAB_TINT);
+  engine::Node* on = Child(tab->node(), "On", CENTRE, {0, 0}, TAB_SIZE);
+  Picture(on, Pic("button"), TAB_ON_TINT);
+  engine::Node* underline = Child(on, "Underline", {0.5f, 0}, UNDERLINE_AT, UNDERLINE_SIZE);
   ui_build::Fill(underline, Color::white())->raycast_target = false;
   underline->add_component<ColorConfig>();
-  engine::Text* text = Label(Stretched(tab->node(), "Label"), label, 26);
+  engine::Text* text = Label(Stretched(tab->node(), "Label"), label, TAB_SIZE_PT);
   text->bold = true;
   auto* look = tab->node()->add_component<TabHeader>();
   look->objActive = engine::Handle<engine::Node>(on);
@@ -646,6 +694,7 @@ engine::Button* Tab(engine::Node* parent, const std::string& name, const std::st
 }
 
 void BuildLevelSelect() {
+  using namespace catalogue;
   EnsureMenuServices();
   engine::Node* canvas = Screen("menu_bg");
   // Sounds of the screen: the new-song chime and the two switchable sources.
@@ -669,27 +718,30 @@ void BuildLevelSelect() {
   menu->mainMenu = engine::Handle<engine::Node>(menuNode);
 
   // Header: back, title, help and the three switches (sound, music, the opponent's notes).
-  Bind(Named(PictureButton(menuNode, "Back", "arrow_left", {-270, 510}, {76, 76}), "Back"), menu,
+  Bind(Named(PictureButton(menuNode, "Back", "arrow_left", BACK.position, BACK.size), "Back"), menu,
        &MainUI::OnBackButtonClick);
-  Text(menuNode, "Title", {-118, 510}, {200, 70}, "Songs", 50, Color::white(), true);
-  Bind(PictureButton(menuNode, "Help", "button", {42, 510}, {80, 70}, "?", 40, Color::rgba8(255, 200, 60)), menu,
+  Text(menuNode, "Title", TITLE.position, TITLE.size, "Songs", TITLE_SIZE, Color::white(), true);
+  Bind(PictureButton(menuNode, "Help", "button", HELP.position, HELP.size, "?", HELP_SIZE, HELP_TINT), menu,
        &MainUI::showTutorial);
-  engine::Button* sound = Named(PictureButton(menuNode, "SoundToggle", "sound_on", {128, 510}, {64, 64}), "Sound");
-  engine::Button* music = Named(PictureButton(menuNode, "MusicToggle", "music_on", {200, 510}, {64, 64}), "Music");
-  engine::Button* rival = PictureButton(menuNode, "OpponentNotesToggle", "button", {272, 510}, {64, 64}, "VS", 24,
-                                        Color::rgba8(255, 92, 120));
+  engine::Button* sound =
+      Named(PictureButton(menuNode, "SoundToggle", "sound_on", SOUND.position, SOUND.size), "Sound");
+  engine::Button* music =
+      Named(PictureButton(menuNode, "MusicToggle", "music_on", MUSIC.position, MUSIC.size), "Music");
+  engine::Button* rival = PictureButton(menuNode, "OpponentNotesToggle", "button", RIVAL.position, RIVAL.size, "VS",
+                                        RIVAL_SIZE, RIVAL_TINT);
   Bind(sound, menu, &MainUI::toggleSoundSetting);
   Bind(music, menu, &MainUI::toggleMusicSetting);
   Bind(rival, menu, &MainUI::toggleOpponentNotesSetting);
-  menu->soundSettingText =
-      engine::Handle<engine::Text>(Text(menuNode, "SoundText", {128, 466}, {72, 24}, "", 13, SOFT));
-  menu->musicSettingText =
-      engine::Handle<engine::Text>(Text(menuNode, "MusicText", {200, 466}, {72, 24}, "", 13, SOFT));
-  menu->opponentNotesSettingText =
-      engine::Handle<engine::Text>(Text(menuNode, "OpponentNotesText", {272, 466}, {72, 24}, "", 13, SOFT));
+  auto caption = [menuNode](const char* name, const Box& under) {
+    return engine::Handle<engine::Text>(
+        Text(menuNode, name, {under.position.x, SWITCH_TEXT_Y}, SWITCH_TEXT_SIZE, "", SWITCH_TEXT_SIZE_PT, SOFT));
+  };
+  menu->soundSettingText = caption("SoundText", SOUND);
+  menu->musicSettingText = caption("MusicText", MUSIC);
+  menu->opponentNotesSettingText = caption("OpponentNotesText", RIVAL);
 
   // Tabs.
-  engine::Node* tabs = Child(menuNode, "Tabs", CENTRE, {0, 410}, {620, 70});
+  engine::Node* tabs = ui_build::Placed(menuNode, "Tabs", TABS);
   struct TabDef {
     const char* name;
     const char* label;
@@ -701,7 +753,7 @@ void BuildLevelSelect() {
                          {"TabOnline", "Online", ListSongController::YOUTUBE_SONGS, &menu->tabYoutubeSongs},
                          {"TabNew", "New", ListSongController::NEWS_SONGS, &menu->tabNewsSongs}};
   for (int i = 0; i < 4; ++i) {
-    engine::Button* tab = Tab(tabs, defs[i].name, defs[i].label, -232.5f + 155 * i, defs[i].header);
+    engine::Button* tab = Tab(tabs, defs[i].name, defs[i].label, FIRST_COLUMN_X + COLUMN_STEP_X * i, defs[i].header);
     const engine::Handle<MainUI> self(menu);
     const int kind = defs[i].kind;
     tab->on_click.add([self, kind] {
@@ -710,25 +762,25 @@ void BuildLevelSelect() {
   }
 
   // Search.
-  engine::Node* searchBox = Child(menuNode, "SearchField", CENTRE, {-70, 335}, {440, 60});
-  ui_build::Fill(searchBox, Color::rgba8(255, 255, 255, 235));
+  engine::Node* searchBox = ui_build::Placed(menuNode, "SearchField", SEARCH_FIELD);
+  ui_build::Fill(searchBox, SEARCH_FILL);
   auto* input = searchBox->add_component<engine::TextInput>();
   input->accessible_name = "Search field";
-  engine::Text* typed = Label(Stretched(searchBox, "Text"), "", 28, engine::TextAlign::MIDDLE_LEFT);
+  engine::Text* typed = Label(Stretched(searchBox, "Text"), "", TYPED_SIZE, engine::TextAlign::MIDDLE_LEFT);
   typed->color = INK;
   input->text_component = engine::Handle<engine::Text>(typed);
-  engine::Text* hint =
-      Label(Stretched(searchBox, "Placeholder"), "Search a song or a singer", 24, engine::TextAlign::MIDDLE_LEFT);
-  hint->color = Color::rgba8(130, 130, 150);
+  engine::Text* hint = Label(Stretched(searchBox, "Placeholder"), "Search a song or a singer", PLACEHOLDER_SIZE,
+                             engine::TextAlign::MIDDLE_LEFT);
+  hint->color = PLACEHOLDER_INK;
   input->placeholder = engine::Handle<engine::Node>(hint->node());
 
   // The bottom panel, from under the search row down to the screen's bottom edge: the list and,
   // under it, the links. The banner area lifts its lower edge above a banner.
-  engine::Node* bottomPanel = Span(menuNode, "BottomPanel", {0, 0}, {1, 0.5f}, {0, 0}, {0, 290});
-  engine::Node* links = Span(bottomPanel, "Links", {0.5f, 0}, {0.5f, 0}, {-310, 4}, {310, 54});
+  engine::Node* bottomPanel = Span(menuNode, "BottomPanel", {0, 0}, {1, 0.5f}, {0, 0}, {0, BOTTOM_PANEL_TOP});
+  engine::Node* links = Span(bottomPanel, "Links", {0.5f, 0}, {0.5f, 0}, LINKS_MIN, LINKS_MAX);
   auto link = [links](const char* name, const char* label, int i) {
-    return PictureButton(links, name, "button", {-232.5f + 155 * i, 0}, {146, 46}, label, 22,
-                         Color::rgba8(150, 156, 200));
+    return PictureButton(links, name, "button", {FIRST_COLUMN_X + COLUMN_STEP_X * i, 0}, LINK_SIZE, label, LINK_SIZE_PT,
+                         LINK_TINT);
   };
   link("StorePage", "Store", 0)->on_click.add([] { MainUI::openStore(); });
   Bind(link("Support", "Support", 1), menu, &MainUI::contactSupport);
@@ -736,11 +788,11 @@ void BuildLevelSelect() {
   Bind(link("Leaderboard", "Ranks", 3), menu, &MainUI::showLeaderBoard);
 
   // The list.
-  engine::Node* listNode = Span(bottomPanel, "SongList", {0.5f, 0}, {0.5f, 1}, {-310, 60}, {310, -10});
+  engine::Node* listNode = Span(bottomPanel, "SongList", {0.5f, 0}, {0.5f, 1}, LIST_MIN, LIST_MAX);
   listNode->add_component<engine::RectMask>();
   auto* scroll = listNode->add_component<engine::ScrollView>();
   engine::Node* content = listNode->create_child("Content");
-  content->make_rect_transform().place({0.5f, 1.0f}, {0, 0}, {620, 0});
+  content->make_rect_transform().place({0.5f, 1.0f}, {0, 0}, {LIST_CONTENT_WIDTH, 0});
   content->rect_transform()->pivot = {0.5f, 1.0f};
   scroll->content = engine::Handle<engine::Node>(content);
   auto* list = listNode->add_component<ListSongController>();
@@ -753,21 +805,22 @@ void BuildLevelSelect() {
   list->scroller = engine::Handle<SongListView>(rows);
   list->scrollRect = engine::Handle<engine::ScrollView>(scroll);
   // A thin scroll bar beside the list, top at the list's top.
-  engine::Node* bar = Span(bottomPanel, "ScrollBar", {0.5f, 0}, {0.5f, 1}, {306, 80}, {318, -10});
-  ui_build::Fill(bar, Color::rgba8(255, 255, 255, 40));
+  engine::Node* bar = Span(bottomPanel, "ScrollBar", {0.5f, 0}, {0.5f, 1}, BAR_MIN, BAR_MAX);
+  ui_build::Fill(bar, BAR_FILL);
   auto* slider = bar->add_component<engine::Slider>();
   slider->direction = engine::SliderDirection::BOTTOM_TO_TOP;
-  engine::Node* knob = Child(bar, "Knob", CENTRE, {0, 0}, {12, 80});
-  ui_build::Fill(knob, Color::rgba8(255, 200, 60, 200))->raycast_target = false;
+  engine::Node* knob = Child(bar, "Knob", CENTRE, {0, 0}, KNOB_SIZE);
+  ui_build::Fill(knob, KNOB_FILL)->raycast_target = false;
   slider->handle = engine::Handle<engine::Node>(knob);
   slider->set_value_without_notify(1);
   list->verticalSlider = engine::Handle<engine::Slider>(slider);
   list->searchInputField = engine::Handle<engine::TextInput>(input);
-  engine::Text* inform = Text(menuNode, "Inform", {0, 200}, {560, 60}, menu_texts::SEARCH_EMPTY_TEXT, 28, SOFT);
+  engine::Text* inform =
+      Text(menuNode, "Inform", INFORM.position, INFORM.size, menu_texts::SEARCH_EMPTY_TEXT, INFORM_SIZE, SOFT);
   inform->node()->set_active(false);
   list->informText = engine::Handle<engine::Node>(inform->node());
   menu->listSongController = engine::Handle<ListSongController>(list);
-  Bind(PictureButton(menuNode, "Search", "button", {230, 335}, {140, 60}, "Search", 26, Color::rgba8(90, 200, 255)),
+  Bind(PictureButton(menuNode, "Search", "button", SEARCH.position, SEARCH.size, "Search", SEARCH_SIZE, SEARCH_TINT),
        list, &ListSongController::searchSong);
   const engine::Handle<ListSongController> listHandle(list);
   input->on_value_changed.add([listHandle](const std::string&) {
