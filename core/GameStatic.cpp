@@ -348,14 +348,18 @@ bool GameStatic::SetListNewSongsFromServer(const std::vector<std::string>& ids) 
 }
 void GameStatic::setIdListStore(IdListStore* store) { idListStore = store; }
 
-std::uint64_t GameStatic::beginStoringServerCatalogue(std::vector<std::pair<std::string, std::string>> records,
-                                                      const std::vector<std::string>& allIds,
-                                                      const std::vector<std::string>& newIds) {
+engine::Prefs::Rows GameStatic::serverCatalogueRows(std::vector<std::pair<std::string, std::string>> records,
+                                                    const std::vector<std::string>& allIds,
+                                                    const std::vector<std::string>& newIds) {
   engine::Prefs::Rows rows = std::move(records);
   for (auto& row : rows) row.first.insert(0, PREFIX_SONG_INFO);
   // The lists go last: until they are written the catalogue lists only ids it has records for.
   rows.emplace_back(FILE_ALL_SONGS_FROM_SERVER, joinIdList(allIds));
   rows.emplace_back(FILE_NEW_SONGS_FROM_SERVER, joinIdList(newIds));
+  return rows;
+}
+
+std::uint64_t GameStatic::beginStoringServerCatalogue(engine::Prefs::Rows rows) {
   return prefs().begin_bulk(std::move(rows));
 }
 

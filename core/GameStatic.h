@@ -245,13 +245,16 @@ class GameStatic : public engine::Component {
   static void setIdListStore(IdListStore* store);
 
   /* THE SERVER'S CATALOGUE */
-  // Starts storing the server's catalogue: each record (id, JSON object text) as "song_info_" +
-  // id, and both server lists, in one transaction written a share per step, so a kill or a
-  // failure keeps the old records and lists whole. Ids must be safe (the caller checks them).
-  // Answers the write's number for the calls below, or 0 (logged) when it cannot start.
-  static std::uint64_t beginStoringServerCatalogue(std::vector<std::pair<std::string, std::string>> records,
-                                                   const std::vector<std::string>& allIds,
-                                                   const std::vector<std::string>& newIds);
+  // What storing the server's catalogue writes: each record (id, JSON object text) as
+  // "song_info_" + id, then both server lists. Ids must be safe (the caller checks them). Touches
+  // no store, so it may run on any thread (a large catalogue is made ready off the frames).
+  static engine::Prefs::Rows serverCatalogueRows(std::vector<std::pair<std::string, std::string>> records,
+                                                 const std::vector<std::string>& allIds,
+                                                 const std::vector<std::string>& newIds);
+  // Starts storing those rows in one transaction written a share per step, so a kill or a
+  // failure keeps the old records and lists whole. Answers the write's number for the calls
+  // below, or 0 (logged) when it cannot start.
+  static std::uint64_t beginStoringServerCatalogue(engine::Prefs::Rows rows);
   // Writes the next share: RUNNING, then DONE or FAILED (logged once, not retried); IDLE when
   // nothing is being stored.
   static engine::Prefs::BulkState continueStoringServerCatalogue(std::uint64_t write);

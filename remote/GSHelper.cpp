@@ -187,7 +187,8 @@ bool GSHelper::StoreAllSongData(const std::string& request, const std::string& a
   LogAllSongsAnswer(request, answer);
   CatalogueAnswer read = ReadAllSongsAnswer(answer);
   if (!read.usable) return false;
-  const std::uint64_t write = GameStatic::beginStoringServerCatalogue(std::move(read.records), read.ids, read.newIds);
+  const std::uint64_t write = GameStatic::beginStoringServerCatalogue(
+      GameStatic::serverCatalogueRows(std::move(read.records), read.ids, read.newIds));
   if (write == 0) return false;
   engine::Prefs::BulkState state = engine::Prefs::BulkState::RUNNING;
   while ((state = GameStatic::continueStoringServerCatalogue(write)) == engine::Prefs::BulkState::RUNNING) {
@@ -203,13 +204,12 @@ void GSHelper::LogAllSongsAnswer(const std::string& request, const std::string& 
 
 engine::Routine GSHelper::StoreCatalogue(std::shared_ptr<CatalogueAnswer> read, std::shared_ptr<DoneCallback> done) {
   // Started from the answer's hand-over, a frame after the reading ended.
-  const std::uint64_t write =
-      GameStatic::beginStoringServerCatalogue(std::move(read->records), read->ids, read->newIds);
+  const std::uint64_t write = GameStatic::beginStoringServerCatalogue(std::move(read->rows));
+  read.reset();
   if (write == 0) {
     if (*done) (*done)(false);
     co_return;
   }
-  read.reset();
   // A routine stopped mid-way (its object destroyed) must not leave the write open: every later
   // save would wait for it.
   struct CancelUnlessEnded {
@@ -220,9 +220,11 @@ engine::Routine GSHelper::StoreCatalogue(std::shared_ptr<CatalogueAnswer> read, 
     }
   } guard{write};
   engine::Prefs::BulkState state = engine::Prefs::BulkState::RUNNING;
-  // A share a frame: a large catalogue costs many short frames, not one long one.
-  while ((state = GameStatic::continueStoringServerCatalogue(write)) == engine::Prefs::BulkState::RUNNING)
+  // A share a frame, from the next one on: a large catalogue costs many short frames, not one
+  // long one.
+  do {
     co_await engine::next_frame();
+  } while ((state = GameStatic::continueStoringServerCatalogue(write)) == engine::Prefs::BulkState::RUNNING);
   guard.ended = true;
   if (state != engine::Prefs::BulkState::DONE) engine::log_error(TAG, "the server's song lists could not be stored");
   if (*done) (*done)(state == engine::Prefs::BulkState::DONE);
@@ -241,6 +243,13 @@ void GSHelper::StoreAllSongDataInBackground(const std::string& request, std::str
   engine->background().run([shared, done]() -> std::function<void()> {
     auto read = std::make_shared<CatalogueAnswer>(ReadAllSongsAnswer(*shared));
     shared->clear();
+    shared->shrink_to_fit();
+    // The rows are made here too, and what they were made from freed, so the frame that starts
+    // the write only hands them over.
+    if (read->usable) read->rows = GameStatic::serverCatalogueRows(std::move(read->records), read->ids, read->newIds);
+    read->records = {};
+    read->ids = {};
+    read->newIds = {};
     return [read, done] {
       GSHelper* helper = read->usable ? GSHelper::Instance() : nullptr;
       if (!helper) {

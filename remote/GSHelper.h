@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "core/SingletonComponent.h"
+#include "engine/prefs/prefs.h"
 #include "engine/routine/routine.h"
 #include "remote/BannerData.h"
 #include "remote/ISongDataCheck.h"
@@ -66,6 +67,7 @@ class GSHelper : public SingletonComponent<GSHelper> {
     std::vector<std::pair<std::string, std::string>> records;  ///< id, record text; first-seen order
     std::vector<std::string> ids;                              ///< every id, in the answer's order
     std::vector<std::string> newIds;                           ///< the ids that are not built in
+    engine::Prefs::Rows rows;  ///< what is stored (GameStatic::serverCatalogueRows), once made
   };
   static CatalogueAnswer ReadAllSongsAnswer(const std::string& answer);
 

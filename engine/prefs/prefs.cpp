@@ -588,16 +588,26 @@ void Prefs::checkpoint_in_background() {
     // A connection of its own: the main one goes on meanwhile. A passive checkpoint copies what
     // it can without waiting for anyone; a later one copies the rest.
     sqlite3* db = nullptr;
-    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW, nullptr) == SQLITE_OK)
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW, nullptr) == SQLITE_OK) {
+      // A connection that has read nothing does not know the store keeps a log, and its
+      // checkpoint does nothing.
+      sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
       sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    }
     sqlite3_close(db);
   });
 }
 
+void Prefs::restore_after_bulk() {
+  sqlite3_wal_autocheckpoint(db_, DEFAULT_AUTOCHECKPOINT_PAGES);
+  Failure ignored;
+  exec(db_, "PRAGMA synchronous=FULL", ignored);
+}
+
 void Prefs::abandon_bulk() {
   const bool was_open = bulk_db_open_;
-  if (bulk_db_open_) sqlite3_wal_autocheckpoint(db_, DEFAULT_AUTOCHECKPOINT_PAGES);
   if (bulk_db_open_) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+  if (was_open) restore_after_bulk();
   bulk_db_open_ = false;
   bulk_.clear();
   bulk_next_ = 0;
@@ -626,8 +636,16 @@ std::uint64_t Prefs::begin_bulk(Rows rows) {
     bulk_.clear();
     return 0;
   }
+  // Its commit would otherwise copy the whole write into the store in the same frame. And it
+  // commits without waiting for the disk: the commit is still whole whatever the moment of a
+  // kill, only a power cut might take it back (the old rows are then whole), and the copy into
+  // the store, on a thread of its own, makes it durable. (Set outside the transaction, where
+  // SQLite takes it.)
+  sqlite3_wal_autocheckpoint(db_, 0);
   Failure fail;
+  exec(db_, "PRAGMA synchronous=NORMAL", fail);
   if (!exec(db_, "BEGIN IMMEDIATE", fail)) {
+    restore_after_bulk();
     log_error(TAG, "cannot store " + std::to_string(bulk_.size()) + " values in one go: " + fail.message +
                        "; they are not kept for a later save");
     for (auto& [key, text] : bulk_)
@@ -636,8 +654,6 @@ std::uint64_t Prefs::begin_bulk(Rows rows) {
     return 0;
   }
   bulk_db_open_ = true;
-  // Its commit would otherwise copy the whole write into the store in the same frame.
-  sqlite3_wal_autocheckpoint(db_, 0);
   return ++bulk_number_;
 }
 
@@ -665,6 +681,9 @@ Prefs::BulkState Prefs::step_bulk(std::uint64_t write) {
       }
       // A value the game set since is newer, and its own save writes it after this one.
       if (dirty_.count(key) == 0) values_.insert_or_assign(key, Value(std::move(text)));
+      // Freed a share at a time, not all in the last step.
+      std::string().swap(key);
+      std::string().swap(text);
     }
   }
   if (ok && wrote > 0) {
@@ -676,13 +695,13 @@ Prefs::BulkState Prefs::step_bulk(std::uint64_t write) {
     fail = failure(db_, rc);
   }
   if (ok) ok = exec(db_, "COMMIT", fail);
-  // The log now holds the whole write; copying it into the store is left to a thread of its own
-  // rather than to the next save.
-  sqlite3_wal_autocheckpoint(db_, DEFAULT_AUTOCHECKPOINT_PAGES);
-  if (ok) checkpoint_in_background();
   const std::size_t count = bulk_.size();
+  if (!ok) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+  restore_after_bulk();
+  // The log now holds the whole write; copying it into the store (and syncing it) is left to a
+  // thread of its own rather than to the next save.
+  if (ok) checkpoint_in_background();
   if (!ok) {
-    sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
     // The rest still reads back as set; none of it is tried again.
     for (std::size_t i = bulk_next_; i < bulk_.size(); ++i)
       if (dirty_.count(bulk_[i].first) == 0)

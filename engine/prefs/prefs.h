@@ -136,6 +136,7 @@ class Prefs {
   void report_save_failure(const std::string& message);
   void abandon_bulk();
   void checkpoint_in_background();
+  void restore_after_bulk();
   void set_value(std::string_view key, Value value);
   std::optional<int> stored_int(std::string_view key) const;
 
