@@ -205,18 +205,19 @@ SelectMode* BuildDifficultyPicker(engine::Node* parent, Vec2 pos, float width, i
   engine::Node* root = Child(parent, "Difficulty", CENTRE, pos, {width, 80});
   auto* picker = root->add_component<SelectMode>();
   const char* names[] = {"Easy", "Normal", "Hard"};
+  const char* texts[] = {menu_texts::TEXT_EASY, menu_texts::TEXT_NORMAL, menu_texts::TEXT_HARD};
   const Color colours[] = {Color::rgba8(120, 230, 120), Color::rgba8(90, 200, 255), Color::rgba8(255, 92, 120)};
   const float arrow = std::min(70.0f, width * 0.22f);
   for (int i = 0; i < 3; ++i) {
-    engine::Text* label = Text(root, names[i], {0, 0}, {width - 2 * arrow, 70}, names[i], fontSize, colours[i], true);
+    engine::Text* label = Text(root, names[i], {0, 0}, {width - 2 * arrow, 70}, texts[i], fontSize, colours[i], true);
     picker->listDifficultMode.emplace_back(label->node());
   }
-  Bind(
-      Named(PictureButton(root, "PrevDifficulty", "arrow_left", {-width / 2 + arrow / 2, 0}, {arrow, arrow}), "Easier"),
-      picker, &SelectMode::PreviousMode);
-  Bind(
-      Named(PictureButton(root, "NextDifficulty", "arrow_right", {width / 2 - arrow / 2, 0}, {arrow, arrow}), "Harder"),
-      picker, &SelectMode::NextMode);
+  Bind(Named(PictureButton(root, "PrevDifficulty", "arrow_left", {-width / 2 + arrow / 2, 0}, {arrow, arrow}),
+             menu_texts::NAME_EASIER),
+       picker, &SelectMode::PreviousMode);
+  Bind(Named(PictureButton(root, "NextDifficulty", "arrow_right", {width / 2 - arrow / 2, 0}, {arrow, arrow}),
+             menu_texts::NAME_HARDER),
+       picker, &SelectMode::NextMode);
   return picker;
 }
 
@@ -282,10 +283,10 @@ engine::Node* BuildWeekPanel(engine::Node* canvas, ModeSelectController* control
                                         WEEK_START.size, menu_texts::TEXT_START, START_SIZE, START_TINT);
   Bind(start, controller, &ModeSelectController::OnClickStartStoryMode);
   weeks->gStartGame = engine::Handle<engine::Node>(start->node());
-  engine::Button* prev =
-      Named(PictureButton(panel, "PrevWeek", "arrow_left", PREV_WEEK.position, PREV_WEEK.size), "Previous week");
-  engine::Button* next =
-      Named(PictureButton(panel, "NextWeek", "arrow_right", NEXT_WEEK.position, NEXT_WEEK.size), "Next week");
+  engine::Button* prev = Named(PictureButton(panel, "PrevWeek", "arrow_left", PREV_WEEK.position, PREV_WEEK.size),
+                               menu_texts::NAME_PREVIOUS_WEEK);
+  engine::Button* next = Named(PictureButton(panel, "NextWeek", "arrow_right", NEXT_WEEK.position, NEXT_WEEK.size),
+                               menu_texts::NAME_NEXT_WEEK);
   Bind(prev, weeks, &WeekSelect::PrevWeek);
   Bind(next, weeks, &WeekSelect::NextWeek);
   weeks->gPrevWeek = engine::Handle<engine::Node>(prev->node());
@@ -330,9 +331,9 @@ StoreController* BuildBallStore(engine::Node* canvas) {
   engine::Node* panel = ui_build::Placed(screen, "Panel", PANEL);
   Picture(panel, Pic("panel"));
   Entrance(panel, ShowAnimType::ZOOM_OUT, ENTRANCE_SECONDS);
-  Text(panel, "Heading", HEADING.position, HEADING.size, "Ball store", HEADING_SIZE, GOLD, true);
-  Text(panel, "DiamondLabel", DIAMOND_LABEL.position, DIAMOND_LABEL.size, "Diamonds:", DIAMOND_LABEL_SIZE, SOFT, false,
-       engine::TextAlign::MIDDLE_RIGHT);
+  Text(panel, "Heading", HEADING.position, HEADING.size, menu_texts::TEXT_BALL_STORE, HEADING_SIZE, GOLD, true);
+  Text(panel, "DiamondLabel", DIAMOND_LABEL.position, DIAMOND_LABEL.size, menu_texts::TEXT_DIAMONDS, DIAMOND_LABEL_SIZE,
+       SOFT, false, engine::TextAlign::MIDDLE_RIGHT);
   engine::Text* diamonds = Text(panel, "Diamonds", DIAMONDS.position, DIAMONDS.size, "0", DIAMONDS_SIZE, Color::white(),
                                 true, engine::TextAlign::MIDDLE_LEFT);
   engine::Node* balls = ui_build::Placed(panel, "Balls", BALLS, {0.5f, 1.0f});
@@ -351,8 +352,8 @@ StoreController* BuildBallStore(engine::Node* canvas) {
   store->ballContainer = engine::Handle<engine::Node>(balls);
   store->diamondText = engine::Handle<engine::Text>(diamonds);
   store->gridLayout = engine::Handle<engine::Node>(balls);
-  engine::Button* close =
-      PictureButton(panel, "CloseStore", "button", CLOSE.position, CLOSE.size, "Close", CLOSE_SIZE, CLOSE_TINT);
+  engine::Button* close = PictureButton(panel, "CloseStore", "button", CLOSE.position, CLOSE.size,
+                                        menu_texts::TEXT_CLOSE, CLOSE_SIZE, CLOSE_TINT);
   Bind(close, store, &StoreController::hideSelectedBallMenu);
   const engine::Handle<StoreController> self(store);
   screen->add_component<BackClosesPanel>()->onBack = [self] {
@@ -388,7 +389,7 @@ void BuildModeSelect() {
       engine::Handle<SelectMode>(BuildDifficultyPicker(content, DIFFICULTY_AT, DIFFICULTY_WIDTH, DIFFICULTY_SIZE));
   // Made before the panels, so that they cover it when open.
   engine::Button* openStore = PictureButton(content, "OpenBallStore", "button", OPEN_STORE.position, OPEN_STORE.size,
-                                            "Ball store", OPEN_STORE_SIZE, OPEN_STORE_TINT);
+                                            menu_texts::TEXT_BALL_STORE, OPEN_STORE_SIZE, OPEN_STORE_TINT);
   engine::Node* weekPanel = BuildWeekPanel(canvas, controller);
   controller->weekSelect = engine::Handle<engine::Node>(weekPanel);
   StoreController* store = BuildBallStore(canvas);
@@ -491,7 +492,7 @@ engine::Node* BuildSongRow(engine::Node* parent) {
   for (int k = 0; k < 2; ++k) {
     engine::Button* portrait = Named(PictureButton(swapNode, k == 0 ? "Char1" : "Char2", "select_ring",
                                                    {FIRST_PORTRAIT_X + PORTRAIT_STEP_X * k, 0}, PORTRAIT_RING),
-                                     k == 0 ? "Sing your part" : "Sing the rival's part");
+                                     k == 0 ? menu_texts::NAME_SING_OWN_PART : menu_texts::NAME_SING_RIVAL_PART);
     portrait->node()->get_component<engine::Image>()->color = HIDDEN_RING;
     engine::Image* face2 = Picture(Child(portrait->node(), "Portrait", CENTRE, {0, 0}, PORTRAIT), "");
     engine::Node* mark = Child(portrait->node(), "Selected", CENTRE, {0, 0}, PORTRAIT_MARK);
@@ -568,16 +569,18 @@ engine::Node* BuildNewSongPopup(engine::Node* canvas, MainUI* menu) {
   Picture(rays, Pic("rays"));
   rays->add_component<RotationLoop>()->timePerLoop = RAYS_SECONDS_PER_TURN;
   Picture(ui_build::Placed(panel, "Face", FACE), Pic("panel"));
-  Text(panel, "Heading", HEADING.position, HEADING.size, "New song unlocked!", HEADING_SIZE, GOLD, true);
+  Text(panel, "Heading", HEADING.position, HEADING.size, menu_texts::TEXT_NEW_SONG_HEADING, HEADING_SIZE, GOLD, true);
   auto* card = panel->add_component<SongUI>();
   card->avatar = engine::Handle<engine::Image>(Picture(ui_build::Placed(panel, "Disc", DISC), Pic("disc_0")));
   card->songNameTxt =
       engine::Handle<engine::Text>(Text(panel, "Name", NAME.position, NAME.size, "", NAME_SIZE, Color::white(), true));
   card->singerTxt =
       engine::Handle<engine::Text>(Text(panel, "Singer", SINGER.position, SINGER.size, "", SINGER_SIZE, SOFT));
-  Bind(PictureButton(panel, "PlayNewSong", "button", PLAY.position, PLAY.size, "Play", PLAY_SIZE, PLAY_TINT), menu,
-       &MainUI::playUnlockSong);
-  Bind(PictureButton(panel, "CloseNewSong", "button", LATER.position, LATER.size, "Later", LATER_SIZE, LATER_TINT),
+  Bind(PictureButton(panel, "PlayNewSong", "button", PLAY.position, PLAY.size, menu_texts::TEXT_NEW_SONG_PLAY,
+                     PLAY_SIZE, PLAY_TINT),
+       menu, &MainUI::playUnlockSong);
+  Bind(PictureButton(panel, "CloseNewSong", "button", LATER.position, LATER.size, menu_texts::TEXT_NEW_SONG_LATER,
+                     LATER_SIZE, LATER_TINT),
        menu, &MainUI::hideUnlockSongScreen);
   menu->unlockSongUI = engine::Handle<SongUI>(card);
   // The back key answers "Later", which brings the next song waiting to be announced.
@@ -607,20 +610,20 @@ Tutorial* BuildTutorialPanel(engine::Node* canvas) {
   auto* help = screen->add_component<Tutorial>();
   engine::Node* panel = ui_build::Placed(screen, "Panel", PANEL);
   Picture(panel, Pic("panel"));
-  Text(panel, "Heading", HEADING.position, HEADING.size, "How to play", HEADING_SIZE, GOLD, true);
+  Text(panel, "Heading", HEADING.position, HEADING.size, menu_texts::TEXT_TUTORIAL_HEADING, HEADING_SIZE, GOLD, true);
   help->currentImage = engine::Handle<engine::Image>(Picture(ui_build::Placed(panel, "Picture", PICTURE), ""));
   engine::Text* line = Text(panel, "Description", DESCRIPTION.position, DESCRIPTION.size, "", DESCRIPTION_SIZE);
   line->wrap = true;
   help->currentDescription = engine::Handle<engine::Text>(line);
-  for (int step = 0; step < 4; ++step) {
+  for (std::size_t step = 0; step < std::size(menu_texts::TEXT_TUTORIAL_STEPS); ++step) {
     engine::Sprite picture;
     picture.path = Pic("tutorial_" + std::to_string(step));
     help->sprites.push_back(picture);
   }
-  help->descriptions = {"Tap a box as it reaches the line in its lane", "Hold a long box until its tail has passed",
-                        "Every miss drains your health bar", "Finish a song to earn up to three stars"};
-  Bind(PictureButton(panel, "NextStep", "button", NEXT.position, NEXT.size, "Next", NEXT_SIZE, NEXT_TINT), help,
-       &Tutorial::nextStep);
+  help->descriptions.assign(std::begin(menu_texts::TEXT_TUTORIAL_STEPS), std::end(menu_texts::TEXT_TUTORIAL_STEPS));
+  Bind(PictureButton(panel, "NextStep", "button", NEXT.position, NEXT.size, menu_texts::TEXT_TUTORIAL_NEXT, NEXT_SIZE,
+                     NEXT_TINT),
+       help, &Tutorial::nextStep);
   screen->add_component<BackClosesPanel>();
   screen->set_active(false);
   return help;
@@ -718,17 +721,17 @@ void BuildLevelSelect() {
   menu->mainMenu = engine::Handle<engine::Node>(menuNode);
 
   // Header: back, title, help and the three switches (sound, music, the opponent's notes).
-  Bind(Named(PictureButton(menuNode, "Back", "arrow_left", BACK.position, BACK.size), "Back"), menu,
+  Bind(Named(PictureButton(menuNode, "Back", "arrow_left", BACK.position, BACK.size), menu_texts::NAME_BACK), menu,
        &MainUI::OnBackButtonClick);
-  Text(menuNode, "Title", TITLE.position, TITLE.size, "Songs", TITLE_SIZE, Color::white(), true);
-  Bind(PictureButton(menuNode, "Help", "button", HELP.position, HELP.size, "?", HELP_SIZE, HELP_TINT), menu,
-       &MainUI::showTutorial);
+  Text(menuNode, "Title", TITLE.position, TITLE.size, menu_texts::TEXT_SONGS_TITLE, TITLE_SIZE, Color::white(), true);
+  Bind(PictureButton(menuNode, "Help", "button", HELP.position, HELP.size, menu_texts::TEXT_HELP, HELP_SIZE, HELP_TINT),
+       menu, &MainUI::showTutorial);
   engine::Button* sound =
-      Named(PictureButton(menuNode, "SoundToggle", "sound_on", SOUND.position, SOUND.size), "Sound");
+      Named(PictureButton(menuNode, "SoundToggle", "sound_on", SOUND.position, SOUND.size), menu_texts::NAME_SOUND);
   engine::Button* music =
-      Named(PictureButton(menuNode, "MusicToggle", "music_on", MUSIC.position, MUSIC.size), "Music");
-  engine::Button* rival = PictureButton(menuNode, "OpponentNotesToggle", "button", RIVAL.position, RIVAL.size, "VS",
-                                        RIVAL_SIZE, RIVAL_TINT);
+      Named(PictureButton(menuNode, "MusicToggle", "music_on", MUSIC.position, MUSIC.size), menu_texts::NAME_MUSIC);
+  engine::Button* rival = PictureButton(menuNode, "OpponentNotesToggle", "button", RIVAL.position, RIVAL.size,
+                                        menu_texts::TEXT_OPPONENT_NOTES, RIVAL_SIZE, RIVAL_TINT);
   Bind(sound, menu, &MainUI::toggleSoundSetting);
   Bind(music, menu, &MainUI::toggleMusicSetting);
   Bind(rival, menu, &MainUI::toggleOpponentNotesSetting);
@@ -748,10 +751,11 @@ void BuildLevelSelect() {
     int kind;
     engine::Handle<TabHeader>* header;
   };
-  const TabDef defs[] = {{"TabAll", "All", ListSongController::ALL_SONGS, &menu->tabAllSongs},
-                         {"TabFavourite", "Favourite", ListSongController::FAVOURITE_SONGS, &menu->tabFavoriteSongs},
-                         {"TabOnline", "Online", ListSongController::YOUTUBE_SONGS, &menu->tabYoutubeSongs},
-                         {"TabNew", "New", ListSongController::NEWS_SONGS, &menu->tabNewsSongs}};
+  const TabDef defs[] = {
+      {"TabAll", menu_texts::TEXT_TAB_ALL, ListSongController::ALL_SONGS, &menu->tabAllSongs},
+      {"TabFavourite", menu_texts::TEXT_TAB_FAVOURITE, ListSongController::FAVOURITE_SONGS, &menu->tabFavoriteSongs},
+      {"TabOnline", menu_texts::TEXT_TAB_ONLINE, ListSongController::YOUTUBE_SONGS, &menu->tabYoutubeSongs},
+      {"TabNew", menu_texts::TEXT_TAB_NEW, ListSongController::NEWS_SONGS, &menu->tabNewsSongs}};
   for (int i = 0; i < 4; ++i) {
     engine::Button* tab = Tab(tabs, defs[i].name, defs[i].label, FIRST_COLUMN_X + COLUMN_STEP_X * i, defs[i].header);
     const engine::Handle<MainUI> self(menu);
@@ -765,11 +769,11 @@ void BuildLevelSelect() {
   engine::Node* searchBox = ui_build::Placed(menuNode, "SearchField", SEARCH_FIELD);
   ui_build::Fill(searchBox, SEARCH_FILL);
   auto* input = searchBox->add_component<engine::TextInput>();
-  input->accessible_name = "Search field";
+  input->accessible_name = menu_texts::NAME_SEARCH_FIELD;
   engine::Text* typed = Label(Stretched(searchBox, "Text"), "", TYPED_SIZE, engine::TextAlign::MIDDLE_LEFT);
   typed->color = INK;
   input->text_component = engine::Handle<engine::Text>(typed);
-  engine::Text* hint = Label(Stretched(searchBox, "Placeholder"), "Search a song or a singer", PLACEHOLDER_SIZE,
+  engine::Text* hint = Label(Stretched(searchBox, "Placeholder"), menu_texts::TEXT_SEARCH_PLACEHOLDER, PLACEHOLDER_SIZE,
                              engine::TextAlign::MIDDLE_LEFT);
   hint->color = PLACEHOLDER_INK;
   input->placeholder = engine::Handle<engine::Node>(hint->node());
@@ -782,10 +786,10 @@ void BuildLevelSelect() {
     return PictureButton(links, name, "button", {FIRST_COLUMN_X + COLUMN_STEP_X * i, 0}, LINK_SIZE, label, LINK_SIZE_PT,
                          LINK_TINT);
   };
-  link("StorePage", "Store", 0)->on_click.add([] { MainUI::openStore(); });
-  Bind(link("Support", "Support", 1), menu, &MainUI::contactSupport);
-  Bind(link("DeveloperPage", "Our games", 2), menu, &MainUI::OpenDevSite);
-  Bind(link("Leaderboard", "Ranks", 3), menu, &MainUI::showLeaderBoard);
+  link("StorePage", menu_texts::TEXT_LINK_STORE, 0)->on_click.add([] { MainUI::openStore(); });
+  Bind(link("Support", menu_texts::TEXT_LINK_SUPPORT, 1), menu, &MainUI::contactSupport);
+  Bind(link("DeveloperPage", menu_texts::TEXT_LINK_OUR_GAMES, 2), menu, &MainUI::OpenDevSite);
+  Bind(link("Leaderboard", menu_texts::TEXT_LINK_RANKS, 3), menu, &MainUI::showLeaderBoard);
 
   // The list.
   engine::Node* listNode = Span(bottomPanel, "SongList", {0.5f, 0}, {0.5f, 1}, LIST_MIN, LIST_MAX);
@@ -820,7 +824,8 @@ void BuildLevelSelect() {
   inform->node()->set_active(false);
   list->informText = engine::Handle<engine::Node>(inform->node());
   menu->listSongController = engine::Handle<ListSongController>(list);
-  Bind(PictureButton(menuNode, "Search", "button", SEARCH.position, SEARCH.size, "Search", SEARCH_SIZE, SEARCH_TINT),
+  Bind(PictureButton(menuNode, "Search", "button", SEARCH.position, SEARCH.size, menu_texts::TEXT_SEARCH, SEARCH_SIZE,
+                     SEARCH_TINT),
        list, &ListSongController::searchSong);
   const engine::Handle<ListSongController> listHandle(list);
   input->on_value_changed.add([listHandle](const std::string&) {
