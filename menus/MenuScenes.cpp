@@ -201,15 +201,24 @@ void BuildHome() {
 
 /* MODE SELECTION */
 
+// The difficulty picker's sizes (its width is the caller's) and its names' colours, easiest first.
+namespace difficulty {
+constexpr float HEIGHT = 80, NAME_HEIGHT = 70;
+// Each arrow is this share of the width, but no bigger than the largest.
+constexpr float ARROW_SHARE = 0.22f, LARGEST_ARROW = 70.0f;
+const Color COLOURS[] = {Color::rgba8(120, 230, 120), Color::rgba8(90, 200, 255), Color::rgba8(255, 92, 120)};
+}  // namespace difficulty
+
 SelectMode* BuildDifficultyPicker(engine::Node* parent, Vec2 pos, float width, int fontSize) {
-  engine::Node* root = Child(parent, "Difficulty", CENTRE, pos, {width, 80});
+  using namespace difficulty;
+  engine::Node* root = Child(parent, "Difficulty", CENTRE, pos, {width, HEIGHT});
   auto* picker = root->add_component<SelectMode>();
   const char* names[] = {"Easy", "Normal", "Hard"};
   const char* texts[] = {menu_texts::TEXT_EASY, menu_texts::TEXT_NORMAL, menu_texts::TEXT_HARD};
-  const Color colours[] = {Color::rgba8(120, 230, 120), Color::rgba8(90, 200, 255), Color::rgba8(255, 92, 120)};
-  const float arrow = std::min(70.0f, width * 0.22f);
+  const float arrow = std::min(LARGEST_ARROW, width * ARROW_SHARE);
   for (int i = 0; i < 3; ++i) {
-    engine::Text* label = Text(root, names[i], {0, 0}, {width - 2 * arrow, 70}, texts[i], fontSize, colours[i], true);
+    engine::Text* label =
+        Text(root, names[i], {0, 0}, {width - 2 * arrow, NAME_HEIGHT}, texts[i], fontSize, COLOURS[i], true);
     picker->listDifficultMode.emplace_back(label->node());
   }
   Bind(Named(PictureButton(root, "PrevDifficulty", "arrow_left", {-width / 2 + arrow / 2, 0}, {arrow, arrow}),
