@@ -8,6 +8,7 @@
 #include "engine/scene/scene_tree.h"
 #include "engine/time/random.h"
 #include "remote/ImageDownloader.h"
+#include "services/ServiceTexts.h"
 #include "ui/BackClosesPanel.h"
 #include "ui/UiBuild.h"
 
@@ -51,14 +52,15 @@ AdsModule* AdsModule::Build() {
   auto* image = picture->add_component<engine::RawImage>();
   image->raycast_target = false;
   engine::Node* name = ui_build::Child(panel, "Name", {0.5f, 1}, {0, -470}, {480, 60});
-  engine::Text* nameText = ui_build::Label(name, "Tapfall", 40);
+  engine::Text* nameText = ui_build::Label(name, service_texts::TEXT_HOUSE_AD_NAME, 40);
   nameText->bold = true;
   engine::Node* description = ui_build::Child(panel, "Description", {0.5f, 1}, {0, -535}, {480, 70});
-  engine::Text* desText = ui_build::Label(description, "More songs to play, free", 26);
+  engine::Text* desText = ui_build::Label(description, service_texts::TEXT_HOUSE_AD_DESCRIPTION, 26);
   auto* module = root->add_component<AdsModule>();
-  engine::Button* download = ui_build::Button(panel, "Download", "Download", {0.5f, 0}, {0, 80}, {300, 90});
-  engine::Button* close =
-      ui_build::Button(panel, "Close", "X", {1, 1}, {-40, -40}, {64, 64}, ui_build::SECOND_BUTTON_COLOR);
+  engine::Button* download =
+      ui_build::Button(panel, "Download", service_texts::TEXT_HOUSE_AD_DOWNLOAD, {0.5f, 0}, {0, 80}, {300, 90});
+  engine::Button* close = ui_build::Button(panel, "Close", service_texts::TEXT_HOUSE_AD_CLOSE, {1, 1}, {-40, -40},
+                                           {64, 64}, ui_build::SECOND_BUTTON_COLOR);
   const engine::Handle<AdsModule> self(module);
   download->on_click.add([self] {
     if (AdsModule* m = self.get()) m->onClickDownload();

@@ -58,16 +58,19 @@ void RatePopup::SetScreen(const char* question, const char* yesLabel, void (Rate
 }
 
 void RatePopup::ShowLikeQuestion() {
-  SetScreen(enjoy, "Có chứ <3", &RatePopup::ShowLike, "Ghét vãi", &RatePopup::NotRate);
+  SetScreen(enjoy, service_texts::RATE_ENJOY_YES, &RatePopup::ShowLike, service_texts::RATE_ENJOY_NO,
+            &RatePopup::NotRate);
 }
 
 void RatePopup::ShowLike() {
-  SetScreen(like, "Ngay và luôn", &RatePopup::RateNow, "Biến !!!", &RatePopup::RemindLater);
+  SetScreen(like, service_texts::RATE_LIKE_YES, &RatePopup::RateNow, service_texts::RATE_LIKE_NO,
+            &RatePopup::RemindLater);
   ReShow();
 }
 
 void RatePopup::showUnlike() {
-  SetScreen(dont_like, "Ok, sure", &RatePopup::RateNow, "No, thanks", &RatePopup::RemindLater);
+  SetScreen(dont_like, service_texts::RATE_DONT_LIKE_YES, &RatePopup::RateNow, service_texts::RATE_DONT_LIKE_NO,
+            &RatePopup::RemindLater);
   ReShow();
 }
 

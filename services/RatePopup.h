@@ -15,14 +15,15 @@
 #include "engine/core/object.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
+#include "services/ServiceTexts.h"
 #include "ui/Popup.h"
 
 class RatePopup : public Popup {
  public:
   static constexpr const char* KEY_RATED = "Rated";
-  static constexpr const char* enjoy = "Bạn yêu quí có thích trò chơi này hay cần thêm bài hát không?";
-  static constexpr const char* like = "Hãy bình luận trên trang ứng dụng giúp mình nhé?";
-  static constexpr const char* dont_like = "Méo thích thì thôi :))";
+  static constexpr const char* enjoy = service_texts::RATE_ENJOY_QUESTION;
+  static constexpr const char* like = service_texts::RATE_LIKE_QUESTION;
+  static constexpr const char* dont_like = service_texts::RATE_DONT_LIKE_QUESTION;
 
   /* FIELDS (set by the scene) */
   engine::Handle<engine::Text> status;    ///< weak: the question

@@ -10,6 +10,7 @@
 #include "engine/scene/scene_tree.h"
 #include "engine/ui/ui_tweens.h"
 #include "ui/OverlayCanvas.h"
+#include "ui/UiTexts.h"
 
 namespace {
 constexpr const char* TAG = "AlphaLoading";
@@ -43,7 +44,7 @@ ProgressBar* MakeDownloadBar(engine::Node* parent) {
   label->align = engine::TextAlign::MIDDLE_CENTER;
   label->color = engine::Color::rgba8(200, 205, 230);
   label->raycast_target = false;
-  label->text = "Downloading the song - Back to cancel";
+  label->text = ui_texts::TEXT_DOWNLOAD_HINT;
   auto* bar = track->add_component<ProgressBar>();
   bar->progressBar = engine::Handle<engine::Node>(fill);
   bar->progressWidth = BAR_WIDTH;

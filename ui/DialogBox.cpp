@@ -7,6 +7,7 @@
 #include "ui/CanvasHelper.h"
 #include "ui/CanvasScaleMatchModifier.h"
 #include "ui/UiBuild.h"
+#include "ui/UiTexts.h"
 
 namespace dialog_box {
 namespace {
@@ -40,7 +41,7 @@ Dialog* Build(engine::Node* parent) {
   engine::Node* hit = ui_build::Stretched(root, HIT_AREA_NAME);
   ui_build::Fill(hit, HIT_AREA_COLOR);
   auto* button = hit->add_component<engine::Button>();
-  button->accessible_name = "Next line";
+  button->accessible_name = ui_texts::NAME_NEXT_LINE;
 
   engine::Node* rival = ui_build::Placed(root, "Rival", RIVAL, BOTTOM);
   ui_build::Picture(rival, RIVAL_PICTURE);

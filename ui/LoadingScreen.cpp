@@ -10,6 +10,7 @@
 #include "engine/scene/scene_registry.h"
 #include "engine/scene/scene_tree.h"
 #include "ui/UiBuild.h"
+#include "ui/UiTexts.h"
 
 namespace {
 constexpr const char* TAG = "LoadingScreen";
@@ -43,10 +44,11 @@ void RegisterLoadingScene() {
   engine::register_scene(LOADING_SCENE, [] {
     ui_build::Camera();
     engine::Node* canvas = ui_build::Canvas("Canvas");
-    engine::Text* title =
-        ui_build::Label(ui_build::Child(canvas, "Title", {0.5f, 0.5f}, {0, 160}, {600, 140}), "Tapfall", 96);
+    engine::Text* title = ui_build::Label(ui_build::Child(canvas, "Title", {0.5f, 0.5f}, {0, 160}, {600, 140}),
+                                          ui_texts::TEXT_LOADING_TITLE, 96);
     title->bold = true;
-    ui_build::Label(ui_build::Child(canvas, "Tagline", {0.5f, 0.5f}, {0, 60}, {600, 60}), "tap on the beat", 32)
+    ui_build::Label(ui_build::Child(canvas, "Tagline", {0.5f, 0.5f}, {0, 60}, {600, 60}),
+                    ui_texts::TEXT_LOADING_TAGLINE, 32)
         ->color = engine::Color::rgba8(160, 221, 255);
 
     // The track spans the bar's full width; the fill grows from its left edge.
