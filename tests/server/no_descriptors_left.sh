@@ -17,7 +17,8 @@ prlimit --nofile=40 "$server" --root "$sample" --port 0 --data-dir "$dir/data" >
 pid=$!
 port=""
 for _ in $(seq 1 200); do
-  port=$(sed -n 's/.*http:\/\/127\.0\.0\.1:\([0-9]*\)$/\1/p' "$dir/out")
+  # The background job may not have opened its output file yet.
+  port=$(sed -n 's/.*http:\/\/127\.0\.0\.1:\([0-9]*\)$/\1/p' "$dir/out" 2>/dev/null || true)
   [ -n "$port" ] && break
   sleep 0.05
 done
