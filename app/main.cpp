@@ -308,11 +308,13 @@ int run(const tapfall_app::AppOptions& options) {
     };
     engine.add_hooks(std::move(wait_for_audio));
     // Flat-out frames would also run a download's time limit, counted in game time, out long
-    // before a real server could answer; while an answer is awaited, game time keeps pace with
-    // real time, as it does in the window.
+    // before a real server could answer, and a script's waits out before a large answer has been
+    // read on the background worker; while an answer is awaited or read, game time keeps pace
+    // with real time, as it does in the window.
     engine::EngineHooks pace_network;
     pace_network.draw = [&engine] {
-      if (engine.web().in_flight() > 0) std::this_thread::sleep_for(std::chrono::microseconds(1000000 / 60));
+      if (engine.web().in_flight() > 0 || engine.background_busy())
+        std::this_thread::sleep_for(std::chrono::microseconds(1000000 / 60));
     };
     engine.add_hooks(std::move(pace_network));
   }

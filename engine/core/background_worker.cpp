@@ -24,6 +24,11 @@ void BackgroundWorker::run(Work work) {
   wake_.notify_one();
 }
 
+bool BackgroundWorker::busy() const {
+  std::lock_guard lock(mutex_);
+  return running_ || !pending_.empty();
+}
+
 void BackgroundWorker::loop() {
   for (;;) {
     Work work;
@@ -33,11 +38,13 @@ void BackgroundWorker::loop() {
       if (stopping_) return;
       work = std::move(pending_.front());
       pending_.pop_front();
+      running_ = true;
     }
     std::function<void()> then = work ? work() : nullptr;
     std::lock_guard lock(mutex_);
     // The engine is going: nothing may land in a queue that is about to be dropped.
     if (!stopping_ && then) queue_.post(std::move(then));
+    running_ = false;
   }
 }
 

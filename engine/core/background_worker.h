@@ -29,14 +29,17 @@ class BackgroundWorker {
 
   // Queues work; main thread only.
   void run(Work work);
+  // True from run() until the last piece queued has ended and its result is in the main queue.
+  bool busy() const;
 
  private:
   void loop();
 
   MainQueue& queue_;
-  std::mutex mutex_;
+  mutable std::mutex mutex_;
   std::condition_variable wake_;
   std::deque<Work> pending_;
+  bool running_ = false;  ///< a piece taken from pending_ whose result is not yet posted
   bool stopping_ = false;
   std::thread thread_;  ///< last, so it starts once everything it reads is made
 };

@@ -26,6 +26,8 @@ BackgroundWorker& Engine::background() {
   return *background_;
 }
 
+bool Engine::background_busy() const { return background_ && background_->busy(); }
+
 Engine::~Engine() {
   // Free the scene while this engine is still current, so destroy callbacks find their engine.
   for (size_t i = tree_.root_count(); i-- > 0;) tree_.request_destroy(tree_.root(i));

@@ -52,6 +52,8 @@ class Engine {
   // The worker for long pieces of work whose results arrive through this engine's main queue,
   // made on first use. It goes before the queue does, waiting for the piece it runs.
   BackgroundWorker& background();
+  // True while the worker has a piece queued or running (false when it was never made).
+  bool background_busy() const;
 
   // Adds a hook set; each hook runs in the order the sets were added.
   void add_hooks(EngineHooks hooks);

@@ -43,6 +43,36 @@ TEST(BackgroundWorkerTest, WorkRunsAwayFromTheMainThreadAndItsResultsLandOnItInO
   EXPECT_TRUE(off_main);
 }
 
+// A headless run paces its frames by this: busy from the hand-out until the result is queued for
+// the main thread, whether the piece is waiting, running, or past its end but not yet posted.
+TEST(BackgroundWorkerTest, IsBusyFromTheHandOutUntilTheLastResultIsQueued) {
+  engine::Engine engine;
+  EXPECT_FALSE(engine.background_busy()) << "no worker made yet";
+  std::atomic<bool> release{false};
+  std::atomic<bool> started{false};
+  bool landed = false;
+  engine.background().run([&]() -> std::function<void()> {
+    started = true;
+    while (!release) std::this_thread::yield();
+    return [&landed] { landed = true; };
+  });
+  engine.background().run([]() -> std::function<void()> { return nullptr; });
+  EXPECT_TRUE(engine.background_busy());
+  while (!started) std::this_thread::yield();
+  EXPECT_TRUE(engine.background_busy()) << "the first piece runs, the second waits";
+  engine.step_frames(3);
+  EXPECT_TRUE(engine.background_busy());
+  EXPECT_FALSE(landed);
+  release = true;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (engine.background_busy() && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
+  EXPECT_FALSE(engine.background_busy());
+  // Idle now, and the result is already queued: the next frame hands it over.
+  EXPECT_FALSE(landed);
+  engine.frame(1.0f / 60.0f);
+  EXPECT_TRUE(landed);
+}
+
 TEST(BackgroundWorkerTest, AnEngineThatGoesWaitsForTheRunningPieceAndHandsNothingOver) {
   std::atomic<bool> started{false};
   std::atomic<bool> release{false};
