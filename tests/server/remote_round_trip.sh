@@ -28,14 +28,12 @@ done
 [ -n "$port" ] || { echo "the server did not start"; cat "$dir/server.err"; exit 1; }
 urls="--remote-config-url http://127.0.0.1:$port/config --backend-url http://127.0.0.1:$port"
 
-# Game time runs flat out headless, so the stored value is asked for again and again until the
-# answers (real time, over loopback) have come in; a launch that ended before them is run again.
+# The stored values are asked for again and again until the answers have come in: while an answer
+# is awaited or read, a headless run's game time goes no faster than real time, so the script's
+# waits give the server at least 100 s.
 script=""
 for _ in $(seq 1 200); do script="${script}wait 0.5\nstored DBSPEED\nstored list_all_songs_from_server\n"; done
-for _ in 1 2 3 4 5 6 7 8; do
-  printf "${script}quit\n" | "$tapfall" --headless --console --data-dir "$dir/game" $urls >"$dir/first.out" 2>&1
-  grep -q '^stored DBSPEED 9.5$' "$dir/first.out" && grep -q '^stored list_all_songs_from_server [a-z]' "$dir/first.out" && break
-done
+printf "${script}quit\n" | "$tapfall" --headless --console --data-dir "$dir/game" $urls >"$dir/first.out" 2>&1
 grep -q '^stored DBSPEED 9.5$' "$dir/first.out" || { echo "first launch did not store the delivered speed"; cat "$dir/first.out"; exit 1; }
 grep -q 'RemoteConfig: DBSPEED = 9.5' "$dir/first.out" || { echo "first launch did not apply the delivered speed"; exit 1; }
 grep -q '^stored list_all_songs_from_server [a-z]' "$dir/first.out" || { echo "the server's song list was not stored"; exit 1; }
@@ -45,11 +43,8 @@ grep -q '^stored list_all_songs_from_server [a-z]' "$dir/first.out" || { echo "t
 # through the URL opener.
 banner_script=""
 for _ in $(seq 1 100); do banner_script="${banner_script}wait 0.5\nbuttons\n"; done
-for _ in 1 2 3 4 5 6 7 8; do
-  printf "${banner_script}press Banner\nwait 0.5\nquit\n" | "$tapfall" --headless --console --data-dir "$dir/banner" $urls \
-    >"$dir/banner.out" 2>"$dir/banner.err"
-  grep -q '^button BackendBanner/Banner "Two new songs this week" ' "$dir/banner.out" && [ -s "$dir/banner/home" ] && break
-done
+printf "${banner_script}press Banner\nwait 0.5\nquit\n" | "$tapfall" --headless --console --data-dir "$dir/banner" $urls \
+  >"$dir/banner.out" 2>"$dir/banner.err"
 grep -q '^button BackendBanner/Banner "Two new songs this week" ' "$dir/banner.out" ||
   { echo "the house banner did not show"; tail -20 "$dir/banner.err"; exit 1; }
 [ -s "$dir/banner/home" ] || { echo "the house banner's picture was not stored"; exit 1; }
