@@ -1,6 +1,7 @@
 // Streamed songs: seeks and positions are sample-exact, and a seek reads the very samples the
 // continuous decode reads there.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -85,7 +86,9 @@ TEST(AudioStream, ASongIsStreamedAndASeekReadsWhatTheContinuousDecodeReadsThere)
 TEST(AudioStream, AWholeDecodePastTheSizeCapIsRefusedWithoutReadingIt) {
   engine::Engine eng;
   engine::AudioDevice device(engine::AudioBackend::NULL_DEVICE, &eng);
-  const auto path = std::filesystem::temp_directory_path() / "tapfall-huge-clip.wav";
+  // A name of this process's own: another copy of the suite may run the same test meanwhile.
+  const auto path =
+      std::filesystem::temp_directory_path() / ("tapfall-huge-clip-" + std::to_string(::getpid()) + ".wav");
   {
     std::ofstream out(path, std::ios::binary);
     out << "RIFF";
