@@ -166,6 +166,11 @@ constexpr Box ENTER{{0, -300}, {380, 130}};
 constexpr int TITLE_SIZE = 104, SUBTITLE_SIZE = 34, ENTER_SIZE = 54;
 const Color BADGE_TINT = Color::rgba8(255, 255, 255, 230);
 const Color ENTER_TINT = Color::rgba8(255, 200, 60);
+// The title's pulse on each beat, the subtitle's drift and the Play button's breath.
+constexpr Vec2 PULSE_SCALE{1.06f, 1.06f};
+constexpr float PULSE_SECONDS = 0.12f;
+constexpr float DRIFT_RANGE = 14, DRIFT_SPEED = 0.7f;
+constexpr float BREATH_SCALE = 1.05f, BREATH_SECONDS = 0.8f, BREATH_DELAY_SECONDS = 0.6f;
 }  // namespace home
 
 void BuildHome() {
@@ -186,16 +191,16 @@ void BuildHome() {
   Bind(enter, home, &HomeController::EnterGame);
   // The title pulses on the menu theme's beat, the subtitle drifts, the Play button breathes.
   auto* pulse = title->node()->add_component<ImageScaleTick>();
-  pulse->scale = {1.06f, 1.06f};
-  pulse->time = 0.12f;
+  pulse->scale = home::PULSE_SCALE;
+  pulse->time = home::PULSE_SECONDS;
   canvas->add_component<BPMTick>(MENU_BEAT_BPM, std::vector<engine::Handle<engine::Node>>{title->node()});
   auto* drift = subtitle->node()->add_component<MovingLoopUI>();
-  drift->range = 14;
-  drift->speed = 0.7f;
+  drift->range = home::DRIFT_RANGE;
+  drift->speed = home::DRIFT_SPEED;
   auto* breathe = enter->node()->add_component<ScaleInOut>();
-  breathe->scale = 1.05f;
-  breathe->time = 0.8f;
-  breathe->delayTime = 0.6f;
+  breathe->scale = home::BREATH_SCALE;
+  breathe->time = home::BREATH_SECONDS;
+  breathe->delayTime = home::BREATH_DELAY_SECONDS;
   AddToastHolder(canvas);
 }
 
