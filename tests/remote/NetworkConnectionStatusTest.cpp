@@ -102,7 +102,9 @@ TEST_F(NetworkConnectionStatusTest, TheNetworkIsLostAtTheCountOfFailuresInARowAn
 
 TEST_F(NetworkConnectionStatusTest, AtMostOneCheckIsInFlightAndAHangingOneTimesOut) {
   NetworkConnectionStatus::setActive(true);
-  RemoteSettings::PING_TIMEOUT_SECONDS = 0.5;
+  // A limit no loaded machine reaches within the frames below, which must see the one check
+  // still in flight whatever their real length.
+  RemoteSettings::PING_TIMEOUT_SECONDS = 60;
   status_->checkNetworkURL = url("/hang");
   status_->checkNetworkTime = 0.1f;
   for (int f = 0; f < 20; ++f) {
@@ -111,10 +113,23 @@ TEST_F(NetworkConnectionStatusTest, AtMostOneCheckIsInFlightAndAHangingOneTimesO
   }
   EXPECT_EQ(hits_.load(), 1);
   EXPECT_TRUE(status_->pingInFlight());
+  // The hanging answer comes in after all; the next check hangs under a short limit.
+  {
+    std::lock_guard lock(mutex_);
+    release_ = true;
+  }
+  released_.notify_all();
+  ASSERT_TRUE(world_->stepUntilNoTime([this] { return !status_->pingInFlight(); }, 30));
+  {
+    std::lock_guard lock(mutex_);
+    release_ = false;
+  }
+  EXPECT_EQ(status_->numberError, 0);
+  RemoteSettings::PING_TIMEOUT_SECONDS = 0.5;
   // The time limit ends it as a failure. The next interval may start another check in the very
   // frame the failure arrives, so wait for the failure itself: a second one needs another whole
   // time limit.
-  EXPECT_TRUE(world_->stepUntil([this] { return status_->numberError > 0; }, 5));
+  EXPECT_TRUE(world_->stepUntil([this] { return status_->numberError > 0; }, 30));
   EXPECT_EQ(status_->numberError, 1);
 }
 
