@@ -99,9 +99,11 @@ class SongDownloadTest : public ::testing::Test {
   }
 
   // Taps the song and steps frames until the hub is no longer fetching; true when it started.
+  // The frames keep pace with real time, so the download's limit is real seconds too.
   bool tap() {
     hub_->PlaySong(song_, [this] { ++started_; });
-    EXPECT_TRUE(world_->stepUntil([this] { return !hub_->IsFetchingSong(); }, 20));
+    EXPECT_TRUE(world_->stepUntilInRealTime([this] { return !hub_->IsFetchingSong(); },
+                                            SongDownloader::TIME_LIMIT_SECONDS + 30));
     world_->engine().step_frames(15);
     return started_ > 0;
   }
@@ -202,7 +204,7 @@ TEST_F(SongDownloadTest, TheBackKeyCancelsAndASecondTapMeanwhileStartsNothing) {
   EXPECT_TRUE(overlay->ShowsProgress());
   EXPECT_TRUE(overlay->bar->node()->active_in_hierarchy());
   // The note file is in, the first track is awaited: one of three files.
-  EXPECT_TRUE(world_->stepUntil([&] { return overlay->progress.percent >= 33; }, 5));
+  EXPECT_TRUE(world_->stepUntilInRealTime([&] { return overlay->progress.percent >= 33; }, 90));
   EXPECT_LT(overlay->progress.percent, 100);
 
   hub_->PlaySong(song_, [this] { started_ += 10; });
@@ -212,7 +214,7 @@ TEST_F(SongDownloadTest, TheBackKeyCancelsAndASecondTapMeanwhileStartsNothing) {
   engine::Input::current()->feed_key(engine::Key::ESCAPE, true);
   world_->engine().step_frames(1);
   engine::Input::current()->feed_key(engine::Key::ESCAPE, false);
-  EXPECT_TRUE(world_->stepUntil([this] { return !hub_->IsFetchingSong(); }, 5));
+  EXPECT_TRUE(world_->stepUntilInRealTime([this] { return !hub_->IsFetchingSong(); }, 90));
   world_->engine().step_frames(15);
   EXPECT_EQ(started_, 0);
   EXPECT_TRUE(logs_.has(engine::LogLevel::INFO, SongDownloader::TEXT_CANCELLED));

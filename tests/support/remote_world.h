@@ -107,6 +107,19 @@ class RemoteWorld {
     return true;
   }
 
+  // Like stepUntil, but each 1/60 s frame lasts at least as long in real time, as a headless run
+  // paces its frames while an answer is awaited: a time limit counted in game time then gives a
+  // server at least as much real time, however loaded the machine.
+  bool stepUntilInRealTime(const std::function<bool()>& done, double seconds) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (!done()) {
+      if (std::chrono::steady_clock::now() > deadline) return false;
+      engine_->frame(1.0f / 60.0f);
+      std::this_thread::sleep_for(std::chrono::microseconds(1000000 / 60));
+    }
+    return true;
+  }
+
   // Frames of no time until `done` holds (timers stay where they are), for at most `seconds` of real time.
   bool stepUntilNoTime(const std::function<bool()>& done, double seconds = 10) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
