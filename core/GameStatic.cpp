@@ -119,6 +119,7 @@ bool GameStatic::isSongUnlock(const std::string& id) { return prefs().get_int(ke
 void GameStatic::setSongStatus(const std::string& id, int status) { storeInt(keyFor(PREFIX_UNLOCK_SONG, id), status); }
 int GameStatic::getNumberAdsOfSong(const std::string& id) { return prefs().get_int(keyFor(PREFIX_ADS_SONG, id), 0); }
 void GameStatic::setNumberAdsOfSong(const std::string& id, int count) { storeInt(keyFor(PREFIX_ADS_SONG, id), count); }
+int GameStatic::addNumberAdsOfSong(const std::string& id) { return prefs().add_int(keyFor(PREFIX_ADS_SONG, id), 1); }
 bool GameStatic::isFavoriteSong(const std::string& id) {
   return prefs().get_int(keyFor(PREFIX_FAVORITE_SONG, id), 0) > 0;
 }

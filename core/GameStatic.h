@@ -140,6 +140,9 @@ class GameStatic : public engine::Component {
   static void setSongStatus(const std::string& id, int status);
   static int getNumberAdsOfSong(const std::string& id);
   static void setNumberAdsOfSong(const std::string& id, int count);
+  // Counts one more advert watched for the song, in the store itself (two copies of the game
+  // both counting count two); answers the count after it.
+  static int addNumberAdsOfSong(const std::string& id);
   static bool isFavoriteSong(const std::string& id);  ///< "favorite_song_" + id above 0
   static void setFavoriteSong(const std::string& id, int value);
   // Stores the server's record of a song (a JSON object text). An id that could not safely name

@@ -136,9 +136,7 @@ void SongUI::viewAdsToUnlock() {
                                                           : DifficultMode::normal;
   const bool swap = swapCharacterSelect && swapCharacterSelect->isSwapCharacter;
   if (GameConstants::IS_TEST_MODE) {
-    const int watched = GameStatic::getNumberAdsOfSong(songID);
-    GameStatic::setNumberAdsOfSong(songID, watched + 1);
-    const int left = totalNumAdsToUnlock - watched - 1;
+    const int left = totalNumAdsToUnlock - GameStatic::addNumberAdsOfSong(songID);
     if (left > 0) {
       setLockState(false, left);
       startSong();
@@ -168,8 +166,7 @@ void SongUI::viewAdsToUnlock() {
           return;
         }
         // The row went with its screen; the video still counts for the song it was asked for.
-        GameStatic::setNumberAdsOfSong(asked->id, GameStatic::getNumberAdsOfSong(asked->id) + 1);
-        if (totalAds - GameStatic::getNumberAdsOfSong(asked->id) <= 0) {
+        if (totalAds - GameStatic::addNumberAdsOfSong(asked->id) <= 0) {
           GameStatic::setSongStatus(asked->id, 1);
           GameStatic::setLastSongsUnlock(asked->id);
           GameStatic::countTotalNumberSongUnlock();
@@ -185,9 +182,7 @@ void SongUI::viewAdsToUnlock() {
 void SongUI::onRewardedAdWatched(const std::shared_ptr<Song>& rewarded, int totalAds, DifficultMode difficulty,
                                  bool swap) {
   const std::string& id = rewarded->id;
-  const int watched = GameStatic::getNumberAdsOfSong(id);
-  GameStatic::setNumberAdsOfSong(id, watched + 1);
-  const int left = totalAds - watched - 1;
+  const int left = totalAds - GameStatic::addNumberAdsOfSong(id);
   // The row's own view follows only while it still shows the rewarded song.
   const bool stillShown = songID == id;
   if (left > 0) {

@@ -89,6 +89,7 @@ TEST_F(LaunchCountTest, CopiesOfTheGameOnOneFolderCountEveryLaunchAndKeepEveryCo
       GameStatic::addDiamond(-3);
       GameStatic::addPlayerCoin(5);
       GameStatic::countTotalNumberSongUnlock();
+      GameStatic::addNumberAdsOfSong("neon_tide");
       _exit(0);
     }
     children.push_back(child);
@@ -106,6 +107,7 @@ TEST_F(LaunchCountTest, CopiesOfTheGameOnOneFolderCountEveryLaunchAndKeepEveryCo
   ASSERT_TRUE(store.open(path));
   EXPECT_EQ(store.get_int(LaunchCount::KEY), COPIES);
   EXPECT_EQ(store.get_int(GameStatic::KEY_NUM_DIAMOND), 100 - 3 * COPIES);
+  EXPECT_EQ(store.get_int(std::string(GameStatic::PREFIX_ADS_SONG) + "neon_tide"), COPIES);
   EXPECT_EQ(store.get_int(GameStatic::KEY_PLAYER_COIN), 5 * COPIES);
   EXPECT_EQ(store.get_int(GameStatic::KEY_TOTAL_SONG_UNLOCK), COPIES);
 }
