@@ -8,24 +8,16 @@ tapfall="$1"
 server="$2"
 sample="$3"
 dir=$(mktemp -d)
-server_pid=""
+. "$(dirname "$0")/server_start.sh"
 cleanup() {
-  if [ -n "$server_pid" ]; then kill "$server_pid" 2>/dev/null || true; wait "$server_pid" 2>/dev/null || true; fi
+  stop_server
   rm -rf "$dir"
 }
 trap cleanup EXIT
 export TAPFALL_APP_KEY="rt$(od -An -N12 -tx1 /dev/urandom | tr -d ' \n')"
 export TAPFALL_APP_IDENTIFIER="RTKEY0000001"
 
-"$server" --root "$sample" --port 0 --data-dir "$dir/server" >"$dir/server.out" 2>"$dir/server.err" &
-server_pid=$!
-port=""
-for _ in $(seq 1 200); do
-  port=$(sed -n 's/.*http:\/\/127\.0\.0\.1:\([0-9]*\)$/\1/p' "$dir/server.out" 2>/dev/null || true)
-  [ -n "$port" ] && break
-  sleep 0.05
-done
-[ -n "$port" ] || { echo "the server did not start"; cat "$dir/server.err"; exit 1; }
+start_server server
 urls="--remote-config-url http://127.0.0.1:$port/config --backend-url http://127.0.0.1:$port"
 
 # The stored values are asked for again and again until the answers have come in: while an answer
@@ -51,7 +43,7 @@ grep -q '^button BackendBanner/Banner "Two new songs this week" ' "$dir/banner.o
 grep -q 'open url: https://tapfall.example/news' "$dir/banner.err" || { echo "a tap on the house banner opened nothing"; exit 1; }
 [ "$(grep -c 'game id for banner ' "$dir/banner.err")" -eq 1 ] || { echo "the house banner was not asked for exactly once"; exit 1; }
 
-kill "$server_pid"; wait "$server_pid" 2>/dev/null || true; server_pid=""
+stop_server
 printf 'stored DBSPEED\nquit\n' | "$tapfall" --headless --console --data-dir "$dir/game" $urls >"$dir/second.out" 2>&1
 grep -q 'RemoteConfig: DBSPEED = 9.5' "$dir/second.out" || { echo "second launch lost the speed"; cat "$dir/second.out"; exit 1; }
 

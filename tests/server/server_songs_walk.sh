@@ -10,22 +10,14 @@ server="$2"
 sample="$3"
 here=$(cd "$(dirname "$0")" && pwd)
 dir=$(mktemp -d)
-server_pid=""
+. "$(dirname "$0")/server_start.sh"
 cleanup() {
-  if [ -n "$server_pid" ]; then kill "$server_pid" 2>/dev/null || true; wait "$server_pid" 2>/dev/null || true; fi
+  stop_server
   rm -rf "$dir"
 }
 trap cleanup EXIT
 
-"$server" --root "$sample" --port 0 --data-dir "$dir/server" >"$dir/server.out" 2>"$dir/server.err" &
-server_pid=$!
-port=""
-for _ in $(seq 1 200); do
-  port=$(sed -n 's/.*http:\/\/127\.0\.0\.1:\([0-9]*\)$/\1/p' "$dir/server.out" 2>/dev/null || true)
-  [ -n "$port" ] && break
-  sleep 0.05
-done
-[ -n "$port" ] || { echo "the server did not start"; cat "$dir/server.err"; exit 1; }
+start_server server
 backend="--backend-url http://127.0.0.1:$port"
 
 run() {  # run NAME [flags...]: plays $here/server_songs_NAME.txt on the game's console
@@ -76,7 +68,7 @@ logged server "SongDownloader: Downloaded song copper_sky"
 played server copper_sky
 has_files copper_sky
 
-kill "$server_pid"; wait "$server_pid" 2>/dev/null || true; server_pid=""
+stop_server
 run again --autoplay --ads local --scene Loading --window 720x1600 $backend
 expect again "stored high_score_glow_runner [1-9][0-9]*"
 expect again "stored high_score_copper_sky [1-9][0-9]*"
