@@ -279,7 +279,8 @@ void GameController::playAddScoreText(BoxBase* box, int points) {
   if (auto* floating = text->get_component<BoxNumText>()) {
     floating->camera = mainCamera;
     floating->setTarget(box->node());
-    floating->setText("+" + std::to_string(points));
+    // Built by append: GCC 12's release build warns falsely (-Wrestrict) on a literal + a temporary string.
+    floating->setText(std::string("+").append(std::to_string(points)));
   }
   box->scoreText = engine::Handle<engine::Node>(text);
 }

@@ -236,12 +236,13 @@ void MainUI::updateHighScore(int score, bool /*animate*/) {
 }
 
 void MainUI::updateNumberDiamond(int count, bool animate) {
-  if (numberDiamondText) numberDiamondText->text = "x" + std::to_string(count);
+  // Built by append: GCC 12's release build warns falsely (-Wrestrict) on a literal + a temporary string.
+  if (numberDiamondText) numberDiamondText->text = std::string("x").append(std::to_string(count));
   if (animate) pulse(numberDiamondAnim);
 }
 
 void MainUI::updateNumberBall(int count, bool animate) {
-  if (numberBallText) numberBallText->text = "x" + std::to_string(count);
+  if (numberBallText) numberBallText->text = std::string("x").append(std::to_string(count));
   if (animate) pulse(numberBallAnim);
 }
 

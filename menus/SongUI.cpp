@@ -100,8 +100,9 @@ void SongUI::on_enable() {
 }
 
 void SongUI::setLockState(bool unlocked, int adsRemaining) {
+  // Built by append: GCC 12's release build warns falsely (-Wrestrict) on a literal + a temporary string.
   if (!unlocked)
-    if (engine::Text* t = numAdsRemainText.get()) t->text = "x" + std::to_string(adsRemaining);
+    if (engine::Text* t = numAdsRemainText.get()) t->text = std::string("x").append(std::to_string(adsRemaining));
   show(playButton, unlocked);
   show(unlockButton, !unlocked);
   show(iconLock, !unlocked);
