@@ -1,5 +1,6 @@
 // The round scene's interface layer, built in code on the 640 x 1138 reference canvas.
 #include <string>
+#include <string_view>
 
 #include "engine/scene/node.h"
 #include "engine/ui/button.h"
@@ -72,7 +73,9 @@ GameUI* BuildGameUI(engine::Node* canvas) {
   for (const char* step : steps) {
     engine::Node* node = countDown->create_child(std::string("Count ") + step);
     placeAt(node, {0.5f, 0.5f}, {0, 80}, {600, 220});
-    engine::Text* text = ui_build::Label(node, step, 140, engine::TextAlign::MIDDLE_CENTER);
+    // The digits fill the box; the word takes a size that keeps it inside the box's width.
+    const int size = std::string_view(step).size() > 1 ? 100 : 140;
+    engine::Text* text = ui_build::Label(node, step, size, engine::TextAlign::MIDDLE_CENTER);
     text->bold = true;
     text->wrap = false;
     node->set_active(false);

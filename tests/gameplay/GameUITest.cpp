@@ -10,6 +10,8 @@
 #include "engine/log/log.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/text.h"
+#include "engine/ui/text_layout.h"
 #include "gameplay/GameController.h"
 #include "gameplay/GameUI.h"
 #include "gameplay/LevelController.h"
@@ -85,6 +87,16 @@ TEST_F(GameUITest, ARestartedCountInReplacesTheOneRunningAndFewerElementsStillSo
   eng.step_frames(200, FRAME);
   EXPECT_EQ(audio->played, (std::vector<std::string>{"count1", "count1", "count2", "count3", "count4", "count5"}));
   EXPECT_FALSE(ui->gStartGameCountDown->active_self());
+}
+
+TEST_F(GameUITest, EveryCountInStepFitsTheWidthOfItsBox) {
+  ASSERT_EQ(ui->listCountDown.size(), 4u);
+  for (const auto& step : ui->listCountDown) {
+    const engine::Text* text = step->get_component<engine::Text>();
+    ASSERT_NE(text, nullptr);
+    const float width = engine::text_measurer().line_width(text->text, text->font_size, text->bold);
+    EXPECT_LE(width, step->rect_transform()->size_delta.x) << text->text;
+  }
 }
 
 TEST_F(GameUITest, ScoreLineFormat) {
