@@ -26,7 +26,12 @@ bool ScreenshotUtils::SaveTextureAsPng(const engine::RgbaImage& picture, const s
 }
 
 bool ScreenshotUtils::CaptureRegionToFile(std::optional<engine::PixelRegion> rect, const std::string& fileName) {
-  return engine::capture_screen_to_data_file(fileName.empty() ? "image" : fileName, rect);
+  const std::string name = fileName.empty() ? "image" : fileName;
+  if (!rect) return engine::capture_screen_to_data_file(name);
+  // An older picture must never pass for this capture.
+  if (!engine::files().remove(name)) return false;
+  const std::optional<engine::RgbaImage> cut = CaptureRegion(rect);
+  return cut && SaveTextureAsPng(*cut, name);
 }
 
 void ScreenshotUtils::ShareImage(const std::string& text, const std::string& imagePath) {

@@ -80,30 +80,18 @@ std::optional<RgbaImage> capture_screen(std::optional<PixelRegion> region) {
   return cut;
 }
 
-bool capture_screen_to_data_file(std::string_view name, std::optional<PixelRegion> region) {
+bool capture_screen_to_data_file(std::string_view name) {
   Files& f = files();
   const std::optional<std::string> path = f.data_path(name);
   if (!path) return false;
   // An older picture must never pass for this capture.
   if (!f.remove(name)) return false;
-  if (!region) {
-    // The whole frame goes straight to its file.
-    if (!saver()) {
-      log_error(TAG, "no screen to capture");
-      return false;
-    }
-    if (!f.ensure_data_dir() || !saver()(*path)) {
-      log_error(TAG, "the screen could not be saved to " + std::string(name));
-      f.remove(name);
-      return false;
-    }
-    return true;
+  if (!saver()) {
+    log_error(TAG, "no screen to capture");
+    return false;
   }
-  std::optional<RgbaImage> cut = capture_screen(region);
-  if (!cut) return false;
-  std::optional<std::vector<std::uint8_t>> png = encode_png(*cut);
-  if (!png || !f.write_bytes(name, *png)) {
-    log_error(TAG, "the captured region could not be written to " + std::string(name));
+  if (!f.ensure_data_dir() || !saver()(*path)) {
+    log_error(TAG, "the screen could not be saved to " + std::string(name));
     f.remove(name);
     return false;
   }

@@ -32,9 +32,8 @@ void set_frame_saver(std::function<bool(const std::string& path)> save);
 // scratch file of the data folder, removed again.
 std::optional<RgbaImage> capture_screen(std::optional<PixelRegion> region = std::nullopt);
 
-// Saves the current frame, or the region of it, as `name` in the data folder, replacing an
-// older file; false (logged) when nothing could be captured or written, and then no file of
-// that name is left behind.
-bool capture_screen_to_data_file(std::string_view name, std::optional<PixelRegion> region = std::nullopt);
+// Saves the current frame as `name` in the data folder, replacing an older file; false (logged)
+// when nothing could be captured or written, and then no file of that name is left behind.
+bool capture_screen_to_data_file(std::string_view name);
 
 }  // namespace engine
