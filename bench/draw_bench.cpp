@@ -8,7 +8,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/log/log.h"
-#include "engine/platform/presenter.h"
+#include "engine/platform/sdl/presenter.h"
 #include "engine/render/camera.h"
 #include "engine/render/draw_list.h"
 #include "engine/render/sprite_renderer.h"

@@ -2,7 +2,7 @@
 
 #include "core/BuiltInSongs.h"
 #include "core/SecretSettings.h"
-#include "engine/platform/app_services.h"
+#include "engine/services/app_services.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "core/SafeJson.h"
 #include "engine/fs/files.h"
 #include "engine/log/log.h"
-#include "engine/platform/app_services.h"
+#include "engine/services/app_services.h"
 
 using namespace game_static_parts;
 

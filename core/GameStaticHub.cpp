@@ -13,7 +13,7 @@
 #include "engine/fs/files.h"
 #include "engine/input/input.h"
 #include "engine/log/log.h"
-#include "engine/platform/game_services.h"
+#include "engine/services/game_services.h"
 
 using namespace game_static_parts;
 

@@ -3,7 +3,7 @@
 #include "audio/AudioManager2.h"
 #include "core/GamePrefs.h"
 #include "core/LaunchCount.h"
-#include "engine/platform/app_services.h"
+#include "engine/services/app_services.h"
 #include "menus/MenuFlow.h"
 #include "menus/MenuTexts.h"
 #include "menus/MenuToast.h"

@@ -6,7 +6,7 @@
 #include "core/GameConstants.h"
 #include "engine/core/engine.h"
 #include "engine/log/log.h"
-#include "engine/platform/app_services.h"
+#include "engine/services/app_services.h"
 #include "engine/tween/node_tweens.h"
 #include "gameplay/GameController.h"
 #include "gameplay/LevelController.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/platform/remote_config.h"
+#include "engine/services/remote_config.h"
 
 class HttpRemoteConfig : public engine::RemoteConfigService {
  public:

@@ -19,7 +19,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/net/rgba_image.h"
+#include "engine/render/rgba_image.h"
 #include "engine/render/sprite.h"
 
 namespace engine {

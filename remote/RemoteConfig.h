@@ -17,8 +17,8 @@
 
 #include "engine/core/math.h"
 #include "engine/core/object.h"
-#include "engine/platform/remote_config.h"
 #include "engine/scene/component.h"
+#include "engine/services/remote_config.h"
 
 class RemoteConfig : public engine::Component {
  public:

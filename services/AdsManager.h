@@ -32,8 +32,8 @@
 #include <string>
 
 #include "engine/core/object.h"
-#include "engine/platform/ad_network.h"
 #include "engine/scene/component.h"
+#include "engine/services/ad_network.h"
 
 class AdsManager : public engine::Component {
  public:

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/platform/ad_network.h"
+#include "engine/services/ad_network.h"
 
 class NoAdNetwork : public engine::AdNetwork {
  public:

@@ -2,8 +2,8 @@
 
 #include "engine/fs/files.h"
 #include "engine/log/log.h"
-#include "engine/net/rgba_image.h"
-#include "engine/platform/share.h"
+#include "engine/render/rgba_image.h"
+#include "engine/services/share.h"
 
 namespace {
 constexpr const char* TAG = "ScreenshotUtils";

@@ -4,7 +4,7 @@
 
 #include "core/GameConstants.h"
 #include "engine/log/log.h"
-#include "engine/platform/permissions.h"
+#include "engine/services/permissions.h"
 #include "services/ScreenshotUtils.h"
 
 namespace {

@@ -30,9 +30,9 @@
 #include <string_view>
 
 #include "engine/core/object.h"
-#include "engine/platform/ad_network.h"
 #include "engine/routine/routine.h"
 #include "engine/scene/component.h"
+#include "engine/services/ad_network.h"
 
 enum class SimulatedOutcome { NONE, FINISHED, SKIPPED, CLOSED, FAIL_TO_LOAD, FAIL_TO_SHOW, NO_ANSWER };
 enum class SimulatedKind { INTERSTITIAL = 0, REWARDED = 1, BANNER = 2 };

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "engine/platform/app_services.h"
 #include "engine/scene/node.h"
+#include "engine/services/app_services.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/layout.h"
 

@@ -29,7 +29,7 @@
 #include <vector>
 
 #include "engine/core/main_queue.h"
-#include "engine/net/rgba_image.h"
+#include "engine/render/rgba_image.h"
 
 namespace engine {
 

@@ -8,7 +8,7 @@
 
 #include "engine/fs/files.h"
 #include "engine/log/log.h"
-#include "engine/net/rgba_image.h"
+#include "engine/render/rgba_image.h"
 
 namespace engine {
 namespace {

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/net/rgba_image.h"
+#include "engine/render/rgba_image.h"
 
 namespace engine {
 

@@ -21,7 +21,7 @@
 #include <vector>
 
 #include "engine/core/math.h"
-#include "engine/net/rgba_image.h"
+#include "engine/render/rgba_image.h"
 #include "engine/render/screen.h"
 #include "engine/render/sprite.h"
 

@@ -14,7 +14,7 @@
 #include <unordered_map>
 
 #include "engine/core/math.h"
-#include "engine/net/rgba_image.h"
+#include "engine/render/rgba_image.h"
 #include "engine/render/screen.h"
 
 namespace engine {

@@ -7,7 +7,7 @@
 #include "app/demo_scene.h"
 #include "engine/core/engine.h"
 #include "engine/input/input_script.h"
-#include "engine/platform/draw_test_support.h"
+#include "engine/platform/sdl/draw_test_support.h"
 #include "engine/render/camera.h"
 #include "engine/render/particle_burst.h"
 #include "engine/render/screen.h"

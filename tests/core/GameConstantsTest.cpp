@@ -4,7 +4,7 @@
 #include <string>
 
 #include "core/GameConstants.h"
-#include "engine/platform/app_services.h"
+#include "engine/services/app_services.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "core/BuiltInSongs.h"
 #include "engine/anim/animator.h"
 #include "engine/core/engine.h"
-#include "engine/platform/presenter.h"
+#include "engine/platform/sdl/presenter.h"
 #include "engine/render/camera.h"
 #include "engine/render/screen.h"
 #include "engine/scene/node.h"

@@ -9,7 +9,7 @@
 #include "engine/core/engine.h"
 #include "engine/fs/files.h"
 #include "engine/log/log.h"
-#include "engine/net/rgba_image.h"
+#include "engine/render/rgba_image.h"
 #include "engine/scene/node.h"
 #include "engine/ui/image.h"
 #include "remote/ImagePackLoader.h"

@@ -6,8 +6,8 @@
 #include "core/GamePrefs.h"
 #include "engine/core/engine.h"
 #include "engine/log/log.h"
-#include "engine/platform/app_services.h"
 #include "engine/scene/node.h"
+#include "engine/services/app_services.h"
 #include "engine/ui/canvas.h"
 #include "services/RatePopup.h"
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/platform/ad_network.h"
+#include "engine/services/ad_network.h"
 
 class ScriptedAdNetwork : public engine::AdNetwork {
  public:

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/log/log.h"
-#include "engine/platform/app_services.h"
+#include "engine/services/app_services.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // SDL events as Input sees them. SDL's headers come through the system path here: the engine
 // keeps SDL's include path to itself, and these events are plain structs.
-#include "engine/platform/sdl_input.h"
+#include "engine/platform/sdl/sdl_input.h"
 
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>

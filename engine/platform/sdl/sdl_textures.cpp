@@ -1,10 +1,10 @@
-#include "engine/platform/sdl_textures.h"
+#include "engine/platform/sdl/sdl_textures.h"
 
 #include <SDL_image.h>
 
 #include "engine/fs/files.h"
 #include "engine/log/log.h"
-#include "engine/net/rgba_image.h"
+#include "engine/render/rgba_image.h"
 
 namespace engine {
 namespace {

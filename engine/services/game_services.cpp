@@ -1,4 +1,4 @@
-#include "engine/platform/game_services.h"
+#include "engine/services/game_services.h"
 
 #include "engine/core/main_queue.h"
 #include "engine/log/log.h"

@@ -1,4 +1,4 @@
-#include "engine/platform/sdl_renderer.h"
+#include "engine/platform/sdl/sdl_renderer.h"
 
 #include <SDL_image.h>
 

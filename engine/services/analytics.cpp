@@ -1,4 +1,4 @@
-#include "engine/platform/analytics.h"
+#include "engine/services/analytics.h"
 
 #include <chrono>
 #include <nlohmann/json.hpp>

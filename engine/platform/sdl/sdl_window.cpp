@@ -1,4 +1,4 @@
-#include "engine/platform/sdl_window.h"
+#include "engine/platform/sdl/sdl_window.h"
 
 #include <algorithm>
 #include <cmath>

@@ -7,11 +7,11 @@
 #include <optional>
 #include <string>
 
-#include "engine/net/rgba_image.h"
-#include "engine/platform/sdl_fonts.h"
-#include "engine/platform/sdl_handles.h"
-#include "engine/platform/sdl_textures.h"
+#include "engine/platform/sdl/sdl_fonts.h"
+#include "engine/platform/sdl/sdl_handles.h"
+#include "engine/platform/sdl/sdl_textures.h"
 #include "engine/render/draw_list.h"
+#include "engine/render/rgba_image.h"
 
 namespace engine {
 

@@ -11,7 +11,7 @@
 
 #include "draw_test_support.h"
 #include "engine/log/log.h"
-#include "engine/platform/presenter.h"
+#include "engine/platform/sdl/presenter.h"
 #include "engine/render/camera.h"
 #include "engine/scene/node.h"
 #include "engine/scene/scene_tree.h"

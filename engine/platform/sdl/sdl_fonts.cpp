@@ -1,4 +1,4 @@
-#include "engine/platform/sdl_fonts.h"
+#include "engine/platform/sdl/sdl_fonts.h"
 
 #include <algorithm>
 #include <cmath>

@@ -12,7 +12,7 @@
 #include <tuple>
 #include <unordered_map>
 
-#include "engine/platform/sdl_handles.h"
+#include "engine/platform/sdl/sdl_handles.h"
 #include "engine/ui/text_layout.h"
 
 namespace engine {

@@ -1,4 +1,4 @@
-#include "engine/net/rgba_image.h"
+#include "engine/render/rgba_image.h"
 
 #include <gtest/gtest.h>
 

@@ -14,7 +14,7 @@
 #include <tuple>
 #include <vector>
 
-#include "engine/platform/sdl_handles.h"
+#include "engine/platform/sdl/sdl_handles.h"
 #include "engine/render/draw_list.h"
 #include "engine/render/sprite.h"
 

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "engine/core/engine.h"
-#include "engine/net/rgba_image.h"
-#include "engine/platform/presenter.h"
+#include "engine/platform/sdl/presenter.h"
+#include "engine/render/rgba_image.h"
 #include "engine/render/screen.h"
 #include "engine/scene/node.h"
 #include "engine/ui/event_system.h"

@@ -1,4 +1,4 @@
-#include "engine/platform/presenter.h"
+#include "engine/platform/sdl/presenter.h"
 
 #include <optional>
 
@@ -6,11 +6,11 @@
 #include "engine/core/engine.h"
 #include "engine/input/input.h"
 #include "engine/log/log.h"
-#include "engine/platform/sdl_fonts.h"
-#include "engine/platform/sdl_input.h"
-#include "engine/platform/sdl_renderer.h"
-#include "engine/platform/sdl_textures.h"
-#include "engine/platform/sdl_window.h"
+#include "engine/platform/sdl/sdl_fonts.h"
+#include "engine/platform/sdl/sdl_input.h"
+#include "engine/platform/sdl/sdl_renderer.h"
+#include "engine/platform/sdl/sdl_textures.h"
+#include "engine/platform/sdl/sdl_window.h"
 #include "engine/render/draw_list.h"
 #include "engine/render/screen.h"
 

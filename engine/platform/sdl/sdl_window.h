@@ -9,7 +9,7 @@
 #include <string>
 
 #include "engine/core/math.h"
-#include "engine/platform/sdl_handles.h"
+#include "engine/platform/sdl/sdl_handles.h"
 
 namespace engine {
 

@@ -12,7 +12,7 @@
 #include <string>
 
 #include "engine/core/math.h"
-#include "engine/net/rgba_image.h"
+#include "engine/render/rgba_image.h"
 
 namespace engine {
 

@@ -1,6 +1,6 @@
 #pragma once
 // Owning wrappers for raw SDL handles, so every surface, texture, renderer, window and font is
-// freed exactly once, on every path. Only engine/platform/ code sees these.
+// freed exactly once, on every path. Only engine/platform/sdl/ code sees these.
 #include <SDL.h>
 #include <SDL_ttf.h>
 

@@ -11,8 +11,8 @@
 #include "engine/core/main_queue.h"
 #include "engine/fs/files.h"
 #include "engine/log/log.h"
-#include "engine/platform/analytics.h"
-#include "engine/platform/game_services.h"
+#include "engine/services/analytics.h"
+#include "engine/services/game_services.h"
 
 namespace fs = std::filesystem;
 

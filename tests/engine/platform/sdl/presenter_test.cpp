@@ -1,5 +1,5 @@
 // The drawing path: scenes drawn headless into the software surface, checked by a few pixels.
-#include "engine/platform/presenter.h"
+#include "engine/platform/sdl/presenter.h"
 
 #include <gtest/gtest.h>
 

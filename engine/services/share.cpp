@@ -1,4 +1,4 @@
-#include "engine/platform/share.h"
+#include "engine/services/share.h"
 
 #include "engine/log/log.h"
 

@@ -1,4 +1,4 @@
-#include "engine/platform/app_services.h"
+#include "engine/services/app_services.h"
 
 #include <spawn.h>
 #include <sys/wait.h>
