@@ -1,6 +1,6 @@
 #include "ui/popups/PopupTemplates.h"
 
-#include "characters/ShowAnimation.h"
+#include "effects/ShowAnimation.h"
 #include "engine/scene/scene_registry.h"
 #include "ui/UiBuild.h"
 #include "ui/popups/CommonPopupWindow.h"

@@ -1,4 +1,4 @@
-#include "characters/ShowAnimation.h"
+#include "effects/ShowAnimation.h"
 
 #include "engine/scene/node.h"
 #include "engine/tween/node_tweens.h"

@@ -1,4 +1,4 @@
-#include "characters/ImageScaleTick.h"
+#include "effects/ImageScaleTick.h"
 
 #include "engine/scene/node.h"
 #include "engine/tween/node_tweens.h"

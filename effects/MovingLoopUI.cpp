@@ -1,4 +1,4 @@
-#include "characters/MovingLoopUI.h"
+#include "effects/MovingLoopUI.h"
 
 #include "engine/log/log.h"
 #include "engine/scene/node.h"

@@ -1,4 +1,4 @@
-#include "characters/ScaleInOut.h"
+#include "effects/ScaleInOut.h"
 
 #include "engine/scene/node.h"
 #include "engine/tween/node_tweens.h"

@@ -1,4 +1,4 @@
-#include "characters/RotationLoop.h"
+#include "effects/RotationLoop.h"
 
 #include "engine/log/log.h"
 #include "engine/scene/node.h"

@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
-#include "characters/ImageAnimate.h"
-#include "characters/ImageScaleTick.h"
-#include "characters/MovingLoopUI.h"
-#include "characters/RotationLoop.h"
-#include "characters/ScaleInOut.h"
-#include "characters/ShakeRandom.h"
-#include "characters/ShowAnimation.h"
+#include "effects/ImageAnimate.h"
+#include "effects/ImageScaleTick.h"
+#include "effects/MovingLoopUI.h"
+#include "effects/RotationLoop.h"
+#include "effects/ScaleInOut.h"
+#include "effects/ShakeRandom.h"
+#include "effects/ShowAnimation.h"
 #include "engine/core/engine.h"
 #include "engine/log/log.h"
 #include "engine/scene/node.h"

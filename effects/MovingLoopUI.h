@@ -1,7 +1,7 @@
 #pragma once
 // MovingLoopUI: MovingLoop for an interface element: sways its anchored x instead (a warning and no motion without a
 // layout rectangle).
-#include "characters/MovingLoop.h"
+#include "effects/MovingLoop.h"
 
 class MovingLoopUI : public MovingLoop {
  protected:

@@ -1,4 +1,4 @@
-#include "characters/MovingLoop.h"
+#include "effects/MovingLoop.h"
 
 #include <cmath>
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "characters/ImageAnimate.h"
+#include "effects/ImageAnimate.h"
 #include "engine/core/engine.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/node.h"

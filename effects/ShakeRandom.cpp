@@ -1,4 +1,4 @@
-#include "characters/ShakeRandom.h"
+#include "effects/ShakeRandom.h"
 
 #include "engine/scene/node.h"
 #include "engine/time/random.h"

@@ -1,4 +1,4 @@
-#include "characters/PlayOnEnable.h"
+#include "effects/PlayOnEnable.h"
 
 #include "audio/AudioManager2.h"
 #include "engine/render/particle_burst.h"

@@ -1,4 +1,4 @@
-#include "characters/ImageAnimate.h"
+#include "effects/ImageAnimate.h"
 
 #include "engine/core/engine.h"
 #include "engine/log/log.h"
