@@ -276,6 +276,10 @@ int run(const tapfall_app::AppOptions& options) {
   // Made before the scene, so the driver's input step runs ahead of the round's first frame.
   std::optional<RoundAutoplay> autoplay;
   std::optional<std::string> end_screen;
+  // Under a script the script decides when the run ends: an autoplayed round then ends it only
+  // once the script has run its last line, so a script can still photograph or lay out the
+  // results, or walk on from them.
+  auto script_done = std::make_shared<bool>(!options.console);
   if (options.autoplay) {
     autoplay.emplace(engine, options.autoplay_offset_ms);
     engine::EngineHooks stop_when_done;
@@ -283,11 +287,13 @@ int run(const tapfall_app::AppOptions& options) {
     // come up, so a screenshot and the printed line show it; a round that could not be played,
     // or a scene without end screens, stops at once.
     auto over_at = std::make_shared<std::optional<float>>();
-    stop_when_done.draw = [&engine, &autoplay, &end_screen, over_at] {
+    stop_when_done.draw = [&engine, &autoplay, &end_screen, over_at, script_done] {
       if (!autoplay || !autoplay->finished()) return;
       const float now = engine.clock().time();
       if (!*over_at) *over_at = now;
-      end_screen = end_screen_line(engine);
+      // The last end screen seen: a script may have walked on from it since.
+      if (std::optional<std::string> line = end_screen_line(engine)) end_screen = std::move(line);
+      if (!*script_done) return;
       const bool has_end_screens = engine.tree().find_component<GameResult>() != nullptr;
       if (autoplay->report().failed || !has_end_screens || end_screen ||
           now - **over_at > AUTOPLAY_RESULTS_WAIT_SECONDS)
@@ -326,16 +332,21 @@ int run(const tapfall_app::AppOptions& options) {
   loop.max_frames = options.frames;
   loop.max_seconds = options.seconds;
   loop.fixed_step = !windowed;
-  if (options.autoplay && loop.max_frames < 0 && loop.max_seconds < 0) loop.max_seconds = AUTOPLAY_MAX_SECONDS;
-  if (!windowed && loop.max_frames < 0 && loop.max_seconds < 0 && !options.console)
-    loop.max_frames = DEFAULT_HEADLESS_FRAMES;
+  const bool unlimited = loop.max_frames < 0 && loop.max_seconds < 0;
+  if (options.autoplay && unlimited) loop.max_seconds = AUTOPLAY_MAX_SECONDS;
+  if (!windowed && unlimited && !options.console && !options.autoplay) loop.max_frames = DEFAULT_HEADLESS_FRAMES;
 
   std::optional<tapfall_app::ConsoleReader> console;
   if (options.console) {
     // A headless run with nothing else to stop it ends with its input, once the last command
-    // has finished (a wait-scene still waits); any other run goes on until its own limits.
-    if (!windowed && loop.max_frames < 0 && loop.max_seconds < 0)
-      script.on_finished = [&engine] { engine.request_quit(); };
+    // has finished (a wait-scene still waits). An autoplayed round ends the run at its end
+    // screens once the script has finished, as it does without one. Any other run goes on until
+    // its own limits.
+    const bool input_ends_run = !windowed && unlimited && !options.autoplay;
+    script.on_finished = [&engine, script_done, input_ends_run] {
+      *script_done = true;
+      if (input_ends_run) engine.request_quit();
+    };
     console.emplace(
         engine.main_queue(), [&script](std::string line) { script.push_line(std::move(line)); },
         [&script] { script.end_input(); });

@@ -115,6 +115,14 @@ void add_screen_commands(Engine& engine, ConsoleScript& script, ScreenCommandHoo
                    " @ " + number(c.screen_centre.x) + " " + number(c.screen_centre.y));
       }));
 
+  console.add_command<>("layout",
+                        "prints every shown node that draws, back to front: rect PATH KIND X Y W H (window pixels)",
+                        std::function<void()>([print] {
+                          for (const DrawnNode& d : drawn_nodes())
+                            (*print)("rect " + d.path + " " + drawn_kind_name(d.kind) + " " + number(d.rect.x) + " " +
+                                     number(d.rect.y) + " " + number(d.rect.w) + " " + number(d.rect.h));
+                        }));
+
   console.add_command_words(
       "press", "clicks the one clickable control whose name or label is the text",
       [s](const std::vector<std::string>& words) {

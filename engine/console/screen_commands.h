@@ -8,6 +8,9 @@
 //   buttons                   prints every control a tap could click now, front-most first:
 //                             button PATH "LABEL" X Y @ WX WY (the centre in canvas coordinates,
 //                             as tap takes them, then in window pixels, x right and y down)
+//   layout                    prints every shown node that draws, back to front (see drawn_nodes()):
+//                             rect PATH KIND X Y W H, KIND picture, label, button, field or panel,
+//                             X Y the top-left corner and W H the size in window pixels
 //   press TEXT                clicks the one such control whose node name or label is TEXT
 //   tap X Y                   a tap at canvas coordinates (see engine/ui/ui_query.h)
 //   type TEXT                 types TEXT into the text field that has the focus (an error when

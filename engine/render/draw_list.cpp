@@ -56,9 +56,9 @@ void add_quad(DrawList& out, DrawQuad q, const std::optional<ScreenRect>& clip) 
   out.commands.push_back(std::move(c));
 }
 
-void add_sprite(DrawList& out, const SpriteRenderer& r, const Camera& cam) {
+std::optional<DrawQuad> sprite_quad(const SpriteRenderer& r, const Camera& cam) {
   auto px = sprite_pixel_size(r.sprite);
-  if (!px) return;  // the picture could not be read: nothing to show
+  if (!px) return std::nullopt;  // the picture could not be read: nothing to show
   const Transform& t = r.transform();
   const Vec3 scale = t.lossy_scale();
   const float ppu = cam.pixels_per_unit();
@@ -78,7 +78,29 @@ void add_sprite(DrawList& out, const SpriteRenderer& r, const Camera& cam) {
   q.dst = {at.x - q.center.x, at.y - q.center.y, w, h};
   q.angle = -t.rotation();
   q.color = r.color;
-  if (on_screen(q, cam.view_size() * ppu)) add_quad(out, q, std::nullopt);
+  if (!on_screen(q, cam.view_size() * ppu)) return std::nullopt;
+  return q;
+}
+
+// Sprites and bursts that are not part of a user-interface tree, in painting order.
+std::vector<WorldItem> world_items(const SceneTree& tree) {
+  std::vector<WorldItem> items;
+  size_t index = 0;
+  for (const SpriteRenderer* s : tree.find_components<SpriteRenderer>(false)) {
+    if (!s->enabled() || !s->visible || s->sprite.empty() || s->color.a <= 0) continue;
+    items.push_back({s->sorting_layer, s->sorting_order, s->transform().position().z, index++, s, nullptr});
+  }
+  for (const ParticleBurst* b : tree.find_components<ParticleBurst>(false)) {
+    if (!b->enabled() || !b->is_playing() || root_canvas_of(b->node())) continue;
+    items.push_back({b->sorting_layer, b->sorting_order, b->transform().position().z, index++, nullptr, b});
+  }
+  std::sort(items.begin(), items.end(), [](const WorldItem& a, const WorldItem& b) {
+    if (a.layer != b.layer) return a.layer < b.layer;
+    if (a.order != b.order) return a.order < b.order;
+    if (a.z != b.z) return a.z > b.z;  // farther from the camera first
+    return a.index < b.index;
+  });
+  return items;
 }
 
 void add_particles(DrawList& out, const ParticleBurst& b, Vec2 origin, Vec2 units_to_px, bool y_up_to_down,
@@ -218,25 +240,9 @@ void build_draw_list(const SceneTree& tree, DrawList& out) {
 
   // World: sprites and bursts that are not part of a user-interface tree.
   if (cam) {
-    std::vector<WorldItem> items;
-    size_t index = 0;
-    for (const SpriteRenderer* s : tree.find_components<SpriteRenderer>(false)) {
-      if (!s->enabled() || !s->visible || s->sprite.empty() || s->color.a <= 0) continue;
-      items.push_back({s->sorting_layer, s->sorting_order, s->transform().position().z, index++, s, nullptr});
-    }
-    for (const ParticleBurst* b : tree.find_components<ParticleBurst>(false)) {
-      if (!b->enabled() || !b->is_playing() || root_canvas_of(b->node())) continue;
-      items.push_back({b->sorting_layer, b->sorting_order, b->transform().position().z, index++, nullptr, b});
-    }
-    std::sort(items.begin(), items.end(), [](const WorldItem& a, const WorldItem& b) {
-      if (a.layer != b.layer) return a.layer < b.layer;
-      if (a.order != b.order) return a.order < b.order;
-      if (a.z != b.z) return a.z > b.z;  // farther from the camera first
-      return a.index < b.index;
-    });
-    for (const WorldItem& it : items) {
+    for (const WorldItem& it : world_items(tree)) {
       if (it.sprite) {
-        add_sprite(out, *it.sprite, *cam);
+        if (std::optional<DrawQuad> q = sprite_quad(*it.sprite, *cam)) add_quad(out, *q, std::nullopt);
       } else {
         const float ppu = cam->pixels_per_unit();
         add_particles(out, *it.burst, cam->world_to_screen(it.burst->transform().position()), {ppu, ppu}, true,
@@ -273,6 +279,18 @@ void build_draw_list(const SceneTree& tree, DrawList& out) {
       }
     });
   }
+}
+
+std::vector<WorldSpriteQuad> world_sprite_quads(const SceneTree& tree) {
+  std::vector<WorldSpriteQuad> out;
+  const Camera* cam = main_camera(tree);
+  if (!cam) return out;
+  for (const WorldItem& it : world_items(tree))
+    if (it.sprite)
+      if (std::optional<DrawQuad> q = sprite_quad(*it.sprite, *cam);
+          q && q->color.a > 0 && q->dst.w > 0 && q->dst.h > 0)
+        out.push_back({it.sprite, *q});
+  return out;
 }
 
 }  // namespace engine

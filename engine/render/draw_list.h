@@ -28,6 +28,7 @@
 namespace engine {
 
 class SceneTree;
+class SpriteRenderer;
 
 /* COMMANDS */
 // Which picture a quad shows. The pointers stay valid until the scene changes: use them in the
@@ -81,5 +82,14 @@ struct DrawList {
 void build_draw_list(DrawList& out);
 // The same from a given tree.
 void build_draw_list(const SceneTree& tree, DrawList& out);
+
+/* QUESTIONS */
+// A world sprite that draws, with the quad it draws as.
+struct WorldSpriteQuad {
+  const SpriteRenderer* sprite;  ///< valid until the scene changes
+  DrawQuad quad;
+};
+// The world sprites of `tree` that draw now, in painting order (what build_draw_list paints first).
+std::vector<WorldSpriteQuad> world_sprite_quads(const SceneTree& tree);
 
 }  // namespace engine

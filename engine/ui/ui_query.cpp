@@ -1,14 +1,19 @@
 #include "engine/ui/ui_query.h"
 
 #include <algorithm>
+#include <cmath>
 
+#include "engine/render/draw_list.h"
 #include "engine/render/screen.h"
+#include "engine/render/sprite_renderer.h"
 #include "engine/scene/node.h"
 #include "engine/scene/scene_tree.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/event_system.h"
+#include "engine/ui/image.h"
 #include "engine/ui/layout.h"
+#include "engine/ui/panel.h"
 #include "engine/ui/text.h"
 #include "engine/ui/text_input.h"
 #include "engine/ui/ui_walk.h"
@@ -26,7 +31,110 @@ Vec2 to_canvas(Vec2 screen, const Canvas* canvas) {
   return factor > 0 ? Vec2{screen.x / factor, screen.y / factor} : screen;
 }
 
+ScreenRect window_rect() { return {0, 0, static_cast<float>(Screen::width()), static_cast<float>(Screen::height())}; }
+
+// The part of a picture its fill shows.
+ScreenRect filled_part(const Image& image, ScreenRect r) {
+  if (image.fill_method == FillMethod::NONE) return r;
+  const float a = clamp01(image.fill_amount);
+  if (image.fill_method == FillMethod::HORIZONTAL) {
+    if (image.fill_origin == 1) r.x += r.w * (1 - a);
+    r.w *= a;
+  } else {
+    if (image.fill_origin != 1) r.y += r.h * (1 - a);
+    r.h *= a;
+  }
+  return r;
+}
+
+// The rectangle of a label's laid-out text; empty when it shows no text.
+ScreenRect text_rect(const Text& text, const UiVisit& v) {
+  const int px = std::max(1, static_cast<int>(std::lround(text.font_size * std::abs(v.place.scale.y))));
+  const TextLayout& layout = text.layout_in(v.place.rect, px);
+  const float lh = text_measurer().line_height(px);
+  float left = 0, top = 0, right = 0, bottom = 0;
+  bool any = false;
+  for (const PlacedRun& run : layout.runs) {
+    if (run.width <= 0) continue;
+    const float r = run.position.x + run.width, b = run.position.y + lh;
+    if (!any) {
+      left = run.position.x, top = run.position.y, right = r, bottom = b;
+      any = true;
+    } else {
+      left = std::min(left, run.position.x), top = std::min(top, run.position.y);
+      right = std::max(right, r), bottom = std::max(bottom, b);
+    }
+  }
+  return any ? ScreenRect{left, top, right - left, bottom - top} : ScreenRect{};
+}
+
+// Drawn at all: something of it is inside the clip and the window.
+bool seen(ScreenRect r, const std::optional<ScreenRect>& clip) {
+  if (r.w <= 0 || r.h <= 0) return false;
+  if (clip && intersect(*clip, r).empty()) return false;
+  return !intersect(window_rect(), r).empty();
+}
+
 }  // namespace
+
+const char* drawn_kind_name(DrawnKind kind) {
+  switch (kind) {
+    case DrawnKind::PICTURE:
+      return "picture";
+    case DrawnKind::LABEL:
+      return "label";
+    case DrawnKind::BUTTON:
+      return "button";
+    case DrawnKind::FIELD:
+      return "field";
+    case DrawnKind::PANEL:
+      return "panel";
+  }
+  return "picture";
+}
+
+std::vector<DrawnNode> drawn_nodes() {
+  std::vector<DrawnNode> out;
+  SceneTree* tree = SceneTree::current();
+  if (!tree) return out;
+  for (const WorldSpriteQuad& w : world_sprite_quads(*tree))
+    if (seen(w.quad.dst, std::nullopt)) out.push_back({w.sprite->node()->path(), DrawnKind::PICTURE, w.quad.dst});
+  for (Canvas* canvas : drawing_canvases(*tree)) {
+    walk_canvas(canvas, [&](const UiVisit& v) {
+      if (v.alpha <= 0) return;
+      const std::string path = v.node->path();
+      const ScreenRect r = v.place.rect;
+      bool control = false;
+      for (const PointerTarget* t : v.node->get_components<PointerTarget>()) {
+        if (!t->is_active_and_enabled() || !is_clickable_kind(t) || control) continue;
+        control = true;
+        if (seen(r, v.clip))
+          out.push_back({path, dynamic_cast<const TextInput*>(t) ? DrawnKind::FIELD : DrawnKind::BUTTON, r});
+      }
+      bool pictured = control;
+      for (const Component* c : v.node->get_components<Component>()) {
+        if (!c->enabled()) continue;
+        if (auto* text = dynamic_cast<const Text*>(c)) {
+          if (text->color.a <= 0) continue;
+          if (const ScreenRect tr = text_rect(*text, v); seen(tr, v.clip)) out.push_back({path, DrawnKind::LABEL, tr});
+          continue;
+        }
+        const auto* graphic = dynamic_cast<const Graphic*>(c);
+        if (!graphic || pictured || graphic->color.a <= 0) continue;
+        ScreenRect pr = r;
+        if (auto* image = dynamic_cast<const Image*>(c)) {
+          if (image->fill_method != FillMethod::NONE && clamp01(image->fill_amount) <= 0) continue;
+          pr = filled_part(*image, r);
+        }
+        if (!seen(pr, v.clip)) continue;
+        pictured = true;
+        const bool panel = v.node->get_component<Panel>() != nullptr;
+        out.push_back({path, panel ? DrawnKind::PANEL : DrawnKind::PICTURE, pr});
+      }
+    });
+  }
+  return out;
+}
 
 std::vector<ClickableControl> clickable_controls() {
   std::vector<ClickableControl> out;

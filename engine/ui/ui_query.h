@@ -9,6 +9,7 @@
 
 #include "engine/core/math.h"
 #include "engine/core/object.h"
+#include "engine/render/screen.h"
 
 namespace engine {
 
@@ -30,6 +31,24 @@ struct ClickableControl {
 std::vector<ClickableControl> clickable_controls();
 // The controls of clickable_controls() whose node name or label is exactly `text`.
 std::vector<ClickableControl> find_clickable(const std::string& text);
+
+// What a drawn node is to the player.
+enum class DrawnKind { PICTURE, LABEL, BUTTON, FIELD, PANEL };
+
+struct DrawnNode {
+  std::string path;  ///< "Canvas/Panel/PlayButton"
+  DrawnKind kind = DrawnKind::PICTURE;
+  ScreenRect rect;  ///< window pixels, y down; a label's is that of its laid-out text, not of its box
+};
+
+// Every shown node that draws, back to front: the world's pictures first, then each canvas in
+// hierarchy order. A button, toggle or text field is one line (its face is part of it), whether or
+// not its face shows; a picture on a node marked Panel is a panel; a label is one line more. Left
+// out: what is fully transparent, empty text, and what its clip or the window hides entirely.
+// A rotated picture gives its unrotated rectangle.
+std::vector<DrawnNode> drawn_nodes();
+// "picture", "label", "button", "field" or "panel".
+const char* drawn_kind_name(DrawnKind kind);
 
 /* COORDINATES */
 // A point in the canvas coordinates of the front-most drawing canvas, in screen pixels.
