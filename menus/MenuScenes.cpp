@@ -432,24 +432,27 @@ constexpr float STAR_STEP_X = 34;
 constexpr Vec2 STAR_SIZE{32, 32};
 constexpr Box BEST{{-200, -45}, {180, 30}};
 constexpr Box FAVOURITE{{250, 50}, {64, 64}};
-constexpr Box HINT{{40, -64}, {240, 22}};
-constexpr Box SELECT{{40, -25}, {320, 70}};
-constexpr Vec2 DIFFICULTY_AT{-72, 0};
-constexpr float DIFFICULTY_WIDTH = 236;
+constexpr Box HINT{{20, -64}, {240, 22}};
+// The difficulty picker sits right of the stars, and the swap's second portrait left of Play.
+constexpr Box SELECT{{20, -25}, {320, 70}};
+constexpr Vec2 DIFFICULTY_AT{-62, 0};
+constexpr float DIFFICULTY_WIDTH = 220;
 constexpr Box SWAP{{112, 0}, {110, 60}};
 constexpr float FIRST_PORTRAIT_X = -27, PORTRAIT_STEP_X = 54;
 constexpr Vec2 PORTRAIT_RING{52, 52}, PORTRAIT{44, 44}, PORTRAIT_MARK{54, 54};
 constexpr Box PORTRAIT_LOCK{{12, -12}, {26, 26}};
 constexpr Box PLAY{{235, -30}, {84, 84}};
 constexpr Box LOCK{{60, -25}, {64, 64}};
-constexpr Box UNLOCK{{190, -25}, {84, 84}};
-constexpr Box REMAINING{{72, 4}, {56, 36}};
+// The unlock button takes in the advert picture and the count beside it (from the button's centre).
+constexpr Box UNLOCK{{219, -25}, {142, 84}};
+constexpr Box ADVERT{{-29, 0}, {84, 84}};
+constexpr Box REMAINING{{43, 4}, {56, 36}};
 constexpr int INDEX_SIZE = 34, NAME_SIZE = 34, SINGER_SIZE = 26, BEST_SIZE = 20, HINT_SIZE = 18, DIFFICULTY_SIZE = 24,
               REMAINING_SIZE = 28;
 const Color LOCKED_FACE = Color::rgba8(150, 150, 175);
 const Color OPEN_FACE = Color::rgba8(255, 244, 214);
 const Color QUIET_INK = Color::rgba8(90, 80, 120);
-const Color HIDDEN_RING = Color::rgba8(255, 255, 255, 0);
+const Color CLEAR_FACE = Color::rgba8(255, 255, 255, 0);
 
 // The notice row's, from its face's centre.
 constexpr Vec2 NOTICE_SIZE{600, 60};
@@ -507,7 +510,7 @@ engine::Node* BuildSongRow(engine::Node* parent) {
     engine::Button* portrait = Named(PictureButton(swapNode, k == 0 ? "Char1" : "Char2", "select_ring",
                                                    {FIRST_PORTRAIT_X + PORTRAIT_STEP_X * k, 0}, PORTRAIT_RING),
                                      k == 0 ? menu_texts::NAME_SING_OWN_PART : menu_texts::NAME_SING_RIVAL_PART);
-    portrait->node()->get_component<engine::Image>()->color = HIDDEN_RING;
+    portrait->node()->get_component<engine::Image>()->color = CLEAR_FACE;
     engine::Image* face2 = Picture(Child(portrait->node(), "Portrait", CENTRE, {0, 0}, PORTRAIT), "");
     engine::Node* mark = Child(portrait->node(), "Selected", CENTRE, {0, 0}, PORTRAIT_MARK);
     Picture(mark, Pic("select_ring"));
@@ -532,6 +535,8 @@ engine::Node* BuildSongRow(engine::Node* parent) {
   Picture(lock, Pic("lock"));
   cell->iconLock = engine::Handle<engine::Node>(lock);
   engine::Button* unlock = PictureButton(face, "Unlock", "ad", UNLOCK.position, UNLOCK.size);
+  unlock->node()->get_component<engine::Image>()->color = CLEAR_FACE;
+  Picture(ui_build::Placed(unlock->node(), "Advert", ADVERT), Pic("ad"));
   Bind(unlock, cell, &SongUI::viewAdsToUnlock);
   cell->unlockButton = engine::Handle<engine::Node>(unlock->node());
   // The count stands beside the screen of the advert picture, clear of its stand.
@@ -650,12 +655,12 @@ namespace catalogue {
 constexpr Box BACK{{-270, 510}, {76, 76}};
 constexpr Box TITLE{{-118, 510}, {200, 70}};
 constexpr Box HELP{{42, 510}, {80, 70}};
-constexpr Box SOUND{{128, 510}, {64, 64}};
-constexpr Box MUSIC{{200, 510}, {64, 64}};
-constexpr Box RIVAL{{272, 510}, {64, 64}};
-// Each switch's caption sits under it.
-constexpr float SWITCH_TEXT_Y = 466;
-constexpr Vec2 SWITCH_TEXT_SIZE{72, 24};
+constexpr Box SOUND{{128, 518}, {60, 60}};
+constexpr Box MUSIC{{200, 518}, {60, 60}};
+constexpr Box RIVAL{{272, 518}, {60, 60}};
+// Each switch's state sits under it, within its width: the name on one line, the state below.
+constexpr float SWITCH_TEXT_Y = 469;
+constexpr Vec2 SWITCH_TEXT_SIZE{60, 34};
 constexpr int TITLE_SIZE = 50, HELP_SIZE = 40, RIVAL_SIZE = 24, SWITCH_TEXT_SIZE_PT = 13;
 const Color HELP_TINT = Color::rgba8(255, 200, 60);
 const Color RIVAL_TINT = Color::rgba8(255, 92, 120);
@@ -664,13 +669,14 @@ constexpr Box TABS{{0, 410}, {620, 70}};
 constexpr float FIRST_COLUMN_X = -232.5f, COLUMN_STEP_X = 155;
 constexpr Vec2 TAB_SIZE{146, 64};
 constexpr Vec2 UNDERLINE_AT{0, 9}, UNDERLINE_SIZE{96, 5};
-constexpr int TAB_SIZE_PT = 26;
+constexpr int TAB_SIZE_PT = 23;
 const Color TAB_TINT = Color::rgba8(70, 76, 130);
 const Color TAB_ON_TINT = Color::rgba8(12, 14, 30);
 // The search row.
 constexpr Box SEARCH_FIELD{{-70, 335}, {440, 60}};
 constexpr Box SEARCH{{230, 335}, {140, 60}};
 constexpr int TYPED_SIZE = 28, PLACEHOLDER_SIZE = 24, SEARCH_SIZE = 26;
+constexpr float SEARCH_PADDING = 14;  // the typed text and the placeholder keep off the field's edges
 const Color SEARCH_FILL = Color::rgba8(255, 255, 255, 235);
 const Color PLACEHOLDER_INK = Color::rgba8(130, 130, 150);
 const Color SEARCH_TINT = Color::rgba8(90, 200, 255);
@@ -678,7 +684,7 @@ const Color SEARCH_TINT = Color::rgba8(90, 200, 255);
 constexpr float BOTTOM_PANEL_TOP = 290;
 constexpr Vec2 LINKS_MIN{-310, 4}, LINKS_MAX{310, 54};
 constexpr Vec2 LINK_SIZE{146, 46};
-constexpr int LINK_SIZE_PT = 22;
+constexpr int LINK_SIZE_PT = 20;
 const Color LINK_TINT = Color::rgba8(150, 156, 200);
 constexpr Vec2 LIST_MIN{-310, 60}, LIST_MAX{310, -10};
 constexpr float LIST_CONTENT_WIDTH = 620;
@@ -750,8 +756,10 @@ void BuildLevelSelect() {
   Bind(music, menu, &MainUI::toggleMusicSetting);
   Bind(rival, menu, &MainUI::toggleOpponentNotesSetting);
   auto caption = [menuNode](const char* name, const Box& under) {
-    return engine::Handle<engine::Text>(
-        Text(menuNode, name, {under.position.x, SWITCH_TEXT_Y}, SWITCH_TEXT_SIZE, "", SWITCH_TEXT_SIZE_PT, SOFT));
+    engine::Text* text =
+        Text(menuNode, name, {under.position.x, SWITCH_TEXT_Y}, SWITCH_TEXT_SIZE, "", SWITCH_TEXT_SIZE_PT, SOFT);
+    text->wrap = true;  // "Sound: On" breaks after the colon
+    return engine::Handle<engine::Text>(text);
   };
   menu->soundSettingText = caption("SoundText", SOUND);
   menu->musicSettingText = caption("MusicText", MUSIC);
@@ -784,10 +792,13 @@ void BuildLevelSelect() {
   ui_build::Fill(searchBox, SEARCH_FILL);
   auto* input = searchBox->add_component<engine::TextInput>();
   input->accessible_name = menu_texts::NAME_SEARCH_FIELD;
-  engine::Text* typed = Label(Stretched(searchBox, "Text"), "", TYPED_SIZE, engine::TextAlign::MIDDLE_LEFT);
+  auto inset = [searchBox](const char* name) {
+    return Span(searchBox, name, {0, 0}, {1, 1}, {SEARCH_PADDING, 0}, {-SEARCH_PADDING, 0});
+  };
+  engine::Text* typed = Label(inset("Text"), "", TYPED_SIZE, engine::TextAlign::MIDDLE_LEFT);
   typed->color = INK;
   input->text_component = engine::Handle<engine::Text>(typed);
-  engine::Text* hint = Label(Stretched(searchBox, "Placeholder"), menu_texts::TEXT_SEARCH_PLACEHOLDER, PLACEHOLDER_SIZE,
+  engine::Text* hint = Label(inset("Placeholder"), menu_texts::TEXT_SEARCH_PLACEHOLDER, PLACEHOLDER_SIZE,
                              engine::TextAlign::MIDDLE_LEFT);
   hint->color = PLACEHOLDER_INK;
   input->placeholder = engine::Handle<engine::Node>(hint->node());

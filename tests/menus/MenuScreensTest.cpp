@@ -215,7 +215,8 @@ TEST_F(ScreensTest, ARowsCaptionStaysOffItsBorderAndTheAdvertCountStandsBesideTh
         << cell->songID << ": \"" << cell->guildText->text << "\" on the row's border";
     if (cell->unlockButton && cell->unlockButton->active_in_hierarchy()) {
       ++locked;
-      const engine::ScreenRect picture = engine::screen_rect(cell->unlockButton.get());
+      // The button takes in the advert picture and the count beside it.
+      const engine::ScreenRect picture = engine::screen_rect(cell->unlockButton->find("Advert"));
       const engine::ScreenRect count = engine::screen_rect(cell->numAdsRemainText->node());
       EXPECT_GE(count.x, picture.x + picture.w - unit) << cell->songID << ": the count runs into the advert picture";
       EXPECT_TRUE(Inside(count, engine::screen_rect(face), 0)) << cell->songID;
