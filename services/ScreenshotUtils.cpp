@@ -3,7 +3,9 @@
 #include "engine/fs/files.h"
 #include "engine/log/log.h"
 #include "engine/render/rgba_image.h"
+#include "engine/services/app_services.h"
 #include "engine/services/share.h"
+#include "services/AndroidShareBridge.h"
 
 namespace {
 constexpr const char* TAG = "ScreenshotUtils";
@@ -35,6 +37,10 @@ bool ScreenshotUtils::CaptureRegionToFile(std::optional<engine::PixelRegion> rec
 }
 
 void ScreenshotUtils::ShareImage(const std::string& text, const std::string& imagePath) {
+  if (engine::app_services().is_mobile()) {
+    AndroidShareBridge::ShareTextAndImage(text, imagePath);
+    return;
+  }
   if (!engine::share_service().share(text, imagePath)) engine::log_error(TAG, "the device could not start sharing");
 }
 

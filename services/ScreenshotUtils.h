@@ -1,7 +1,7 @@
 #pragma once
 // ScreenshotUtils: captures the screen (or a region of it) into "Tapfall.png" in the data folder
-// and hands the file and a message to the device's share function. On the desktop the share is
-// logged and recorded by the platform's stand-in.
+// and hands the file and a message to the device's share function: on a phone or tablet Android's
+// share chooser; on the desktop the share is logged and recorded by the platform's stand-in.
 //
 // A capture that failed shares nothing: the old file is removed before each capture, so only a
 // picture written by this run is ever offered. A region is clipped to the screen.
@@ -27,6 +27,7 @@ class ScreenshotUtils {
   static bool SaveTextureAsPng(const engine::RgbaImage& picture, const std::string& fileName);
   // Captures `rect` (the whole screen when absent) into `fileName`; false when nothing was written.
   static bool CaptureRegionToFile(std::optional<engine::PixelRegion> rect, const std::string& fileName);
-  // Hands `text` and the picture to the share function.
+  // Hands `text` and the picture to the share function: Android's share chooser on a phone or
+  // tablet (AndroidShareBridge), the desktop's stand-in elsewhere.
   static void ShareImage(const std::string& text, const std::string& imagePath);
 };

@@ -24,6 +24,8 @@ class AppServices {
   // Lets open_url() start xdg-open; off by default, so tests and headless runs open nothing.
   void set_open_urls(bool open) { open_urls_ = open; }
   bool open_urls_enabled() const { return open_urls_; }
+  // Makes is_mobile() answer true, so the phone's branches run on the desktop (tests).
+  void set_mobile(bool mobile) { mobile_ = mobile; }
 
   /* DEVICE */
   // Opens an http or https address in the browser (see above). False, logged, for any other
@@ -35,7 +37,8 @@ class AppServices {
   const std::string& application_id() const;
   // The engine's name of the running platform, e.g. "Linux".
   const char* platform_name() const;
-  bool is_mobile() const { return false; }
+  // False on the desktop unless set_mobile() said otherwise.
+  bool is_mobile() const { return mobile_; }
   bool is_editor() const { return false; }
 
   /* HAPTICS */
@@ -53,6 +56,7 @@ class AppServices {
 
  private:
   bool open_urls_ = false;
+  bool mobile_ = false;
   std::vector<HapticPulse> haptics_;
   std::vector<std::string> opened_urls_;
 };

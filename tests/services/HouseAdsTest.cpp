@@ -21,6 +21,7 @@
 #include "engine/services/permissions.h"
 #include "engine/services/share.h"
 #include "services/AdsModule.h"
+#include "services/AndroidShareBridge.h"
 #include "services/BannerAds.h"
 #include "services/ScreenshotUtils.h"
 #include "services/ShareScript.h"
@@ -306,6 +307,68 @@ TEST_F(ShareTest, ARegionIsClippedToTheScreen) {
   EXPECT_EQ(picture->height, 20) << "-10..20 on a 32 high screen: 0..20";
   EXPECT_EQ(engine::local_share().shared().size(), 1u);
 }
+
+// On a phone or tablet the share goes to Android's chooser, not to the desktop's stand-in.
+TEST_F(ShareTest, OnAPhoneTheCaptureIsSharedThroughAndroidsChooser) {
+  engine::local_android_bridge().clear();
+  engine::app_services().set_mobile(true);
+  permissions.granted = true;
+  sharer->Share();
+  Run(0.2f);
+  engine::app_services().set_mobile(false);
+  EXPECT_TRUE(engine::local_share().shared().empty()) << "the desktop's share function is not used";
+  const auto& started = engine::local_android_bridge().started();
+  ASSERT_EQ(started.size(), 1u);
+  EXPECT_EQ(started[0].intent.type, "image/png");
+  ASSERT_NE(started[0].intent.extra("android.intent.extra.TEXT"), nullptr);
+  EXPECT_EQ(*started[0].intent.extra("android.intent.extra.TEXT"), GameConstants::SHARE_TEXT());
+  ASSERT_NE(started[0].intent.extra("android.intent.extra.STREAM"), nullptr);
+  EXPECT_EQ(*started[0].intent.extra("android.intent.extra.STREAM"),
+            engine::file_uri(dir.string() + "/" + ScreenshotUtils::FILE_NAME));
+  engine::local_android_bridge().clear();
+}
+
+// The intent for each mix of a text and a picture path.
+struct IntentCase {
+  const char* name;
+  const char* text;
+  const char* imagePath;
+  const char* type;
+  std::vector<std::pair<std::string, std::string>> extras;  ///< in the order put
+};
+
+class ShareIntent : public ::testing::TestWithParam<IntentCase> {};
+
+TEST_P(ShareIntent, TheTypeAndExtrasFollowWhatIsGivenAndAChooserWithNoTitleStartsIt) {
+  const IntentCase& c = GetParam();
+  engine::local_android_bridge().clear();
+  AndroidShareBridge::ShareTextAndImage(c.text, c.imagePath);
+  const auto& started = engine::local_android_bridge().started();
+  ASSERT_EQ(started.size(), 1u);
+  EXPECT_EQ(started[0].title, "");
+  EXPECT_EQ(started[0].intent.action, "android.intent.action.SEND");
+  EXPECT_EQ(started[0].intent.type, c.type);
+  EXPECT_EQ(started[0].intent.extras, c.extras);
+  engine::local_android_bridge().clear();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    AndroidShareBridge, ShareIntent,
+    ::testing::Values(
+        IntentCase{"TextOnly", "Come play", "", "text/plain", {{"android.intent.extra.TEXT", "Come play"}}},
+        IntentCase{"PathOnly",
+                   "",
+                   "/data/Tapfall.png",
+                   "image/png",
+                   {{"android.intent.extra.STREAM", "file:///data/Tapfall.png"}}},
+        IntentCase{"Both",
+                   "Come play",
+                   "/data/my shots/Tapfall.png",
+                   "image/png",
+                   {{"android.intent.extra.TEXT", "Come play"},
+                    {"android.intent.extra.STREAM", "file:///data/my%20shots/Tapfall.png"}}},
+        IntentCase{"Neither", "", "", "text/plain", {}}),
+    [](const ::testing::TestParamInfo<IntentCase>& info) { return std::string(info.param.name); });
 
 TEST_F(ShareTest, ARegionsPixelsAreTakenInMemoryAndWrittenAsAPictureOfTheirOwn) {
   const auto cut = ScreenshotUtils::CaptureRegion(engine::PixelRegion{60, 30, 10, 8});
