@@ -117,7 +117,10 @@ void AdsManager::BindEvents(int index) {
 }
 
 void AdsManager::StartNetworks() {
-  if (!networks_[FIRST]->is_initialized()) networks_[FIRST]->initialize("", GameConstants::IS_TEST_MODE);
+  if (!networks_[FIRST]->is_initialized()) {
+    networks_[FIRST]->initialize("", GameConstants::IS_TEST_MODE);
+    networks_[FIRST]->set_app_volume(FIRST_NETWORK_APP_VOLUME);
+  }
   if (!networks_[SECOND]->is_initialized())
     networks_[SECOND]->initialize(SECOND_NETWORK_GAME_ID, GameConstants::IS_TEST_MODE);
 }
@@ -162,6 +165,16 @@ void AdsManager::RequestBanner() {
   Load(FIRST, LOAD_BANNER);
 }
 
+engine::BannerRequest AdsManager::MakeBannerRequest() {
+  engine::BannerRequest request;
+  request.unit_id = BANNER_UNIT_ID;
+  request.anchored_adaptive = true;
+  request.width = engine::BannerRequest::FULL_WIDTH;
+  request.position = engine::BannerPosition::BOTTOM;
+  request.test_devices = {BANNER_TEST_DEVICE};
+  return request;
+}
+
 void AdsManager::Load(int network, LoadKind kind) {
   retries_[network][kind].at = -1;
   engine::AdNetwork& n = *networks_[network];
@@ -173,7 +186,7 @@ void AdsManager::Load(int network, LoadKind kind) {
       n.load_rewarded(REWARDED_UNIT_ID);
       break;
     case LOAD_BANNER:
-      n.load_banner(BANNER_UNIT_ID);
+      n.load_banner(MakeBannerRequest());
       break;
   }
 }

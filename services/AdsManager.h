@@ -49,6 +49,8 @@ class AdsManager : public engine::Component {
   static constexpr const char* SECOND_NETWORK_GAME_ID = "3718203";
   static constexpr const char* FIRST_NETWORK_LABEL = "admob";
   static constexpr const char* REWARD_PLACEMENT = "rewardedVideo";
+  static constexpr const char* BANNER_TEST_DEVICE = "SIMULATOR";  ///< emulators get test banners
+  static constexpr float FIRST_NETWORK_APP_VOLUME = 0.5f;         ///< adverts at half the game's loudness
 
   /* INSTANCE */
   static inline engine::Handle<AdsManager> ins;
@@ -121,6 +123,9 @@ class AdsManager : public engine::Component {
   void RequestInterstitial();
   void RequestRewardBasedVideo();
   void RequestBanner();
+  // The banner asked of the first network: its anchored adaptive size at the screen's full width,
+  // at the bottom, with test banners on emulators.
+  static engine::BannerRequest MakeBannerRequest();
   void Load(int network, LoadKind kind);
   void LoadFailed(int network, LoadKind kind, const std::string& error);
   bool PutOnScreen(Showing kind, int network);

@@ -12,7 +12,8 @@ class NoAdNetwork : public engine::AdNetwork {
   bool is_initialized() const override { return initialized_; }
   void set_events(engine::AdNetworkEvents /*events*/) override {}
   std::string label() const override { return "none"; }
-  void load_banner(std::string_view /*unit_id*/) override {}
+  void set_app_volume(float /*volume*/) override {}
+  void load_banner(const engine::BannerRequest& /*request*/) override {}
   void show_banner() override {}
   void hide_banner() override {}
   int banner_width() const override { return 0; }

@@ -198,10 +198,24 @@ void SimulatedAdNetwork::initialize(std::string_view /*account_id*/, bool test_m
                             SimulatedOutcomeName(script_.of(SimulatedKind::BANNER)));
 }
 
+void SimulatedAdNetwork::set_app_volume(float volume) {
+  appVolume_ = volume;
+  engine::log_info(TAG, "network " + name_ + " application volume " + std::to_string(volume));
+}
+
 /* BANNER */
 
-void SimulatedAdNetwork::load_banner(std::string_view /*unit_id*/) {
+void SimulatedAdNetwork::load_banner(const engine::BannerRequest& request) {
   ++loads_[static_cast<int>(SimulatedKind::BANNER)];
+  bannerRequest_ = request;
+  std::string devices;
+  for (const std::string& d : request.test_devices) devices += (devices.empty() ? "" : ",") + d;
+  engine::log_info(TAG, "network " + name_ + " banner request: " +
+                            (request.anchored_adaptive ? "anchored adaptive" : "standard") + " size, width " +
+                            (request.width == engine::BannerRequest::FULL_WIDTH ? std::string("full screen")
+                                                                                : std::to_string(request.width)) +
+                            (request.position == engine::BannerPosition::BOTTOM ? ", bottom" : ", top") +
+                            ", test devices [" + devices + "]");
   const SimulatedOutcome outcome = script_.of(SimulatedKind::BANNER);
   if (outcome == SimulatedOutcome::NONE) return;
   if (outcome == SimulatedOutcome::FAIL_TO_LOAD) {

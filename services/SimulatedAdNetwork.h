@@ -82,8 +82,9 @@ class SimulatedAdNetwork : public engine::AdNetwork {
   bool is_initialized() const override { return initialized_; }
   void set_events(engine::AdNetworkEvents events) override { events_ = std::move(events); }
   std::string label() const override { return label_; }
+  void set_app_volume(float volume) override;
 
-  void load_banner(std::string_view unit_id) override;
+  void load_banner(const engine::BannerRequest& request) override;
   void show_banner() override;
   void hide_banner() override;
   int banner_width() const override;
@@ -98,6 +99,10 @@ class SimulatedAdNetwork : public engine::AdNetwork {
 
   /* RECORDS (tests) */
   int loads(SimulatedKind kind) const { return loads_[static_cast<int>(kind)]; }
+  // The application volume last set; 1 until the game sets one.
+  float app_volume() const { return appVolume_; }
+  // The last banner load asked for (a default request before any).
+  const engine::BannerRequest& banner_request() const { return bannerRequest_; }
   // True while this network's full-screen panel is up.
   bool IsShowing() const;
   // True while any simulated network's panel is up.
@@ -116,6 +121,8 @@ class SimulatedAdNetwork : public engine::AdNetwork {
   bool interstitialReady_ = false, rewardedReady_ = false;
   bool bannerLoaded_ = false, bannerShown_ = false;
   SimulatedOutcome bannerOutcome_ = SimulatedOutcome::NONE;  ///< the script when it loaded
+  float appVolume_ = 1.0f;
+  engine::BannerRequest bannerRequest_;
   std::array<int, 3> loads_{0, 0, 0};
   engine::Handle<engine::Component> panel_, banner_;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);  ///< late events of a gone network are dropped

@@ -5,10 +5,26 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine {
 
 enum class RewardedResult { FINISHED, SKIPPED, FAILED };
+
+enum class BannerPosition { TOP, BOTTOM };
+
+// What a banner load asks the network for.
+struct BannerRequest {
+  static constexpr int FULL_WIDTH = -1;  ///< the screen's whole width, as the network measures it
+
+  std::string unit_id;
+  // The network's anchored adaptive size for the current orientation (its height follows the
+  // width); false: its standard size.
+  bool anchored_adaptive = false;
+  int width = FULL_WIDTH;  ///< in pixels, or FULL_WIDTH
+  BannerPosition position = BannerPosition::BOTTOM;
+  std::vector<std::string> test_devices;  ///< devices that get test banners ("SIMULATOR": emulators)
+};
 
 struct AdNetworkEvents {
   std::function<void()> banner_loaded;
@@ -34,9 +50,11 @@ class AdNetwork {
   virtual void set_events(AdNetworkEvents events) = 0;
   // Label used in analytics ad events, e.g. "admob".
   virtual std::string label() const = 0;
+  // The loudness of the network's adverts against the game's, 0 to 1.
+  virtual void set_app_volume(float volume) = 0;
 
   /* BANNER */
-  virtual void load_banner(std::string_view unit_id) = 0;
+  virtual void load_banner(const BannerRequest& request) = 0;
   virtual void show_banner() = 0;
   virtual void hide_banner() = 0;
   // The loaded banner's size in pixels; 0 x 0 before it has loaded.

@@ -441,6 +441,55 @@ TEST_F(AdsManagerTest, ABannerThatFailsToLoadIsLoggedAndTriedAgain) {
   EXPECT_EQ(Net(m, 0).loads(SimulatedKind::BANNER), loads + 1);
 }
 
+// What the networks are asked for at start: the first network's adverts at half the game's
+// volume, and its banner at the anchored adaptive size across the whole screen, at the bottom,
+// with emulators named as test devices. The second network is left at its own volume.
+struct StartRequestCase {
+  const char* name;
+  const char* script;
+  bool adsRemoved;
+  bool replaceNetworksAfterStart;  ///< the networks arrive after the manager started
+  int bannerLoads;                 ///< banner loads asked of the first network
+};
+
+class StartRequests : public AdsManagerTest, public ::testing::WithParamInterface<StartRequestCase> {};
+
+TEST_P(StartRequests, TheFirstNetworkPlaysAtHalfVolumeAndItsBannerIsAdaptiveFullWidthWithTheTestDevice) {
+  const StartRequestCase& c = GetParam();
+  if (c.adsRemoved) GameStatic::setRemoveAdsFlag(1);
+  AdsManager* m = Simulated(c.script);
+  if (c.replaceNetworksAfterStart) {
+    SimulatedAdsSetup setup;
+    std::string error;
+    ASSERT_TRUE(setup.Apply(c.script, error)) << error;
+    InstallSimulatedNetworks(*m, setup);
+    eng.step_frames(2, FRAME);
+  }
+  // A banner that fails to load is asked for again after the first wait.
+  Run(AdsManager::RETRY_FIRST_SECONDS + 0.1f);
+  const SimulatedAdNetwork& a = Net(m, 0);
+  const SimulatedAdNetwork& b = Net(m, 1);
+  EXPECT_FLOAT_EQ(a.app_volume(), 0.5f);
+  EXPECT_FLOAT_EQ(b.app_volume(), 1.0f) << "only the first network is told a volume";
+  EXPECT_EQ(a.loads(SimulatedKind::BANNER), c.bannerLoads);
+  EXPECT_EQ(b.loads(SimulatedKind::BANNER), 0) << "the banner comes from the first network only";
+  if (c.bannerLoads == 0) return;
+  const engine::BannerRequest& request = a.banner_request();
+  EXPECT_EQ(request.unit_id, AdsManager::BANNER_UNIT_ID);
+  EXPECT_TRUE(request.anchored_adaptive);
+  EXPECT_EQ(request.width, engine::BannerRequest::FULL_WIDTH);
+  EXPECT_EQ(request.position, engine::BannerPosition::BOTTOM);
+  EXPECT_EQ(request.test_devices, std::vector<std::string>{"SIMULATOR"});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    AdsManagerTest, StartRequests,
+    ::testing::Values(StartRequestCase{"AtStart", "A.banner=finished", false, false, 1},
+                      StartRequestCase{"RetriedAfterAFailedLoad", "A.banner=fail-to-load", false, false, 2},
+                      StartRequestCase{"NetworksReplacedAfterStart", "A.banner=finished", false, true, 1},
+                      StartRequestCase{"AdvertsRemoved", "A.banner=finished", true, false, 0}),
+    [](const ::testing::TestParamInfo<StartRequestCase>& info) { return std::string(info.param.name); });
+
 /* REMOVING ADVERTS */
 
 TEST_F(AdsManagerTest, RemovingAdvertsIsStoredRefusesInterstitialsAndKeepsRewardedVideos) {

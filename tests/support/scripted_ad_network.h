@@ -20,7 +20,8 @@ class ScriptedAdNetwork : public engine::AdNetwork {
   bool is_initialized() const override { return true; }
   void set_events(engine::AdNetworkEvents e) override { events = std::move(e); }
   std::string label() const override { return "scripted"; }
-  void load_banner(std::string_view) override {}
+  void set_app_volume(float) override {}
+  void load_banner(const engine::BannerRequest&) override {}
   void show_banner() override {}
   void hide_banner() override {}
   int banner_width() const override { return 0; }
