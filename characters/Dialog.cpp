@@ -93,7 +93,7 @@ void Dialog::Load(const std::string& textPath, std::function<void()> finished) {
   const std::string resource = dialogTextId.empty() ? textPath : std::string(RESOURCE_PREFIX) + dialogTextId;
   const std::optional<std::string> text = engine::files().read_asset_text(resource + FILE_EXTENSION, MAX_TEXT_BYTES);
   if (!text) {
-    engine::log_warning(TAG, "Error load text assets " + textPath);
+    engine::log_error(TAG, "Error load text assets " + textPath);
     Finish();
     return;
   }

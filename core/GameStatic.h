@@ -300,7 +300,8 @@ class GameStatic : public engine::Component {
   ScreenType currentScreen = ScreenType::MAIN_MENU_SCREEN;
   bool isFirstTime = false;      ///< true from the hub's start until the menu loads a game
   bool isShowCustomAds = false;  ///< unused
-  int numberRevival = 0;         ///< revivals used in the current round
+  int numberRevival = 0;         ///< revivals granted in the current song's game
+  bool revivalRestart = false;   ///< the next round start is a granted revival's restart of its song
 
   /* HUB: SONG READINESS */
   // Makes sure the song's note file (when it has one) and its audio tracks are present, with the

@@ -383,6 +383,41 @@ std::string StringUtils::convertToUnSign3(const std::string& text) {
   return out;
 }
 
+namespace {
+
+// The capital of a lower-case Latin letter, or the code point itself. In the Extended-A and
+// Extended Additional blocks each capital sits just before its small letter; only which member
+// of a pair is small changes across Extended-A.
+char32_t upper_of(char32_t cp) {
+  if (cp >= 'a' && cp <= 'z') return cp - 0x20;
+  if (cp < 0x00E0) return cp;
+  if (cp <= 0x00FE) return cp == 0x00F7 ? cp : cp - 0x20;  // U+00F7 is the division sign
+  if (cp == 0x00FF) return 0x0178;
+  if (cp <= 0x0137) {
+    if (cp == 0x0131) return 'I';  // dotless i
+    return (cp & 1) ? cp - 1 : cp;
+  }
+  if (cp >= 0x0139 && cp <= 0x0148) return (cp & 1) ? cp : cp - 1;
+  if (cp >= 0x014A && cp <= 0x0177) return (cp & 1) ? cp - 1 : cp;
+  if (cp >= 0x0179 && cp <= 0x017E) return (cp & 1) ? cp : cp - 1;
+  if (cp == 0x017F) return 'S';                     // long s
+  if (cp == 0x01A1 || cp == 0x01B0) return cp - 1;  // ơ, ư
+  if (cp >= 0x1E00 && cp <= 0x1E95) return (cp & 1) ? cp - 1 : cp;
+  if (cp >= 0x1EA0 && cp <= 0x1EFF) return (cp & 1) ? cp - 1 : cp;
+  return cp;
+}
+
+}  // namespace
+
+std::string StringUtils::ToUpper(const std::string& text) {
+  const DecodedText decoded = decode_utf8(text);
+  warn_if_ill_formed(decoded, "ToUpper");
+  std::string out;
+  out.reserve(text.size());
+  for (char32_t cp : decoded.code_points) append_utf8(out, upper_of(cp));
+  return out;
+}
+
 std::string StringUtils::getNumberDot(double value) { return getNumberDot(value, locale_group_separator()); }
 
 std::string StringUtils::getNumberDot(double value, std::string_view separator) {

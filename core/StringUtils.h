@@ -32,6 +32,13 @@ class StringUtils : public engine::Component {
   // combining mark U+0300–U+036F and maps đ/Đ to d/D. Other characters are kept as they are.
   static std::string convertToUnSign3(const std::string& text);
 
+  /* LETTER CASE */
+
+  // Upper-cases letters, accented Latin ones included: a-z, Latin-1 (à -> À, ÿ -> Ÿ), Latin
+  // Extended-A (ă, đ, ĩ, ũ ...), ơ and ư, and Latin Extended Additional (ạ ... ỹ). Letters
+  // without a single capital (ß) and every other character are kept.
+  static std::string ToUpper(const std::string& text);
+
   /* NUMBERS */
 
   // The value rounded to the nearest whole number (halves away from zero) in groups of three,

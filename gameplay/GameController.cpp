@@ -326,7 +326,12 @@ void GameController::_Replay() {
   passedBoxCount = 0;
   score = 0;
   PlayCounter::IncreaseSongPlayCount();
-  if (GameStatic* hub = GameStatic::ins.get()) hub->numberRevival = 0;
+  // Every start but a revival's restart begins a song's game afresh; a revival's restart carries
+  // its count on, or the cap on revivals would never be reached.
+  if (GameStatic* hub = GameStatic::ins.get()) {
+    if (!hub->revivalRestart) hub->numberRevival = 0;
+    hub->revivalRestart = false;
+  }
   isRevival = false;
   safePositionY = 1000;
   perfectCombo = 0;

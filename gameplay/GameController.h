@@ -166,6 +166,9 @@ class GameController : public engine::Component, public IGameController, public 
   void PreviousLevel();
   // Stops the music channel and loads the scene "Game".
   void ReloadScene();
+  // A granted revival: counts it on the hub and reloads the round. The same song starts again and
+  // keeps its count, so a song is revived at most MAX_REVIVAL times; a new song starts at 0.
+  void ReviveRound();
   // The health bar's death: loses the round, once per round (not in the tutorial).
   void PreGameOver();
   void gameOver();

@@ -128,6 +128,14 @@ void GameController::ReloadScene() {
   LoadSceneOrRound(GAME_SCENE);
 }
 
+void GameController::ReviveRound() {
+  if (GameStatic* hub = GameStatic::ins.get()) {
+    ++hub->numberRevival;
+    hub->revivalRestart = true;
+  }
+  ReloadScene();
+}
+
 void GameController::PreGameOver() {
   LevelController* flow = Flow();
   std::shared_ptr<Song> current = flow ? flow->GetCurrentSong() : nullptr;

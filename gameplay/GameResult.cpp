@@ -145,7 +145,7 @@ void GameResult::showAdsRewardToRevival() {
     }
     // The lost attempt's score stays in the level flow's totals; the same song starts again.
     if (LevelController* flow = LevelController::ins.get()) flow->AddScore(g->currentScore);
-    round->ReloadScene();
+    round->ReviveRound();
   };
   auto failure = [current] {
     GameResult* g = current();

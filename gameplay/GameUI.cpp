@@ -69,8 +69,9 @@ engine::Routine GameUI::CountDown() {
 
 std::string GameUI::FormatScoreInfo(const std::string& singer, const std::string& songName, long long total, int misses,
                                     float accuracy) {
-  return singer + " | " + songName + "\nScore: " + StringUtils::getNumberDot(static_cast<double>(total)) +
-         " | Misses: " + std::to_string(misses) + " | Accuracy: " + formatAccuracy(accuracy) + "%";
+  // The spacing is the game's own: a space opens the second line, none follows the colons.
+  return singer + " | " + songName + "\n Score:" + StringUtils::getNumberDot(static_cast<double>(total)) +
+         " | Misses:" + std::to_string(misses) + " | Accuracy:" + formatAccuracy(accuracy) + "%";
 }
 
 void GameUI::UpdateScoreInfo() {
@@ -139,7 +140,7 @@ void GameUI::ShowAdsRewardToRevival() {
         if (!r) return;
         // The lost attempt's score stays in the totals; the same song starts again.
         if (LevelController* flow = LevelController::ins.get()) flow->AddScore(r->score);
-        r->ReloadScene();
+        r->ReviveRound();
       },
       endRound, endRound);
 }

@@ -54,7 +54,7 @@ class GameUI : public engine::Component {
   void ShowAdsRewardToRevival();
 
   /* TEXT */
-  // "{singer} | {song}\nScore: {total} | Misses: {misses} | Accuracy: {accuracy}%": the total
+  // "{singer} | {song}\n Score:{total} | Misses:{misses} | Accuracy:{accuracy}%": the total
   // with thousands groups, the accuracy with at most two decimals.
   static std::string FormatScoreInfo(const std::string& singer, const std::string& songName, long long total,
                                      int misses, float accuracy);

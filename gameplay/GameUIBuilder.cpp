@@ -60,7 +60,7 @@ GameUI* BuildGameUI(engine::Node* canvas) {
   // The information line: singer and song, then score, misses and accuracy.
   engine::Node* info = root->create_child("TextInfo");
   placeAt(info, {0.5f, 1.0f}, {-30, -62}, {540, 96});
-  // Sized for a long line ("Score: 1,234,567 | Misses: 130 | Accuracy: 98.25%") to stay clear of the pause button.
+  // Sized for a long line (" Score:1,234,567 | Misses:130 | Accuracy:98.25%") to stay clear of the pause button.
   engine::Text* infoText = ui_build::Label(info, "", 22, engine::TextAlign::MIDDLE_CENTER);
   infoText->wrap = false;
   ui->textInfo = engine::Handle<engine::Text>(infoText);

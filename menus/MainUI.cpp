@@ -181,7 +181,10 @@ bool MainUI::loadNewGame(const std::shared_ptr<Song>& song, const std::string& /
   if (!SongUI::StartSong(song, difficulty, false, *this)) return false;
   if (GameSounds* sounds = GameSounds::ins.get()) sounds->playGameMusic();
   GameStatic* hub = GameStatic::ins.get();
-  if (hub) hub->numberRevival = 0;
+  if (hub) {
+    hub->numberRevival = 0;
+    hub->revivalRestart = false;
+  }
   hideMainMenu();
   updateScore(0, false);
   if (hub) {
@@ -264,8 +267,11 @@ void MainUI::increaseSpeed() {
 }
 
 void MainUI::HandleGameErrorHappened() {
-  ShowMenuToast(menu_texts::TOAST_NETWORK);
-  backToMainMenu();
+  // The menu comes back once the player has read why the game stopped.
+  const engine::Handle<MainUI> self(this);
+  ShowMenuToast(menu_texts::TOAST_NETWORK, [self] {
+    if (MainUI* menu = self.get()) menu->backToMainMenu();
+  });
 }
 
 void MainUI::toggleMusicSetting() {

@@ -83,6 +83,7 @@ class MainUI : public MainUIBase, public HubMenu {
   void PlayBoxTouchedStateTextEffect(JudgeState rating, const std::string& text);
   void updateBottomInfo(const std::string& songName, const std::string& songID);
   void increaseSpeed();  ///< time scale 2 while the screen lives
+  // Shows the network-error toast; when it has closed, the main menu comes back.
   void HandleGameErrorHappened();
   void toggleSoundSetting();
   void toggleMusicSetting();

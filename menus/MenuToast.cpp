@@ -1,5 +1,7 @@
 #include "menus/MenuToast.h"
 
+#include <utility>
+
 #include "engine/log/log.h"
 #include "ui/ToastManager.h"
 
@@ -15,12 +17,13 @@ constexpr size_t KEEP = 64;
 
 }  // namespace
 
-void ShowMenuToast(const std::string& text) {
+void ShowMenuToast(const std::string& text, std::function<void()> onDone) {
   engine::log_info("Toast", text);
   std::vector<std::string>& texts = shown();
   if (texts.size() >= KEEP) texts.erase(texts.begin());
   texts.push_back(text);
-  if (ToastManager* toasts = ToastManager::Instance()) toasts->showToast(text, false, nullptr);
+  if (ToastManager* toasts = ToastManager::Instance()) toasts->showToast(text, false, std::move(onDone));
+  else if (onDone) onDone();
 }
 
 const std::vector<std::string>& MenuToasts() { return shown(); }

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/StringUtils.h"
 #include "gameplay/HighScore.h"
 #include "gameplay/LevelController.h"
 
@@ -9,12 +10,6 @@ namespace {
 
 void show(const engine::Handle<engine::Node>& node, bool shown) {
   if (engine::Node* n = node.get()) n->set_active(shown);
-}
-
-std::string upper(std::string text) {
-  for (char& c : text)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return text;
 }
 
 }  // namespace
@@ -36,7 +31,7 @@ bool WeekSelect::refreshWeek() {
   }
   if (HighScore* best = highScore ? highScore->get_component<HighScore>() : nullptr)
     best->RefreshInfo(LevelController::PREFIX_WEEK + std::to_string(week));
-  if (engine::Text* title = currentWeek.get()) title->text = upper(songs.front()->singer);
+  if (engine::Text* title = currentWeek.get()) title->text = StringUtils::ToUpper(songs.front()->singer);
   show(gLockWeek, unlocked < week);
   show(gStartGame, unlocked >= week);
   show(gNextWeek, week < flow->GetMaxWeek());

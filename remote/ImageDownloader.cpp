@@ -76,6 +76,10 @@ std::optional<Prepared> prepare(const std::string& url, const std::string& image
                    .log_name = "download of " + rel}};
 }
 
+// The saved file as the log names it: the data folder, "/" and the name as the caller gave it
+// (a song's "/id.json" shows its doubled separator, which names the same file).
+std::string logged_path(const std::string& imagePath) { return engine::files().data_dir() + "/" + imagePath; }
+
 // A failure the web client did not log itself (it logs transport errors and undecodable pictures).
 void log_status_failure(const engine::WebResponse& response, const std::string& rel) {
   if (response.error == engine::WebError::NONE && !response.ok())
@@ -98,13 +102,14 @@ std::uint64_t ImageDownloader::download(const std::string& url, const std::strin
   }
   engine::log_info(TAG, "URL :: " + engine::loggable_address(url));
   const std::string rel = prepared->rel;
+  const std::string path = logged_path(imagePath);
   return engine::Engine::current()->web().get(
-      prepared->request, [rel, type, callback = std::move(callback)](const engine::WebResponse& response) {
+      prepared->request, [rel, path, type, callback = std::move(callback)](const engine::WebResponse& response) {
         bool written = false;
         if (response.ok()) {
           engine::log_info(TAG, "Download 100%, save image to disc ...");
           written = save(response, rel, type);
-          if (written) engine::log_info(TAG, "Downloaded finish " + rel);
+          if (written) engine::log_info(TAG, "Downloaded finish" + path);
         } else {
           log_status_failure(response, rel);
         }
@@ -117,14 +122,17 @@ std::uint64_t ImageDownloader::download(const std::string& url, const std::strin
   auto prepared = prepare(url, imagePath, type);
   if (!prepared) return 0;
   const std::string rel = prepared->rel;
-  return engine::Engine::current()->web().get(prepared->request, [rel, type](const engine::WebResponse& response) {
-    if (!response.ok()) return log_status_failure(response, rel);
-    if (engine::files().exists(rel)) {
-      engine::log_info(TAG, "File exists :: " + rel);
-      return;
-    }
-    if (save(response, rel, type)) engine::log_info(TAG, "Downloaded finish " + rel);
-  });
+  const std::string path = logged_path(imagePath);
+  return engine::Engine::current()->web().get(prepared->request,
+                                              [rel, path, type](const engine::WebResponse& response) {
+                                                if (!response.ok()) return log_status_failure(response, rel);
+                                                if (engine::files().exists(rel)) {
+                                                  engine::log_info(TAG, "File exists :: " + path);
+                                                  return;
+                                                }
+                                                if (save(response, rel, type))
+                                                  engine::log_info(TAG, "Downloaded finish" + path);
+                                              });
 }
 
 void ImageDownloader::LoadImgFromURL(const std::string& imgURL, PictureCallback callback) {

@@ -317,4 +317,52 @@ TEST(RevivalOffer, TheResultsAfterALostRoundLeaveForTheMenusByTheBackKey) {
   EXPECT_TRUE(log.has(LogLevel::ERROR, "LevelSelect"));
 }
 
+// Loses the live round at once and runs until its offer or its results show; true for the offer.
+bool LoseTheRound(RoundWorld& world) {
+  GameController* round = world.Round();
+  EXPECT_TRUE(world.WaitForStart());
+  EXPECT_TRUE(world.RunUntilPlaying());
+  round->healthBar->health = 1;
+  round->MissTap(1);
+  EXPECT_TRUE(
+      world.RunUntil([&] { return Results(world)->isShowRevivalDialog() || Results(world)->isShowGameResult(); }, 3));
+  return Results(world)->isShowRevivalDialog();
+}
+
+TEST(RevivalOffer, OneSongIsRevivedFiveTimesThenItsResultsOpenAndANewSongIsOfferedAgain) {
+  LogCapture log;  // outlives the world: a reloaded round's audio is dropped when the test ends
+  RoundWorld world;
+  auto owned = std::make_unique<ScriptedAdNetwork>();
+  ScriptedAdNetwork* provider = owned.get();
+  AdsManager::Instance()->SetNetworks(std::move(owned), nullptr);
+  world.StartRound("sunrise_drive");
+
+  // Seven losses, each offer taken and its advert watched: the song plays 1 + MAX_REVIVAL times.
+  int played = 0;
+  int offers = 0;
+  for (int loss = 1; loss <= 7; ++loss) {
+    ++played;
+    const engine::Handle<GameController> lost(world.Round());
+    ASSERT_TRUE(lost);
+    ASSERT_TRUE(world.WaitForStart());
+    EXPECT_EQ(lost->songID, "sunrise_drive");
+    if (!LoseTheRound(world)) break;
+    ++offers;
+    Results(world)->revivalDialog->find("Panel/RevivalButton")->get_component<engine::Button>()->click();
+    provider->EndRewarded(engine::RewardedResult::FINISHED);
+    ASSERT_TRUE(world.RunUntil([&] { return !lost && world.Round(); }, 3)) << "revival " << offers;
+  }
+  EXPECT_EQ(offers, 5);
+  EXPECT_EQ(played, 6);
+  EXPECT_EQ(provider->rewardedShown, 5);
+  EXPECT_TRUE(Results(world)->isShowGameResult()) << "the sixth loss opens the results directly";
+  EXPECT_FALSE(Results(world)->isShowRevivalDialog());
+  EXPECT_EQ(GameStatic::ins->numberRevival, 5);
+
+  // Another song's game starts its count afresh: its first loss offers a revival again.
+  world.StartRound("paper_lanterns");
+  EXPECT_EQ(GameStatic::ins->numberRevival, 0);
+  EXPECT_TRUE(LoseTheRound(world));
+}
+
 }  // namespace

@@ -8,7 +8,10 @@
 #      results open
 #   3. network A scripted to fail to show and say so: a locked song's unlock ends at once, with
 #      the no-advert toast, no overlay left over the catalogue and nothing counted
-#   4. no adverts: a locked song's unlock shows the no-advert toast and counts nothing; then the
+#   4. --ads local: one song lost seven times, every revival offer taken: the round's scene
+#      loads six times (the song and five revivals), then the sixth loss opens the results
+#      directly; the information line read mid-round has the round's format
+#   5. no adverts: a locked song's unlock shows the no-advert toast and counts nothing; then the
 #      console's "share" writes Tapfall.png in the data folder and the share is logged
 set -eu
 tapfall="$1"
@@ -33,6 +36,20 @@ grep -q "the advert on screen never reported its end" "$dir/silent.err" || fail 
 [ "$(grep -c '^button .*/GameResult/ResultScreen/Panel/ResultButton ' "$dir/silent.out")" -eq 1 ] ||
   fail silent "the results were not open at 42 s only"
 [ "$(grep -c '^scene: Game$' "$dir/silent.out")" -eq 2 ] || fail silent "a failed advert started the round again"
+
+run revive_cap "$dir/revive_cap" --scene Game --ads local
+[ "$(grep -c 'Load file name sunrise_drive' "$dir/revive_cap.err")" -eq 6 ] ||
+  fail revive_cap "the song's round did not load six times"
+# The first line is the one --scene Game loads; the cli's reload and the five revivals follow.
+[ "$(grep -c '^scene: Game$' "$dir/revive_cap.out")" -eq 7 ] || fail revive_cap "the round's scene did not load six times"
+[ "$(grep -c '^active RevivalDialog 1$' "$dir/revive_cap.out")" -eq 5 ] || fail revive_cap "not five offers"
+grep -qx "active RevivalDialog 0" "$dir/revive_cap.out" || fail revive_cap "a sixth revival was offered"
+grep -qx "active ResultScreen 1" "$dir/revive_cap.out" || fail revive_cap "the sixth loss did not open the results"
+[ "$(grep -c "network A shows a simulated rewarded video" "$dir/revive_cap.err")" -eq 5 ] ||
+  fail revive_cap "not five adverts"
+grep -qx 'text TextInfo "Lio Vant | Sunrise Drive' "$dir/revive_cap.out" || fail revive_cap "no information line"
+grep -qxE ' Score:[0-9][0-9,]* \| Misses:[1-9][0-9]* \| Accuracy:[0-9]+(\.[0-9][0-9]?)?%"' "$dir/revive_cap.out" ||
+  fail revive_cap "the information line's second line is not \" Score:N | Misses:N | Accuracy:N%\""
 
 mkdir "$dir/none"
 printf 'wait-scene Main 10\nwait 1\npress Enter\nwait-scene Game 10\n' | "$tapfall" --headless --console --data-dir "$dir/none" >/dev/null 2>&1

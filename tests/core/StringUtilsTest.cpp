@@ -106,6 +106,21 @@ TEST(StringUtils, EveryTableLetterFoldsInBothCasesThroughBothFunctions) {
   EXPECT_EQ(letters, 67u);
 }
 
+TEST(StringUtils, ToUpperRaisesEveryVietnameseLetterAndOtherAccentedLatinLetters) {
+  for (const LetterRow& row : LETTER_ROWS) EXPECT_EQ(StringUtils::ToUpper(row.lower), row.upper);
+  const TextCase cases[] = {
+      {"Lio Vant", "LIO VANT"},
+      {"Đức Phúc", "ĐỨC PHÚC"},
+      {"Trần Mỹ Hạnh", "TRẦN MỸ HẠNH"},
+      {"Björk Guðmundsdóttir", "BJÖRK GUÐMUNDSDÓTTIR"},
+      {"Łódź żółć", "ŁÓDŹ ŻÓŁĆ"},
+      {"ÿ æ ø œ ŀ", "Ÿ Æ Ø Œ Ŀ"},
+      {"straße ÷ 3 × 4", "STRAßE ÷ 3 × 4"},  // ß has no one-letter capital; signs are no letters
+      {"ĸ ŉ 日本 ♪", "ĸ ŉ 日本 ♪"},
+  };
+  for (const TextCase& c : cases) EXPECT_EQ(StringUtils::ToUpper(c.input), c.expected) << c.input;
+}
+
 TEST(StringUtils, InterfaceTextsArePrecomposedVietnamese) {
   // If a text were typed in decomposed form, the table would miss its accents and the two
   // functions would disagree.

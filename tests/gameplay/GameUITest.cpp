@@ -101,10 +101,10 @@ TEST_F(GameUITest, EveryCountInStepFitsTheWidthOfItsBox) {
 
 TEST_F(GameUITest, ScoreLineFormat) {
   EXPECT_EQ(GameUI::FormatScoreInfo("Lio Vant", "Neon Tide", 1234567, 3, 98.25f),
-            "Lio Vant | Neon Tide\nScore: 1,234,567 | Misses: 3 | Accuracy: 98.25%");
-  EXPECT_EQ(GameUI::FormatScoreInfo("a", "b", 0, 0, 100.0f), "a | b\nScore: 0 | Misses: 0 | Accuracy: 100%");
-  EXPECT_EQ(GameUI::FormatScoreInfo("a", "b", 12, 1, 66.66f), "a | b\nScore: 12 | Misses: 1 | Accuracy: 66.66%");
-  EXPECT_EQ(GameUI::FormatScoreInfo("a", "b", 12, 1, 66.5f), "a | b\nScore: 12 | Misses: 1 | Accuracy: 66.5%");
+            "Lio Vant | Neon Tide\n Score:1,234,567 | Misses:3 | Accuracy:98.25%");
+  EXPECT_EQ(GameUI::FormatScoreInfo("a", "b", 0, 0, 100.0f), "a | b\n Score:0 | Misses:0 | Accuracy:100%");
+  EXPECT_EQ(GameUI::FormatScoreInfo("a", "b", 12, 1, 66.66f), "a | b\n Score:12 | Misses:1 | Accuracy:66.66%");
+  EXPECT_EQ(GameUI::FormatScoreInfo("a", "b", 12, 1, 66.5f), "a | b\n Score:12 | Misses:1 | Accuracy:66.5%");
 }
 
 TEST_F(GameUITest, ScoreLineAddsTheRoundToTheLevelFlowTotal) {
@@ -117,7 +117,7 @@ TEST_F(GameUITest, ScoreLineAddsTheRoundToTheLevelFlowTotal) {
   round->missCount = 1;
   round->passedBoxCount = 4;
   ui->UpdateScoreInfo();
-  EXPECT_EQ(ui->textInfo->text, "Lio Vant | Neon Tide\nScore: 1,750 | Misses: 1 | Accuracy: 75%");
+  EXPECT_EQ(ui->textInfo->text, "Lio Vant | Neon Tide\n Score:1,750 | Misses:1 | Accuracy:75%");
 }
 
 TEST_F(GameUITest, ARevivalWithoutAnAdvertEndsTheRoundOnce) {

@@ -21,6 +21,7 @@
 #include "menus/MainUI.h"
 #include "menus/MenuFlow.h"
 #include "menus/MenuScenes.h"
+#include "menus/MenuToast.h"
 #include "menus/MenuWorld.h"
 #include "menus/SongRowsView.h"
 #include "menus/SongUI.h"
@@ -250,4 +251,19 @@ TEST_F(GameViewTest, ARowFilledWithoutARecordShowsTheSongAndNeverStartsAnotherOn
   world.frames(70);
   EXPECT_EQ(scene(), LEVEL_SELECT_SCENE);
   EXPECT_FALSE(GameStatic::isSongUnlock("harbor_lights"));
+}
+
+TEST_F(GameViewTest, AGameErrorShowsItsToastAndTheMenuComesBackWhenTheToastHasClosed) {
+  menu->bottomInfo = engine::Handle<engine::Node>(engine::create_node("BottomInfo"));
+  menu->hideMainMenu();
+  ClearMenuToasts();
+  menu->HandleGameErrorHappened();
+  ASSERT_EQ(MenuToasts().size(), 1u);
+  EXPECT_EQ(MenuToasts().back(), "Mạng làm sao thế nhể, vui lòng thử lại sau!");
+  world.frames(30);
+  EXPECT_FALSE(menu->mainMenu->active_self()) << "the toast is still up";
+  EXPECT_TRUE(menu->bottomInfo->active_self());
+  world.frames(5 * 60);
+  EXPECT_TRUE(menu->mainMenu->active_self());
+  EXPECT_FALSE(menu->bottomInfo->active_self());
 }

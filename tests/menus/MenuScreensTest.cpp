@@ -8,6 +8,7 @@
 #include "core/GameConstants.h"
 #include "core/GamePrefs.h"
 #include "core/LaunchCount.h"
+#include "core/SongData.h"
 #include "engine/core/engine.h"
 #include "engine/fs/folder_lock.h"
 #include "engine/input/input.h"
@@ -227,6 +228,23 @@ TEST_F(ScreensTest, ARowsCaptionStaysOffItsBorderAndTheAdvertCountStandsBesideTh
   }
   EXPECT_GT(open, 0);
   EXPECT_GT(locked, 0);
+}
+
+TEST_F(ScreensTest, AWeeksTitleIsItsFirstSingerInCapitalsAccentsIncluded) {
+  load(MODE_SELECT_SCENE);
+  auto* mode = world.engine.tree().find_component<ModeSelectController>();
+  mode->OnClickStoryMode();
+  world.frames(1);
+  auto* weeks = world.engine.tree().find_component<WeekSelect>();
+  ASSERT_NE(weeks, nullptr);
+  EXPECT_EQ(weeks->currentWeek->text, "MISS METRO");
+  LevelController* flow = LevelController::ins.get();
+  flow->songData = std::make_shared<SongData>();
+  flow->songData->addSong("Mùa thu", "", "Trần Đức Ý & Lê Hạnh", "mua_thu");
+  flow->songData->addSong("Biển", "", "Mỹ Tâm", "bien");
+  flow->currentWeek = 1;  // the week a song record starts in
+  ASSERT_TRUE(weeks->refreshWeek());
+  EXPECT_EQ(weeks->currentWeek->text, "TRẦN ĐỨC Ý & LÊ HẠNH");
 }
 
 TEST_F(ScreensTest, EveryTrackNameOfAWeekSitsInThePanelsBox) {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <algorithm>
 #include <clocale>
 #include <filesystem>
 #include <functional>
@@ -11,6 +12,7 @@
 #include "chart/LevelDataSongCheck.h"
 #include "core/BuiltInSongs.h"
 #include "core/GameStatic.h"
+#include "engine/fs/files.h"
 #include "engine/log/log.h"
 #include "remote/GSHelper.h"
 #include "remote/HttpRemoteConfig.h"
@@ -215,8 +217,14 @@ TEST_F(RemoteRoundTripTest, ABannerRecordWithItsPictureDownloaded) {
   ASSERT_TRUE(b.imageUrl);
   EXPECT_EQ(*b.imageUrl, base() + "/pictures/banner.png");
 
+  engine::LogCapture log;
   auto saved = waitFor<bool>([&](auto done) { ImageDownloader::download(*b.imageUrl, "banner1", "image", done); });
   ASSERT_TRUE(saved.value_or(false));
+  // The log names the file the way the game always has: the data folder, "/" and the name.
+  const std::string finished = "Downloaded finish" + engine::files().data_dir() + "/banner1";
+  EXPECT_TRUE(std::any_of(log.entries().begin(), log.entries().end(), [&](const engine::LogEntry& e) {
+    return e.message == finished;
+  })) << finished;
   EXPECT_EQ(RemoteWorld::readFile(world_->data("banner1")).substr(1, 3), "PNG");
   const auto texture = ImageDownloader::loadSprite("banner1");
   ASSERT_TRUE(texture && texture->pixels);

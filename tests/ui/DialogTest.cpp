@@ -175,7 +175,7 @@ TEST_F(DialogTest, AMissingTextIsLoggedAndEndsAtOnceRunningThisLoadsCallback) {
   dialog_->Load("maps/nothing", [&] { ++finished; });
   EXPECT_FALSE(Open());
   EXPECT_EQ(finished, 1);
-  EXPECT_TRUE(log.has(engine::LogLevel::WARNING, "Error load text assets maps/nothing"));
+  EXPECT_TRUE(log.has(engine::LogLevel::ERROR, "Error load text assets maps/nothing"));
 }
 
 TEST_F(DialogTest, AReloadStartsOverWithoutTheEarlierCallbackOrLine) {
