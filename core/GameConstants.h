@@ -8,7 +8,12 @@
 // remoteEntries() at start; nothing else writes the table, and since readers read it at each use
 // a replaced value takes effect everywhere. Main thread only.
 //
-// The remote key of each entry is noted beside it (at most 12 characters each).
+// The remote key of each entry is noted beside it (at most 12 characters each), with the values
+// a round can be played with: a remote value outside them is refused and the entry keeps its
+// value. The ranges are generous around the built-in values; they only keep out what breaks
+// play (a speed that skips every note, a tap line off the screen, a best score inflated for
+// good). remoteEntries() holds the same ranges, which is what the remote configuration checks.
+// Colours have no range: every colour the remote text can say is one a round can be drawn with.
 #include <array>
 #include <string>
 #include <variant>
@@ -45,36 +50,36 @@ class GameConstants {
   static inline int DEFAULT_SCORE_STAR_2 = 20;
   static inline int DEFAULT_SCORE_STAR_3 = 1000;
   static inline int LOADING_TIMEOUT_MS = 15000;
-  static inline int ADS_TO_UNLOCK_SONG = 3;          ///< "NATUSONG"; the advert price past the table
-  static inline int STARS_TO_UNLOCK_SONG = 3;        ///< "NSTUSONG"; the star price past the table
+  static inline int ADS_TO_UNLOCK_SONG = 3;          ///< "NATUSONG", 1 to 100; the advert price past the table
+  static inline int STARS_TO_UNLOCK_SONG = 3;        ///< "NSTUSONG", 1 to 3; the star price past the table
   static inline int LAST_SONGS_UNLOCK_LIMIT = 2;     ///< length of the latest-unlocks list
-  static inline int MIN_SONGS_FOR_ADS = 0;           ///< "NTPGCSADS"
-  static inline int ADS_GAP_SHORT = 5;               ///< "TBTAVIDEO", seconds
-  static inline int ADS_GAP_LONG = 60;               ///< "TBTAVIDEO2", seconds
-  static inline int NUM_PLAY_TO_SHOW_RATE = 2;       ///< "NTPGCSRATE"
-  static inline int MAX_NUMBER_BOX_GENERATE = 16;    ///< "MNBGEN"
-  static inline int MIN_LAUNCHES_FOR_START_ADS = 2;  ///< "TPGSCSA"
-  static inline int MAX_HEALTH = 30;                 ///< "MAXHEL"
-  static inline int MAX_HOLD_LENGTH = 3;             ///< "MAXHLNC"
-  static inline int HEALTH_INCREASE = 1;             ///< "HINSAM"
-  static inline int HEALTH_DECREASE = 2;             ///< "HDCSAM"
-  static inline int OPPONENT_NOTES_IN_TUTORIAL = 0;  ///< "ISOPNINTU"
-  static inline int SHOW_SERVER_BANNER = 1;          ///< "ISSHADSPU"
-  static inline int SHOW_CHARACTERS = 1;             ///< "ISSHOWCHAR"
+  static inline int MIN_SONGS_FOR_ADS = 0;           ///< "NTPGCSADS", 0 to 1000
+  static inline int ADS_GAP_SHORT = 5;               ///< "TBTAVIDEO", 0 to 3600 seconds
+  static inline int ADS_GAP_LONG = 60;               ///< "TBTAVIDEO2", 0 to 3600 seconds
+  static inline int NUM_PLAY_TO_SHOW_RATE = 2;       ///< "NTPGCSRATE", 0 to 1000
+  static inline int MAX_NUMBER_BOX_GENERATE = 16;    ///< "MNBGEN", 1 to 1000
+  static inline int MIN_LAUNCHES_FOR_START_ADS = 2;  ///< "TPGSCSA", 0 to 1000
+  static inline int MAX_HEALTH = 30;                 ///< "MAXHEL", 1 to 1000
+  static inline int MAX_HOLD_LENGTH = 3;             ///< "MAXHLNC", 1 to 100
+  static inline int HEALTH_INCREASE = 1;             ///< "HINSAM", 0 to 100
+  static inline int HEALTH_DECREASE = 2;             ///< "HDCSAM", 0 to 100
+  static inline int OPPONENT_NOTES_IN_TUTORIAL = 0;  ///< "ISOPNINTU", 0 or 1
+  static inline int SHOW_SERVER_BANNER = 1;          ///< "ISSHADSPU", 0 or 1
+  static inline int SHOW_CHARACTERS = 1;             ///< "ISSHOWCHAR", 0 or 1
 
   /* DECIMALS */
   static inline float STAR_NOTES_RATIO_1 = 0.25f;
   static inline float STAR_NOTES_RATIO_2 = 0.5f;
   static inline float STAR_NOTES_RATIO_3 = 1.0f;
-  static inline float DEFAULT_BOX_SPEED = 8.0f;            ///< "DBSPEED"
-  static inline float DEFAULT_BOX_SIZE = 1.6f;             ///< "DBSIZE"
-  static inline float MUSIC_DELAY_OFFSET = 0.05f;          ///< "DTPMUSIC", seconds
-  static inline float DEFAULT_DELAY_OFFSET = 0.175f;       ///< "DTCDEF", seconds
-  static inline float MIN_TIME_CHANGE_FOCUS = 1.0f;        ///< "MINTCF", seconds
-  static inline float MIN_DISTANCE_CHANGE_FOCUS = 1.0f;    ///< "MINDCF"
-  static inline float TOUCH_LINE_OFFSET = 1.0f;            ///< "OBOXT"
-  static inline float LINE_POSITION_Y = -2.9f;             ///< "LINEPOSY"
-  static inline float MIN_TIME_SHOW_OPPONENT_NOTE = 0.5f;  ///< "MINTSOAMN", seconds
+  static inline float DEFAULT_BOX_SPEED = 8.0f;            ///< "DBSPEED", 1 to 32
+  static inline float DEFAULT_BOX_SIZE = 1.6f;             ///< "DBSIZE", 0.5 to 5
+  static inline float MUSIC_DELAY_OFFSET = 0.05f;          ///< "DTPMUSIC", -1 to 1 seconds
+  static inline float DEFAULT_DELAY_OFFSET = 0.175f;       ///< "DTCDEF", -1 to 1 seconds
+  static inline float MIN_TIME_CHANGE_FOCUS = 1.0f;        ///< "MINTCF", 0 to 60 seconds
+  static inline float MIN_DISTANCE_CHANGE_FOCUS = 1.0f;    ///< "MINDCF", 0 to 20
+  static inline float TOUCH_LINE_OFFSET = 1.0f;            ///< "OBOXT", 0.1 to 5
+  static inline float LINE_POSITION_Y = -2.9f;             ///< "LINEPOSY", -4.5 to 0
+  static inline float MIN_TIME_SHOW_OPPONENT_NOTE = 0.5f;  ///< "MINTSOAMN", 0 to 10 seconds
   static inline float MAX_SCREEN_ASPECT = 0.6f;
 
   /* PRICE TABLES (rows read in order) */
@@ -113,6 +118,8 @@ class GameConstants {
   struct RemoteEntry {
     const char* key;  ///< the remote key
     Field field;      ///< the entry it replaces
+    double min = 0;   ///< numbers only: the smallest value a round can be played with
+    double max = 0;   ///< numbers only: the largest
   };
   // Every entry that has a remote key, in the order the remote configuration reads them.
   static const std::vector<RemoteEntry>& remoteEntries();

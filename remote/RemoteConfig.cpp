@@ -2,7 +2,9 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <optional>
+#include <type_traits>
 #include <variant>
 
 #include "core/GameConstants.h"
@@ -57,23 +59,54 @@ int hex_digit(char c) {
   return -1;
 }
 
-// The keys whose constants cannot work with every number: what they must satisfy.
-bool acceptable(std::string_view key, double value) {
-  if (key == "DBSPEED" || key == "DBSIZE" || key == "MAXHEL") return value > 0;
-  if (key == "TBTAVIDEO" || key == "TBTAVIDEO2" || key == "MINTCF" || key == "MINTSOAMN") return value >= 0;
-  return true;
+// "inf", "nan" and their kin: the float parse reads them as numbers, the game cannot use them.
+bool names_non_finite(std::string_view text) {
+  const std::string_view s = without_plus(trim(text));
+  float value = 0;
+  const auto r = std::from_chars(s.data(), s.data() + s.size(), value, std::chars_format::general);
+  return !s.empty() && r.ec == std::errc() && r.ptr == s.data() + s.size() && !std::isfinite(value);
+}
+
+std::string range_text(const GameConstants::RemoteEntry& entry) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%g to %g", entry.min, entry.max);
+  return buf;
 }
 
 template <class T>
-void keep_if_unusable(const char* key, T* field, T candidate) {
-  if (acceptable(key, static_cast<double>(candidate))) {
-    *field = candidate;
+std::string value_text(T value) {
+  if constexpr (std::is_same_v<T, float>) return float_text(value);
+  else return std::to_string(value);
+}
+
+// A number entry: the key's text when it is a number of the entry's kind inside the entry's
+// range. A text that is no number of that kind keeps the entry silently, as it always has; a
+// number outside the range (or one the type cannot hold, an infinity, a NaN, a float too small
+// to be held exactly) is said, with the key, since a server meant it as a value.
+template <class T>
+void apply_number(const GameConstants::RemoteEntry& entry, T* field) {
+  const std::string key = entry.key;
+  const std::string text = RemoteConfig::GetRemoteString(key);
+  std::optional<T> value;
+  bool number = false;
+  if constexpr (std::is_same_v<T, float>) {
+    value = RemoteConfig::ParseFloat(text);
+    number = value || out_of_range<float>(text) || names_non_finite(text);
+  } else {
+    value = RemoteConfig::ParseInt(text);
+    number = value || out_of_range<int>(text);
+  }
+  if (!number) return;
+  bool playable = value && static_cast<double>(*value) >= entry.min && static_cast<double>(*value) <= entry.max;
+  if constexpr (std::is_same_v<T, float>)
+    if (value && std::fpclassify(*value) == FP_SUBNORMAL) playable = false;
+  if (!playable) {
+    engine::log_warning(TAG, "the value of " + key + " is out of range: " + engine::quote_for_log(text) +
+                                 "; a round plays with " + range_text(entry) + ", keeping " + value_text(*field));
     return;
   }
-  std::string shown;
-  if constexpr (std::is_same_v<T, float>) shown = float_text(candidate) + "; keeping " + float_text(*field);
-  else shown = std::to_string(candidate) + "; keeping " + std::to_string(*field);
-  engine::log_warning(TAG, std::string("the value of ") + key + " cannot work: " + shown);
+  if constexpr (std::is_same_v<T, float>) engine::log_info(TAG, key + " = " + float_text(*value));
+  *field = *value;
 }
 
 }  // namespace
@@ -171,7 +204,7 @@ int RemoteConfig::GetRemoteInt(const std::string& key, int defaultValue) {
 float RemoteConfig::GetRemoteFloat(const std::string& key, float defaultValue) {
   const std::string text = GetRemoteString(key);
   const auto value = ParseFloat(text);
-  if (!value && out_of_range<float>(text))
+  if (!value && (out_of_range<float>(text) || names_non_finite(text)))
     engine::log_warning(TAG, "the value of " + key + " is out of range: " + engine::quote_for_log(text) + "; keeping " +
                                  float_text(defaultValue));
   if (!value) return defaultValue;
@@ -187,9 +220,9 @@ void RemoteConfig::LoadNewConfig() {
   for (const GameConstants::RemoteEntry& entry : GameConstants::remoteEntries()) {
     const std::string key = entry.key;
     if (int* const* i = std::get_if<int*>(&entry.field)) {
-      keep_if_unusable(entry.key, *i, GetRemoteInt(key, **i));
+      apply_number(entry, *i);
     } else if (float* const* f = std::get_if<float*>(&entry.field)) {
-      keep_if_unusable(entry.key, *f, GetRemoteFloat(key, **f));
+      apply_number(entry, *f);
     } else if (engine::Color* const* c = std::get_if<engine::Color*>(&entry.field)) {
       **c = GetRemoteColor(key, **c);
     }

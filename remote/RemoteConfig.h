@@ -6,9 +6,10 @@
 // The first RemoteConfig created stays (across scene loads); a later one destroys its own object.
 // Creation applies the stored values; the first frame in which the service is ready applies the
 // delivered ones, once. Numbers are read in the C form whatever the locale, the whole text
-// consumed; NaN and infinities are refused; a value with which a constant cannot work (a speed or
-// size of 0 or less, a health maximum of 0 or less, a negative gap) is refused with a warning and
-// the current value kept. Main thread only.
+// consumed. A number outside the range its entry gives (GameConstants::remoteEntries(): the
+// values a round can be played with), an infinity, a NaN, one too large for its type or a float
+// too small to be held exactly is refused with a warning naming the key, and the entry keeps its
+// current value. Text that is no number at all is dropped silently. Main thread only.
 #include <memory>
 #include <optional>
 #include <string>
@@ -39,7 +40,7 @@ class RemoteConfig : public engine::Component {
 
   /* LOADING */
   // Applies every remote key of GameConstants::remoteEntries(), in order, each with the entry's
-  // current value as its default.
+  // current value as its default; a number outside the entry's range is refused (logged).
   static void LoadNewConfig();
   // The text of one key: the delivered one when the service is ready (also stored, replacing the
   // stored text, even when empty), else the stored one; never absent, possibly empty.

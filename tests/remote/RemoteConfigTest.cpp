@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <map>
+#include <variant>
 
 #include "engine/log/log.h"
 #include "engine/scene/node.h"
@@ -165,14 +167,71 @@ TEST_F(RemoteConfigTest, ANumberOutOfRangeIsDroppedWithALogLine) {
     EXPECT_EQ(GameConstants::DEFAULT_BOX_SPEED, 8.0f);
     EXPECT_EQ(logs.count(engine::LogLevel::WARNING, std::string("the value of ") + c.key + " is out of range"), 1);
   }
-  // The largest whole number that fits is a value like any other, and text that is no number
-  // at all stays silent.
-  service_->values = {{"NATUSONG", "2147483647"}, {"NSTUSONG", "abc"}};
+  // The largest price a round's unlocks take is a value like any other, and text that is no
+  // number at all stays silent.
+  service_->values = {{"NATUSONG", "100"}, {"NSTUSONG", "abc"}};
   engine::LogCapture logs;
   RemoteConfig::LoadNewConfig();
-  EXPECT_EQ(GameConstants::ADS_TO_UNLOCK_SONG, 2147483647);
+  EXPECT_EQ(GameConstants::ADS_TO_UNLOCK_SONG, 100);
   EXPECT_EQ(GameConstants::STARS_TO_UNLOCK_SONG, 3);
   EXPECT_EQ(logs.count_level(engine::LogLevel::WARNING), 0);
+}
+
+TEST_F(RemoteConfigTest, EveryNumberOutsideItsPlayableRangeIsRefusedNamingTheKey) {
+  struct Hostile {
+    std::string text;
+    bool saidForWholeNumbers;  ///< false: no whole number at all, which an integer key drops silently
+  };
+  service_->ready = true;
+  int checked = 0;
+  for (const GameConstants::RemoteEntry& entry : GameConstants::remoteEntries()) {
+    if (std::holds_alternative<engine::Color*>(entry.field)) continue;
+    const bool whole = std::holds_alternative<int*>(entry.field);
+    const auto current = [&] {
+      return whole ? static_cast<double>(*std::get<int*>(entry.field)) : *std::get<float*>(entry.field);
+    };
+    const double builtIn = current();
+    const auto text = [](double v) {
+      char buf[64];
+      std::snprintf(buf, sizeof buf, "%.9g", v);
+      return std::string(buf);
+    };
+    const std::vector<Hostile> hostile = {
+        {"inf", false},
+        {"-inf", false},
+        {"nan", false},
+        {"1e30", false},
+        {"-1e30", false},
+        {"1e-45", false},
+        {"99999999999999999999", true},
+        {"2147483648", true},
+        {"-2147483649", true},
+        {text(entry.max + 1), true},
+        {text(entry.min - 1), true},
+        {text(entry.max * 1000 + 1000), true},
+    };
+    for (const Hostile& h : hostile) {
+      SCOPED_TRACE(std::string(entry.key) + " = " + h.text);
+      service_->values = {{entry.key, h.text}};
+      engine::LogCapture logs;
+      RemoteConfig::LoadNewConfig();
+      EXPECT_EQ(current(), builtIn);
+      const int said =
+          logs.count(engine::LogLevel::WARNING, std::string("the value of ") + entry.key + " is out of range");
+      EXPECT_EQ(said, whole && !h.saidForWholeNumbers ? 0 : 1);
+      EXPECT_EQ(logs.count_level(engine::LogLevel::WARNING), said) << "only the key asked for is said";
+      ++checked;
+    }
+    // The ends of the range are values a round plays with.
+    for (const double edge : {entry.min, entry.max}) {
+      service_->values = {{entry.key, text(edge)}};
+      RemoteConfig::LoadNewConfig();
+      EXPECT_DOUBLE_EQ(current(), whole ? edge : static_cast<double>(static_cast<float>(edge))) << entry.key;
+    }
+    service_->values = {{entry.key, text(builtIn)}};
+    RemoteConfig::LoadNewConfig();
+  }
+  EXPECT_EQ(checked, 24 * 12) << "every number of the table is tried";
 }
 
 TEST_F(RemoteConfigTest, ASecondComponentDestroysItsOwnObjectWithoutALoad) {
