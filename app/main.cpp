@@ -105,6 +105,8 @@ void use_data_dir(const std::string& data_dir, const std::string& assets_dir) {
   if (!data_dir.empty() || !assets_dir.empty()) engine::files() = engine::Files(data_dir, assets_dir);
   if (!engine::files().ensure_data_dir()) return;  // logged; the game still runs, saving nothing
   if (auto log_path = engine::files().data_path("tapfall.log")) engine::set_log_file(*log_path);
+  // Before anything is written: what killed runs left half-written goes, a running copy's stays.
+  engine::files().sweep_leftovers();
 }
 
 std::string scene_list() {

@@ -16,7 +16,6 @@
 namespace {
 
 constexpr const char* TAG = "SongDownloader";
-constexpr const char* TEMPORARY_SUFFIX = ".download";
 
 std::string trackFile(const std::string& track) { return "MusicData/" + track + ".mp3"; }
 
@@ -138,7 +137,7 @@ void SongDownloader::FetchTrack(const std::string& track) {
   if (!running || base.empty())
     return Fail("Download failed: no server for the audio of " + Name(), "no backend address is set");
   // The name comes from the record, which the server sent: it must stay one file name.
-  if (!engine::is_safe_file_name(track + ".mp3" + TEMPORARY_SUFFIX))
+  if (!engine::is_safe_file_name(engine::Files::download_name(track + ".mp3")))
     return Fail("Download failed: the audio of " + Name() + " has a name that is refused",
                 "refused track name " + engine::quote_for_log(track));
   const std::size_t left = MAX_BYTES > received_ ? MAX_BYTES - received_ : 0;
@@ -157,7 +156,7 @@ void SongDownloader::FetchTrack(const std::string& track) {
               (response.error == engine::WebError::NONE ? "status " + std::to_string(response.status)
                                                         : std::string(web_error_name(response.error))));
     me->received_ += response.body.size();
-    const std::string temporary = trackFile(track) + TEMPORARY_SUFFIX;
+    const std::string temporary = engine::Files::download_name(trackFile(track));
     if (!engine::files().write_bytes(temporary, response.bytes()))
       return me->Fail("Download failed: the audio of " + me->Name() + " could not be saved",
                       "cannot write " + temporary);

@@ -5,7 +5,8 @@
 // <backend>/songs/<track>.mp3 into "MusicData/<track>.mp3".
 //
 // Nothing half-done is ever under a final name. A track is received whole in memory, written to
-// "MusicData/<track>.mp3.download", scanned, and renamed into place only once every track of the
+// "MusicData/<track>.mp3.<process id>.download" (so a later start knows whether its writer still
+// runs), scanned, and renamed into place only once every track of the
 // song has arrived and passed: an MP3 the decoder scans to a length, long enough for the song's
 // excerpt (timeEnd, with the round's 2 s of slack), and, for two tracks, of one length. The note
 // file is written only after it passed its check. A failure, the time limit, the size cap or a

@@ -2,9 +2,11 @@
 
 #include <fcntl.h>
 #include <pwd.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
@@ -54,6 +56,59 @@ std::optional<std::string> checked_path(const std::string& root, std::string_vie
 }
 
 std::string errno_text(int err) { return std::strerror(err); }
+
+// True when `inner`, made of real folder names, is `outer` or lies under it.
+bool lies_within(const std::filesystem::path& inner, const std::filesystem::path& outer) {
+  auto in = inner.begin();
+  for (auto out = outer.begin(); out != outer.end(); ++out, ++in)
+    if (in == inner.end() || *in != *out) return false;
+  return true;
+}
+
+// Reads follow a link only while it stays inside the data folder: a planted link must not make
+// the game read (and trust) a file of somebody else's choosing. True, logged, when `path` exists
+// and, every link resolved, lies outside `root`. A missing file or a dangling link is no answer
+// here: the read finds nothing there anyway.
+bool read_leads_out(const std::string& root, const std::string& path) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  const fs::path real = fs::canonical(path, ec);
+  if (ec) return false;
+  const fs::path real_root = fs::canonical(root, ec);
+  if (ec) return false;
+  if (lies_within(real, real_root)) return false;
+  log_error(TAG, "refused to read " + path + ": a link leads out of the data folder, to " + real.string());
+  return true;
+}
+
+// Writes never pass through a link among the folders of the data folder: the temporary file and
+// the rename would land wherever it points. True, logged, when one of rel's folders below root is
+// a link; its target is left as it was. A link at the file's own place is no danger: the rename
+// replaces the link itself (see write_atomic).
+bool write_passes_link(const std::string& root, std::string_view rel, std::string_view action) {
+  namespace fs = std::filesystem;
+  std::string folder = root;
+  if (!folder.empty() && folder.back() != '/') folder += '/';
+  size_t start = 0;
+  for (size_t slash; (slash = rel.find('/', start)) != std::string_view::npos; start = slash + 1) {
+    folder += rel.substr(start, slash - start);
+    struct stat st {};
+    if (::lstat(folder.c_str(), &st) != 0) return false;  // missing: made as a real folder
+    if (S_ISLNK(st.st_mode)) {
+      std::error_code ec;
+      const fs::path real = fs::canonical(folder, ec);
+      const fs::path real_root = fs::canonical(root, ec);
+      const bool out = real.empty() || real_root.empty() || !lies_within(real, real_root);
+      log_error(TAG, "refused to " + std::string(action) + " " + join(root, rel) + ": " + folder + " is a link" +
+                         (out ? " leading out of the data folder" : "") +
+                         (real.empty() ? std::string() : " (to " + real.string() + ")") +
+                         "; links in the data folder are not written through");
+      return true;
+    }
+    folder += '/';
+  }
+  return false;
+}
 
 enum class Opened { OK, MISSING, REFUSED };
 
@@ -121,10 +176,11 @@ std::optional<Buffer> read_capped(const std::string& path, std::size_t max_bytes
   return data;
 }
 
+// `in_data`: root is the data folder, where a link leading out is refused.
 template <typename Buffer>
-std::optional<Buffer> read_whole(const std::string& root, std::string_view rel, std::size_t max_bytes) {
+std::optional<Buffer> read_whole(const std::string& root, std::string_view rel, std::size_t max_bytes, bool in_data) {
   const auto path = checked_path(root, rel);
-  if (!path) return std::nullopt;
+  if (!path || (in_data && read_leads_out(root, *path))) return std::nullopt;
   return read_capped<Buffer>(*path, max_bytes);
 }
 
@@ -146,7 +202,7 @@ bool write_all(int fd, const char* data, size_t size) {
 bool write_atomic(const std::string& root, std::string_view rel, const char* data, size_t size) {
   namespace fs = std::filesystem;
   const auto path = checked_path(root, rel);
-  if (!path) return false;
+  if (!path || write_passes_link(root, rel, "write")) return false;
   const fs::path target(*path);
   const fs::path folder = target.parent_path();
   std::error_code ec;
@@ -174,7 +230,13 @@ bool write_atomic(const std::string& root, std::string_view rel, const char* dat
   // leave an empty file where the old one was.
   if (failed.empty() && ::fsync(fd) != 0) failed = "fsync: " + errno_text(errno);
   if (::close(fd) != 0 && failed.empty()) failed = "close: " + errno_text(errno);
+  // A link in the file's place is replaced, not written through (rename does not follow it);
+  // where it pointed is left as it was.
+  struct stat st {};
+  const bool was_link = ::lstat(path->c_str(), &st) == 0 && S_ISLNK(st.st_mode);
   if (failed.empty() && ::rename(temp.c_str(), path->c_str()) != 0) failed = "rename: " + errno_text(errno);
+  if (failed.empty() && was_link)
+    log_error(TAG, "the file " + *path + " was a link to somewhere else; replaced the link and kept the file here");
   if (!failed.empty()) {
     ::unlink(temp.c_str());
     log_error(TAG, "cannot write " + *path + " (" + failed + "); the old file is kept");
@@ -296,11 +358,11 @@ std::optional<std::string> Files::data_path_for_id(std::string_view id, std::str
 }
 
 std::optional<std::string> Files::read_text(std::string_view rel, std::size_t max_bytes) const {
-  return read_whole<std::string>(data_dir_, rel, max_bytes);
+  return read_whole<std::string>(data_dir_, rel, max_bytes, true);
 }
 
 std::optional<std::vector<std::uint8_t>> Files::read_bytes(std::string_view rel, std::size_t max_bytes) const {
-  return read_whole<std::vector<std::uint8_t>>(data_dir_, rel, max_bytes);
+  return read_whole<std::vector<std::uint8_t>>(data_dir_, rel, max_bytes, true);
 }
 
 bool Files::write_text(std::string_view rel, std::string_view text) const {
@@ -319,7 +381,7 @@ bool Files::exists(std::string_view rel) const {
 
 bool Files::remove(std::string_view rel) const {
   const auto path = checked_path(data_dir_, rel);
-  if (!path) return false;
+  if (!path || write_passes_link(data_dir_, rel, "remove")) return false;
   std::error_code ec;
   std::filesystem::remove(*path, ec);
   if (ec) {
@@ -332,7 +394,8 @@ bool Files::remove(std::string_view rel) const {
 bool Files::rename(std::string_view from, std::string_view to) const {
   const auto source = checked_path(data_dir_, from);
   const auto target = checked_path(data_dir_, to);
-  if (!source || !target) return false;
+  if (!source || !target || write_passes_link(data_dir_, from, "rename") || write_passes_link(data_dir_, to, "rename"))
+    return false;
   if (::rename(source->c_str(), target->c_str()) != 0) {
     log_error(TAG, "cannot rename " + *source + " to " + *target + ": " + errno_text(errno));
     return false;
@@ -340,16 +403,89 @@ bool Files::rename(std::string_view from, std::string_view to) const {
   return true;
 }
 
+/* LEFTOVERS OF STOPPED WRITES */
+
+namespace {
+
+constexpr std::string_view DOWNLOAD_SUFFIX = ".download";
+
+bool all_digits(std::string_view s) {
+  return !s.empty() && s.size() <= 10 && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// The process id a leftover's name carries: 0 for a download name without one, nullopt for a
+// name that is none of ours.
+std::optional<long> leftover_owner(std::string_view name) {
+  if (name.size() > 1 && name.front() == '.') {
+    // ".NAME.tmp-PID-N"
+    const size_t tmp = name.rfind(".tmp-");
+    if (tmp == std::string_view::npos || tmp == 0) return std::nullopt;
+    const std::string_view tail = name.substr(tmp + 5);
+    const size_t dash = tail.find('-');
+    if (dash == std::string_view::npos || !all_digits(tail.substr(0, dash)) || !all_digits(tail.substr(dash + 1)))
+      return std::nullopt;
+    return std::stol(std::string(tail.substr(0, dash)));
+  }
+  if (name.size() <= DOWNLOAD_SUFFIX.size() || !name.ends_with(DOWNLOAD_SUFFIX)) return std::nullopt;
+  // "NAME.PID.download", or "NAME.download"
+  const std::string_view stem = name.substr(0, name.size() - DOWNLOAD_SUFFIX.size());
+  const size_t dot = stem.rfind('.');
+  if (dot != std::string_view::npos && all_digits(stem.substr(dot + 1)))
+    return std::stol(std::string(stem.substr(dot + 1)));
+  return 0L;
+}
+
+// A process with this id runs (it may belong to another user: it still is not ours to judge).
+bool process_runs(long pid) {
+  if (pid <= 0 || pid == static_cast<long>(::getpid())) return false;
+  return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
+}
+
+}  // namespace
+
+std::string Files::download_name(std::string_view rel) {
+  std::string name(rel);
+  name += ".";
+  name += std::to_string(::getpid());
+  name += DOWNLOAD_SUFFIX;
+  return name;
+}
+
+int Files::sweep_leftovers() const {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  if (!fs::is_directory(data_dir_, ec)) return 0;
+  int removed = 0;
+  // The default options do not follow linked folders; a link itself is never a leftover.
+  fs::recursive_directory_iterator it(data_dir_, fs::directory_options::skip_permission_denied, ec);
+  for (const fs::recursive_directory_iterator end; !ec && it != end; it.increment(ec)) {
+    const fs::directory_entry& entry = *it;
+    std::error_code type_ec;
+    if (!entry.is_regular_file(type_ec) || entry.is_symlink(type_ec)) continue;
+    const std::optional<long> owner = leftover_owner(entry.path().filename().string());
+    if (!owner || process_runs(*owner)) continue;
+    std::error_code remove_ec;
+    if (fs::remove(entry.path(), remove_ec)) {
+      ++removed;
+    } else if (remove_ec) {
+      log_warning(TAG, "cannot remove the leftover " + entry.path().string() + ": " + remove_ec.message());
+    }
+  }
+  if (removed > 0)
+    log_info(TAG, "removed " + std::to_string(removed) + " file(s) left by writes and downloads that were stopped");
+  return removed;
+}
+
 /* ASSETS FOLDER */
 
 std::optional<std::string> Files::asset_path(std::string_view rel) const { return checked_path(assets_dir_, rel); }
 
 std::optional<std::string> Files::read_asset_text(std::string_view rel, std::size_t max_bytes) const {
-  return read_whole<std::string>(assets_dir_, rel, max_bytes);
+  return read_whole<std::string>(assets_dir_, rel, max_bytes, false);
 }
 
 std::optional<std::vector<std::uint8_t>> Files::read_asset_bytes(std::string_view rel, std::size_t max_bytes) const {
-  return read_whole<std::vector<std::uint8_t>>(assets_dir_, rel, max_bytes);
+  return read_whole<std::vector<std::uint8_t>>(assets_dir_, rel, max_bytes, false);
 }
 
 bool Files::asset_exists(std::string_view rel) const {
@@ -366,7 +502,8 @@ std::optional<std::string> Files::data_or_asset_path(std::string_view rel) const
 bool Files::data_has_file(std::string_view rel) const {
   if (!is_safe_relative_path(rel)) return false;
   std::error_code ec;
-  return std::filesystem::is_regular_file(join(data_dir_, rel), ec);
+  const std::string path = join(data_dir_, rel);
+  return std::filesystem::is_regular_file(path, ec) && !read_leads_out(data_dir_, path);
 }
 
 Files& files() {

@@ -13,6 +13,10 @@
 // FIFO, a device or a folder is refused at once rather than read from (or waited on).
 // Writes go to a temporary file in the same folder which is flushed to disk and renamed into
 // place, so a reader sees the old content or the new, never half of it.
+//
+// Links inside the data folder: a read follows one only while it stays inside the folder (one
+// leading out is refused, logged, and reads as missing); a write, remove or rename never passes
+// through a linked folder (refused, logged), and a write over a link replaces the link itself.
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -78,6 +82,17 @@ class Files {
   bool remove(std::string_view rel) const;
   // Renames a file (of any kind, unread) within the data folder, replacing `to`; false is logged.
   bool rename(std::string_view from, std::string_view to) const;
+
+  /* LEFTOVERS OF STOPPED WRITES */
+  // rel + "." + this process's id + ".download": the name under which a file being fetched waits
+  // until it is checked and renamed into place. The id tells sweep_leftovers() whose it is.
+  static std::string download_name(std::string_view rel);
+  // Removes from the data folder what writes and downloads of stopped processes left: the hidden
+  // ".NAME.tmp-PID-N" files of write_text/write_bytes and the "NAME.PID.download" files of
+  // download_name() (and "NAME.download" ones, which carry no id), where no process PID runs.
+  // Those of another running copy are kept; this process's own id counts as stopped, so call it
+  // at start, before anything is written. Links are not followed. Returns how many went (logged).
+  int sweep_leftovers() const;
 
   /* ASSETS FOLDER (read only) */
   // As data_path(), read_text(), read_bytes() and exists(), under the assets folder.

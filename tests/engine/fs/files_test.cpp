@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -247,6 +248,128 @@ TEST_F(FilesTest, ReadsRefuseWhatIsNotASmallRegularFileBeforeReadingIt) {
   EXPECT_TRUE(engine::check_regular_file(data_ + "/capped.json", 1000));
   EXPECT_EQ(engine::read_file_bytes(data_ + "/missing.json", 10), std::nullopt);
   EXPECT_TRUE(capture.entries().empty());
+}
+
+TEST_F(FilesTest, LinksLeadingOutOfTheDataFolderAreNeitherReadNorWrittenThrough) {
+  ASSERT_TRUE(files_.ensure_data_dir());
+  const std::string outside = tmp_ + "/outside";
+  fs::create_directories(outside);
+  write_file(outside + "/secret.json", "theirs");
+  write_file(assets_ + "/notes.json", "shipped");
+  // A folder of ours that is a link to somewhere else, and a note file that is one.
+  fs::create_symlink(outside, data_ + "/MusicData");
+  fs::create_symlink(outside + "/secret.json", data_ + "/notes.json");
+  const std::set<std::string> before = all_paths();
+  {
+    LogCapture capture;
+    EXPECT_FALSE(files_.write_bytes("MusicData/track.mp3", std::vector<std::uint8_t>(10, 7)));
+    EXPECT_FALSE(files_.rename("MusicData/secret.json", "MusicData/taken.json"));
+    EXPECT_FALSE(files_.remove("MusicData/secret.json"));
+    EXPECT_EQ(capture.count(LogLevel::ERROR, data_ + "/MusicData is a link leading out of the data folder"), 3);
+  }
+  {
+    LogCapture capture;
+    EXPECT_EQ(files_.read_text("notes.json"), std::nullopt);
+    EXPECT_EQ(files_.read_text("MusicData/secret.json"), std::nullopt);
+    EXPECT_FALSE(files_.data_has_file("notes.json"));
+    EXPECT_EQ(files_.data_or_asset_path("notes.json"), assets_ + "/notes.json") << "the shipped copy serves";
+    EXPECT_EQ(capture.count(LogLevel::ERROR, "a link leads out of the data folder"), 4);
+    // Something is there, which a loader may move aside as it does any file it cannot read.
+    EXPECT_TRUE(files_.exists("notes.json"));
+  }
+  EXPECT_EQ(all_paths(), before) << "nothing outside was written, moved or removed";
+  EXPECT_EQ(read_file(outside + "/secret.json"), "theirs");
+
+  // Writing a file that is a link replaces the link with the file; its target stays as it was.
+  {
+    LogCapture capture;
+    EXPECT_TRUE(files_.write_text("notes.json", "ours"));
+    EXPECT_TRUE(capture.has(LogLevel::ERROR, "was a link to somewhere else"));
+  }
+  EXPECT_FALSE(fs::is_symlink(data_ + "/notes.json"));
+  EXPECT_EQ(read_file(data_ + "/notes.json"), "ours");
+  EXPECT_EQ(read_file(outside + "/secret.json"), "theirs");
+
+  // A link that stays inside is read through, but not written through.
+  fs::create_directories(data_ + "/Real");
+  write_file(data_ + "/Real/a.json", "inside");
+  fs::create_symlink(data_ + "/Real", data_ + "/Alias");
+  LogCapture capture;
+  EXPECT_EQ(files_.read_text("Alias/a.json"), "inside");
+  EXPECT_FALSE(files_.write_text("Alias/b.json", "x"));
+  EXPECT_TRUE(capture.has(LogLevel::ERROR, data_ + "/Alias is a link"));
+  EXPECT_FALSE(fs::exists(data_ + "/Real/b.json"));
+}
+
+TEST_F(FilesTest, LeftoversOfStoppedProcessesAreSweptAndARunningCopysAreKept) {
+  ASSERT_TRUE(files_.ensure_data_dir());
+  // A process that ran and ended, and one that runs until the test lets it go.
+  const pid_t ended = ::fork();
+  ASSERT_GE(ended, 0);
+  if (ended == 0) ::_exit(0);
+  ASSERT_EQ(::waitpid(ended, nullptr, 0), ended);
+  int gate[2];
+  ASSERT_EQ(::pipe(gate), 0);
+  const pid_t running = ::fork();
+  ASSERT_GE(running, 0);
+  if (running == 0) {
+    ::close(gate[1]);
+    char c;
+    while (::read(gate[0], &c, 1) < 0) {
+    }
+    ::_exit(0);
+  }
+  ::close(gate[0]);
+  const std::string dead = std::to_string(ended), live = std::to_string(running);
+  const std::string self = std::to_string(::getpid());
+  fs::create_directories(data_ + "/MusicData");
+  fs::create_directories(data_ + "/Level");
+  const std::vector<std::string> stale = {
+      "." + std::string("prefs.json.tmp-") + dead + "-0",
+      "Level/.tutorial.json.tmp-" + dead + "-12",
+      "MusicData/track.mp3." + dead + ".download",
+      "MusicData/old.mp3.download",
+      // This process has only just started (as far as the sweep knows): the id is a dead one's.
+      ".banner.png.tmp-" + self + "-3",
+  };
+  const std::vector<std::string> kept = {
+      ".song.json.tmp-" + live + "-4",
+      "MusicData/other.mp3." + live + ".download",
+      "MusicData/track.mp3",
+      "notes.json",
+      ".hidden",
+      ".x.tmp-notanumber-1",
+  };
+  for (const auto& rel : stale) write_file(data_ + "/" + rel, "x");
+  for (const auto& rel : kept) write_file(data_ + "/" + rel, "x");
+  // Nothing is followed out of the folder, and a link is no leftover.
+  const std::string outside = tmp_ + "/outside";
+  fs::create_directories(outside);
+  write_file(outside + "/.far.json.tmp-" + dead + "-1", "x");
+  fs::create_symlink(outside, data_ + "/Linked");
+  fs::create_symlink(outside + "/.far.json.tmp-" + dead + "-1", data_ + "/.near.json.tmp-" + dead + "-2");
+
+  {
+    LogCapture capture;
+    EXPECT_EQ(files_.sweep_leftovers(), static_cast<int>(stale.size()));
+    EXPECT_TRUE(capture.has(LogLevel::INFO, "removed 5 file(s)"));
+  }
+  for (const auto& rel : stale) EXPECT_FALSE(fs::exists(data_ + "/" + rel)) << rel;
+  for (const auto& rel : kept) EXPECT_TRUE(fs::exists(data_ + "/" + rel)) << rel;
+  EXPECT_TRUE(fs::exists(outside + "/.far.json.tmp-" + dead + "-1"));
+  EXPECT_TRUE(fs::is_symlink(data_ + "/.near.json.tmp-" + dead + "-2"));
+
+  // Once the other copy has ended, its leftovers go too.
+  ::close(gate[1]);
+  ASSERT_EQ(::waitpid(running, nullptr, 0), running);
+  EXPECT_EQ(files_.sweep_leftovers(), 2);
+  EXPECT_FALSE(fs::exists(data_ + "/.song.json.tmp-" + live + "-4"));
+  EXPECT_FALSE(fs::exists(data_ + "/MusicData/other.mp3." + live + ".download"));
+  EXPECT_TRUE(fs::exists(data_ + "/MusicData/track.mp3"));
+}
+
+TEST_F(FilesTest, ADownloadNameCarriesThisProcesssId) {
+  EXPECT_EQ(Files::download_name("MusicData/a.mp3"), "MusicData/a.mp3." + std::to_string(::getpid()) + ".download");
 }
 
 TEST_F(FilesTest, RemoveDeletesAFile) {
