@@ -191,6 +191,18 @@ void MusicController::OnSongAudioLoaded() {
 
 void MusicController::OnSongAudioLoadError() {
   engine::log_error(TAG, "SongAudioLoadError");
+  // A data-folder copy that is no playable audio (damaged, planted, half-written by something
+  // else) would fail every launch: it goes aside and the game's own track is tried. A copy that
+  // scans well failed for another reason (the device, say) and stays.
+  if (currentSong) {
+    std::vector<std::string> tracks{currentSong->GetInstrumentalAudioName()};
+    if (currentSong->hasVocal) tracks.push_back(currentSong->GetVocalAudioName());
+    if (SetAsideUnplayableTracks(tracks, currentSong->timeStart, currentSong->timeEnd)) {
+      const Song song = *currentSong;
+      LoadMusic(song);
+      return;
+    }
+  }
   ReportLoadFailure("the audio of song " + (currentSong ? currentSong->id : std::string("?")) + " could not be loaded");
 }
 

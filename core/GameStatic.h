@@ -325,7 +325,8 @@ class GameStatic : public engine::Component {
   // The files the loaders would read for the song that are neither downloaded nor shipped, as
   // folder-relative paths ("Level/<key>.json", "MusicData/<track>.mp3"); empty when it can play.
   // An online song's audio is left out (it is not looked for before it plays), unless
-  // withOnlineAudio.
+  // withOnlineAudio. A downloaded track counts only when it passes the download's own check (MP3
+  // audio long enough for the song); one that fails is moved aside to ".broken" (logged).
   static std::vector<std::string> MissingSongFiles(const Song& song, bool withOnlineAudio = false);
 
   /* HUB: GAME SERVICES */

@@ -131,9 +131,14 @@ std::vector<std::string> GameStatic::MissingSongFiles(const Song& song, bool wit
   std::vector<std::string> missing;
   if (song.hasSongData && !noteFilePresent(song.GetFileKey()))
     missing.push_back("Level/" + song.GetFileKey() + ".json");
-  if (!song.IsOnline || withOnlineAudio)
-    for (const auto& track : tracksOf(song))
+  if (!song.IsOnline || withOnlineAudio) {
+    const std::vector<std::string> tracks = tracksOf(song);
+    // A downloaded copy counts only once it passes what the download checks: one cut short or
+    // damaged is moved aside here, so the shipped copy plays or the tap fetches it again.
+    SetAsideUnplayableTracks(tracks, song.timeStart, song.timeEnd);
+    for (const auto& track : tracks)
       if (!trackPresent(track)) missing.push_back("MusicData/" + track + ".mp3");
+  }
   return missing;
 }
 

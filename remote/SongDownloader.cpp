@@ -4,6 +4,7 @@
 #include <cmath>
 #include <optional>
 
+#include "core/MusicFiles.h"
 #include "engine/audio/audio.h"
 #include "engine/core/engine.h"
 #include "engine/fs/files.h"
@@ -173,23 +174,18 @@ void SongDownloader::PlaceTracks() {
   for (std::size_t i = 0; i < temporary_.size(); ++i) {
     const std::string& track = plan_.tracks[i];
     const auto path = engine::files().data_path(temporary_[i]);
-    std::string why = "no path";
-    const std::optional<double> seconds = path ? engine::probe_mp3_seconds(*path, &why) : std::nullopt;
-    if (!seconds)
+    const TrackCheck check = path ? CheckTrackFile(*path, plan_.timeStart, plan_.timeEnd)
+                                  : TrackCheck{TrackFault::NOT_AUDIO, 0, "it has no path"};
+    if (check.fault == TrackFault::NOT_AUDIO)
       return Fail("Download failed: the audio of " + Name() + " is damaged",
-                  "the audio track " + track + " is not MP3 audio: " + why);
-    const bool window = plan_.timeEnd > plan_.timeStart;
-    const float needed = window ? plan_.timeEnd - AUDIO_SLACK_SECONDS : plan_.timeStart;
-    if (*seconds <= needed || *seconds <= 0)
+                  "the audio track " + track + " is refused: " + check.why);
+    if (check.fault == TrackFault::CUT_SHORT)
       return Fail("Download failed: the audio of " + Name() + " is cut short",
-                  "the audio track " + track + " lasts " + std::to_string(*seconds) + " s, the song needs " +
-                      std::to_string(window ? plan_.timeEnd : plan_.timeStart) + " s");
-    lengths.push_back(*seconds);
+                  "the audio track " + track + " is refused: " + check.why);
+    lengths.push_back(check.seconds);
   }
-  if (lengths.size() == 2 && std::fabs(lengths[0] - lengths[1]) > TRACKS_AGREE_SECONDS)
-    return Fail("Download failed: the audio of " + Name() + " is cut short",
-                "the two audio tracks of " + plan_.songId + " last " + std::to_string(lengths[0]) + " s and " +
-                    std::to_string(lengths[1]) + " s");
+  if (const std::string why = TrackLengthsDisagree(lengths); !why.empty())
+    return Fail("Download failed: the audio of " + Name() + " is cut short", why + " (" + plan_.songId + ")");
   for (std::size_t i = 0; i < temporary_.size(); ++i)
     if (!engine::files().rename(temporary_[i], trackFile(plan_.tracks[i])))
       return Fail("Download failed: the audio of " + Name() + " could not be saved",

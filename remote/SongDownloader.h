@@ -44,8 +44,6 @@ class SongDownloader : public engine::Component {
   /* LIMITS (variables so tests can shorten them) */
   static inline double TIME_LIMIT_SECONDS = 120;
   static inline std::size_t MAX_BYTES = std::size_t{64} << 20;
-  static constexpr float AUDIO_SLACK_SECONDS = 2.0f;   ///< a track may end this much before timeEnd
-  static constexpr float TRACKS_AGREE_SECONDS = 1.0f;  ///< two tracks' lengths may differ by this
 
   /* TEXTS (toasts) */
   static constexpr const char* TEXT_CANCELLED = "Download cancelled";

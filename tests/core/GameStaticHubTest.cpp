@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -78,10 +79,15 @@ struct HubTest : ::testing::Test {
     GamePrefs().open_memory();
     GameConstants::IS_DEBUG = false;
   }
-  void touch(const TempFolder& folder, const std::string& rel) {
+  // A track is real audio (a downloaded one must scan as MP3 to count); any other file is a byte.
+  void touch(const TempFolder& folder, const std::string& rel, std::optional<std::string> bytes = std::nullopt) {
     const std::filesystem::path path = std::filesystem::path(folder.path()) / rel;
     std::filesystem::create_directories(path.parent_path());
-    std::ofstream(path) << "x";
+    if (!bytes && rel.ends_with(".mp3")) {
+      std::ifstream in(std::string(TAPFALL_ASSETS_DIR) + "/MusicData/tutorial.mp3", std::ios::binary);
+      bytes = std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    std::ofstream(path, std::ios::binary) << bytes.value_or("x");
   }
   void pressBack() {
     engine::Input::current()->feed_key(engine::Key::ESCAPE, true);
@@ -156,6 +162,52 @@ TEST_F(HubTest, ReadinessChecksTheFilesTheLoadersRead) {
     eng.step_frames(60, FRAME);
     EXPECT_EQ(ready, c.missing.empty() ? 1 : 0) << c.what << ": nothing arrives later";
   }
+}
+
+TEST_F(HubTest, ADownloadedTrackThatCannotServeTheSongIsMovedAsideAndCountsAsMissing) {
+  std::string tutorial;
+  {
+    std::ifstream in(std::string(TAPFALL_ASSETS_DIR) + "/MusicData/tutorial.mp3", std::ios::binary);
+    tutorial.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  ASSERT_GT(tutorial.size(), 10000u);
+  struct Case {
+    const char* what;
+    std::string bytes;
+    float timeEnd;  ///< of the song's excerpt
+    bool shipped;   ///< the game has its own copy
+  };
+  const Case cases[] = {
+      {"random bytes, shipped copy", std::string(150, '\x5a'), 0, true},
+      {"random bytes, no shipped copy", std::string(150, '\x5a'), 0, false},
+      {"cut short for the excerpt", tutorial.substr(0, tutorial.size() / 4), 25, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempFolder d, a;
+    engine::files() = engine::Files(d.path(), a.path());
+    touch(d, "track.json");
+    touch(d, "MusicData/track.mp3", c.bytes);
+    if (c.shipped) touch(a, "MusicData/track.mp3");
+    auto s = song(true, false);
+    s->timeEnd = c.timeEnd;
+    LogCapture log;
+    const std::vector<std::string> expected =
+        c.shipped ? std::vector<std::string>{} : std::vector<std::string>{"MusicData/track.mp3"};
+    EXPECT_EQ(GameStatic::MissingSongFiles(*s), expected);
+    EXPECT_TRUE(log.has(LogLevel::ERROR, "MusicData/track.mp3 cannot be played"));
+    EXPECT_FALSE(std::filesystem::exists(d.path() + "/MusicData/track.mp3"));
+    EXPECT_TRUE(std::filesystem::exists(d.path() + "/MusicData/track.mp3.broken"));
+  }
+  // A whole track for the excerpt stays and counts.
+  TempFolder d, a;
+  engine::files() = engine::Files(d.path(), a.path());
+  touch(d, "track.json");
+  touch(d, "MusicData/track.mp3");
+  auto s = song(true, false);
+  s->timeEnd = 12;
+  EXPECT_TRUE(GameStatic::MissingSongFiles(*s).empty());
+  EXPECT_TRUE(std::filesystem::exists(d.path() + "/MusicData/track.mp3"));
 }
 
 TEST_F(HubTest, ReadinessLogsBothFlagsAndRefusesAMissingRecord) {

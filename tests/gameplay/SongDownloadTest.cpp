@@ -193,6 +193,31 @@ TEST_F(SongDownloadTest, EachFailureEndsWithAToastLeavesNothingAndALaterGoodTapP
   EXPECT_EQ(RemoteWorld::readFile(world_->data("MusicData/copper_sky_Vocals.mp3")), vocals_);
 }
 
+TEST_F(SongDownloadTest, ADamagedDownloadedTrackIsFetchedAgainOnTheTap) {
+  struct Case {
+    const char* what;
+    std::string backing, vocals;
+  };
+  const Case cases[] = {
+      {"the vocal track cut short", backing_, vocals_.substr(0, vocals_.size() / 2)},
+      {"the backing track not audio", std::string(150, '\x5a'), vocals_},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    RemoteWorld::writeFile(world_->data("copper_sky.json"), note_);
+    RemoteWorld::writeFile(world_->data("MusicData/copper_sky_Backing.mp3"), c.backing);
+    RemoteWorld::writeFile(world_->data("MusicData/copper_sky_Vocals.mp3"), c.vocals);
+    const int requests = audioRequests_;
+    started_ = 0;
+    logs_.clear();
+    EXPECT_TRUE(tap());
+    EXPECT_GT(audioRequests_, requests) << "the damaged track was taken as present";
+    EXPECT_EQ(RemoteWorld::readFile(world_->data("MusicData/copper_sky_Backing.mp3")), backing_);
+    EXPECT_EQ(RemoteWorld::readFile(world_->data("MusicData/copper_sky_Vocals.mp3")), vocals_);
+    EXPECT_TRUE(logs_.has(engine::LogLevel::ERROR, "cannot be played"));
+  }
+}
+
 TEST_F(SongDownloadTest, TheBackKeyCancelsAndASecondTapMeanwhileStartsNothing) {
   mode_ = "stall";
   SongDownloader::TIME_LIMIT_SECONDS = 60;
