@@ -48,7 +48,8 @@ std::optional<RgbaImage> capture_screen(std::optional<PixelRegion> region) {
   // The frame saver writes files only: the frame passes through a scratch file of the data folder.
   Files& f = files();
   const std::optional<std::string> path = f.data_path(SCRATCH_NAME);
-  if (!path || !f.ensure_data_dir() || !saver()(*path)) {
+  // The saver writes to the path as it finds it: a link planted there would be written through.
+  if (!path || !f.ensure_data_dir() || !f.remove(SCRATCH_NAME) || !saver()(*path)) {
     log_error(TAG, "the screen could not be captured");
     f.remove(SCRATCH_NAME);
     return std::nullopt;

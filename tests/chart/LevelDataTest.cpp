@@ -533,6 +533,22 @@ TEST_F(LevelDataLimitsTest, AChartPastTheNoteLimitIsRefusedAndSaysSo) {
   EXPECT_TRUE(LevelData::Parse(chartOf(LevelData::MAX_NOTES), "song", "longest chart"));
 }
 
+TEST_F(LevelDataLimitsTest, ADownloadedChartThatIsALinkOutOfTheDataFolderIsNotReadAndTheBuiltInServes) {
+  put("assets/Level/song.json", chartOf(2));
+  std::filesystem::create_directories(root_ + "/elsewhere");
+  put("elsewhere/song.json", chartOf(5));
+  const std::string path = root_ + "/data/song.json";
+  std::filesystem::create_symlink(root_ + "/elsewhere/song.json", path);
+  LogCapture capture;
+  auto level = LevelData::Load("song", "song");
+  ASSERT_TRUE(level);
+  EXPECT_EQ(level->numNote, 2) << "the chart the link leads to was read";
+  EXPECT_TRUE(capture.has(LogLevel::ERROR, "a link leads out of the data folder"));
+  // The link goes aside like any downloaded chart that cannot be read; its target stays.
+  EXPECT_TRUE(std::filesystem::is_symlink(path + ".broken"));
+  EXPECT_TRUE(std::filesystem::is_regular_file(root_ + "/elsewhere/song.json"));
+}
+
 TEST_F(LevelDataLimitsTest, ADownloadedChartThatIsAFifoOrHugeIsRefusedWithoutReadingAndTheBuiltInServes) {
   put("assets/Level/song.json", chartOf(2));
   for (const char* kind : {"fifo", "sparse", "zero"}) {
