@@ -4,6 +4,11 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 FORMAT=${CLANG_FORMAT:-clang-format}
+# A missing formatter is a failure, not a pass: the check would otherwise say nothing at all.
+if ! command -v "$FORMAT" >/dev/null 2>&1; then
+  echo "format: $FORMAT not found; install it (scripts/setup.sh installs clang-format) or set CLANG_FORMAT"
+  exit 1
+fi
 if [ $# -gt 0 ]; then
   files=("$@")
 else
