@@ -10,7 +10,6 @@
 // worker and stored a share per frame while the frames go on.
 #include <benchmark/benchmark.h>
 #include <dlfcn.h>
-#include <stdlib.h>
 
 #include <algorithm>
 #include <atomic>
@@ -26,6 +25,7 @@
 #include "engine/fs/files.h"
 #include "engine/log/log.h"
 #include "remote/GSHelper.h"
+#include "support/temp_data_folder.h"
 
 namespace {
 
@@ -84,25 +84,18 @@ std::string answerOf(int count, int generation) {
 class World {
  public:
   World() {
-    char pattern[] = "/tmp/tapfall-bench-songs-XXXXXX";
-    folder_ = mkdtemp(pattern);
-    saved_ = engine::files();
-    engine::files() = engine::Files(folder_, "");
     openGamePrefs(folder_ + "/prefs.db");
     engine_.emplace();
   }
   ~World() {
     engine_.reset();
     GamePrefs().open_memory();
-    engine::files() = saved_;
-    std::error_code ec;
-    std::filesystem::remove_all(folder_, ec);
   }
   engine::Engine& engine() { return *engine_; }
 
  private:
-  std::string folder_;
-  engine::Files saved_;
+  const testsupport::TempDataFolder data_{"bench-songs", "", ""};
+  const std::string folder_ = data_.data();
   std::optional<engine::Engine> engine_;
 };
 

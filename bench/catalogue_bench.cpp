@@ -10,7 +10,6 @@
 //
 // The first half of every catalogue is played, so the notice row sits in the middle of the list.
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 
 #include <chrono>
 #include <filesystem>
@@ -37,6 +36,7 @@
 #include "menus/MenuFlow.h"
 #include "menus/MenuScenes.h"
 #include "menus/SongUI.h"
+#include "support/temp_data_folder.h"
 #include "tests/support/generated_catalogue.h"
 
 namespace {
@@ -49,11 +49,6 @@ class CatalogueWorld {
  public:
   explicit CatalogueWorld(int songs) {
     engine::set_log_min_level(engine::LogLevel::ERROR);
-    char pattern[] = "/tmp/tapfall-catalogue-bench-XXXXXX";
-    const char* made = mkdtemp(pattern);
-    folder_ = made ? made : "/tmp/tapfall-catalogue-bench";
-    saved_ = engine::files();
-    engine::files() = engine::Files(folder_, TAPFALL_ASSETS_DIR);
     GamePrefs().open_memory();
     LaunchCount::ForgetThisLaunch();
     HomeController::ForgetLaunch();
@@ -67,12 +62,7 @@ class CatalogueWorld {
     for (int i = 0; i < songs / 2; ++i) GameStatic::setSongStatus(data->listSong[static_cast<size_t>(i)]->id, 1);
     hub->songData = data;
   }
-  ~CatalogueWorld() {
-    engine::files() = saved_;
-    GamePrefs().open_memory();
-    std::error_code ec;
-    std::filesystem::remove_all(folder_, ec);
-  }
+  ~CatalogueWorld() { GamePrefs().open_memory(); }
   CatalogueWorld(const CatalogueWorld&) = delete;
   CatalogueWorld& operator=(const CatalogueWorld&) = delete;
 
@@ -86,8 +76,7 @@ class CatalogueWorld {
   engine::Engine engine;
 
  private:
-  std::string folder_;
-  engine::Files saved_;
+  const testsupport::TempDataFolder folder_{"catalogue-bench"};
 };
 
 void BM_CatalogueScroll(benchmark::State& state) {

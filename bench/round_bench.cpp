@@ -8,12 +8,10 @@
 //   peak_rss_MB             the process's peak resident memory after the round (aim < 100 MB)
 // The audio decodes on its worker before the round starts; that wait is not counted.
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 #include <sys/resource.h>
 
 #include <algorithm>
 #include <chrono>
-#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -31,6 +29,8 @@
 #include "gameplay/GameScene.h"
 #include "gameplay/LevelController.h"
 #include "gameplay/RoundAutoplay.h"
+#include "support/temp_data_folder.h"
+#include "support/wav_file.h"
 
 namespace {
 
@@ -38,33 +38,6 @@ constexpr const char* SONG = "clockwork_heart";  // no vocal track: one clip of 
 constexpr float SONG_SECONDS = 90;
 constexpr float DENSE_FROM = 40, DENSE_TO = 55;  // song seconds of two-box rows on sixteenths
 constexpr float FRAME = 1.0f / 60.0f;
-
-// Silent 16-bit mono WAV; the decoder reads the content, so it may carry the ".mp3" name.
-std::string Wav(double seconds, int rate = 8000) {
-  const auto frames = static_cast<std::uint32_t>(seconds * rate);
-  std::string out;
-  auto u32 = [&](std::uint32_t v) {
-    for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>((v >> (8 * i)) & 0xff));
-  };
-  auto u16 = [&](std::uint16_t v) {
-    out.push_back(static_cast<char>(v & 0xff));
-    out.push_back(static_cast<char>(v >> 8));
-  };
-  out += "RIFF";
-  u32(36 + frames * 2);
-  out += "WAVEfmt ";
-  u32(16);
-  u16(1);
-  u16(1);
-  u32(static_cast<std::uint32_t>(rate));
-  u32(static_cast<std::uint32_t>(rate) * 2);
-  u16(2);
-  u16(16);
-  out += "data";
-  u32(frames * 2);
-  out.append(frames * 2, '\0');
-  return out;
-}
 
 std::string Section(int lane, bool player, float length, float start) {
   const std::string t = std::to_string(start);
@@ -107,15 +80,12 @@ double PeakRssMb() {
 
 void BM_WholeRound(benchmark::State& state) {
   engine::set_log_min_level(engine::LogLevel::WARNING);  // the round logs every step at info level
-  char pattern[] = "/tmp/tapfall-round-bench-XXXXXX";
-  const std::string root = mkdtemp(pattern);
-  const std::string data = root + "/data";
+  const testsupport::TempDataFolder folder("round-bench", "data", engine::files().assets_dir());
+  const std::string& data = folder.data();
   std::filesystem::create_directories(data + "/MusicData");
   int sections = 0;
   std::ofstream(data + "/" + SONG + ".json") << Chart(&sections);
-  std::ofstream(data + "/MusicData/" + SONG + ".mp3", std::ios::binary) << Wav(SONG_SECONDS);
-  const engine::Files saved = engine::files();
-  engine::files() = engine::Files(data, engine::files().assets_dir());
+  std::ofstream(data + "/MusicData/" + SONG + ".mp3", std::ios::binary) << testsupport::silent_wav(SONG_SECONDS);
 
   double simulated = 0, wall = 0, median = 0;
   RoundReport report;
@@ -164,9 +134,6 @@ void BM_WholeRound(benchmark::State& state) {
     }
     report = autoplay.report();
   }
-  engine::files() = saved;
-  std::error_code ec;
-  std::filesystem::remove_all(root, ec);
 
   state.counters["sim_s_per_wall_s"] = wall > 0 ? simulated / wall : 0;
   state.counters["simulated_s"] = simulated;

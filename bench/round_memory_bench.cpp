@@ -25,6 +25,8 @@
 #include <string>
 #include <vector>
 
+#include "support/temp_data_folder.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -183,13 +185,8 @@ std::string MakeOverlay(const fs::path& real, const fs::path& generated, const f
 std::string Quoted(const std::string& s) { return "'" + s + "'"; }
 
 void BM_LongSongRoundMemory(benchmark::State& state) {
-  char pattern[] = "/tmp/tapfall-round-bench-XXXXXX";
-  const char* made = mkdtemp(pattern);
-  if (!made) {
-    state.SkipWithError("cannot make a temporary folder");
-    return;
-  }
-  const fs::path dir = made, generated = dir / "generated", overlay = dir / "assets";
+  const testsupport::TempFolder folder("round-bench");
+  const fs::path dir = folder.path(), generated = dir / "generated", overlay = dir / "assets";
   const fs::path source = TAPFALL_SOURCE_DIR, assets = TAPFALL_ASSETS_DIR;
   const std::string length = std::to_string(static_cast<int>(LONG_SONG_SECONDS));
   const std::string make = "python3 " + Quoted((source / "tools" / "make_songs.py").string()) +
@@ -220,8 +217,6 @@ void BM_LongSongRoundMemory(benchmark::State& state) {
     playRound(assets, tutorialPeak, tutorialSeconds, "the tutorial round");
     playRound(overlay, longPeak, longSeconds, "the 3-minute round");
   }
-  std::error_code ec;
-  fs::remove_all(dir, ec);
   if (!problem.empty()) {
     state.SkipWithError(problem.c_str());
     return;

@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "server/ReferenceServer.h"
+#include "support/temp_data_folder.h"
 
 namespace {
 
@@ -100,8 +101,6 @@ const std::string ONE_SONG_CLOSE = post(R"({"get_song_data":true,"song_id":"song
 class Folder {
  public:
   Folder() {
-    char pattern[] = "/tmp/tapfall-server-bench-XXXXXX";
-    root_ = ::mkdtemp(pattern);
     std::filesystem::create_directories(root_ + "/songs");
     std::string catalogue = R"({"new_version":6,"list_songs":[)";
     for (int i = 0; i < SONGS; ++i) {
@@ -124,17 +123,14 @@ class Folder {
     for (const auto& entry : std::filesystem::recursive_directory_iterator(root_))
       if (entry.is_regular_file()) std::filesystem::last_write_time(entry.path(), then);
   }
-  ~Folder() {
-    std::error_code ec;
-    std::filesystem::remove_all(root_, ec);
-  }
   const std::string& root() const { return root_; }
 
  private:
   void write(const std::string& name, const std::string& text) {
     std::ofstream(root_ + "/" + name, std::ios::binary) << text;
   }
-  std::string root_;
+  const testsupport::TempFolder temp_{"server-bench"};
+  const std::string root_ = temp_.path();
 };
 
 // The floor: for each request it knows, the whole answer as one prepared block, sent in one write,

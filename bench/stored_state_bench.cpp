@@ -1,7 +1,6 @@
 // Cost of the stored state on the SQLite preferences store: reads come from the store's cache,
 // every write is flushed to disk before it returns.
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <string>
@@ -10,6 +9,7 @@
 #include "core/GamePrefs.h"
 #include "core/GameStatic.h"
 #include "engine/log/log.h"
+#include "support/temp_data_folder.h"
 
 namespace {
 
@@ -17,8 +17,6 @@ namespace {
 class StoreOnDisk {
  public:
   StoreOnDisk() {
-    char pattern[] = "/tmp/tapfall-bench-XXXXXX";
-    folder_ = mkdtemp(pattern);
     openGamePrefs(folder_ + "/prefs.db");
     for (int i = 0; i < 100; ++i) {
       GamePrefs().set_int("high_score_song" + std::to_string(i), 1000 + i);
@@ -27,14 +25,11 @@ class StoreOnDisk {
     }
     GamePrefs().save();
   }
-  ~StoreOnDisk() {
-    GamePrefs().open_memory();
-    std::error_code ec;
-    std::filesystem::remove_all(folder_, ec);
-  }
+  ~StoreOnDisk() { GamePrefs().open_memory(); }
 
  private:
-  std::string folder_;
+  const testsupport::TempFolder temp_{"bench"};
+  const std::string folder_ = temp_.path();
 };
 
 std::vector<std::string> songIds() {

@@ -27,6 +27,7 @@
 #include "engine/fs/files.h"
 #include "engine/log/log.h"
 #include "engine/scene/node.h"
+#include "support/temp_data_folder.h"
 #include "tests/support/repeated_mp3.h"
 
 namespace {
@@ -64,20 +65,10 @@ double PlayThrough(const std::vector<std::string>& paths) {
   return drift;
 }
 
-// A fresh folder for the generated tracks, or "" when none can be made.
-std::string MakeTempDir() {
-  char pattern[] = "/tmp/tapfall-stream-bench-XXXXXX";
-  const char* made = mkdtemp(pattern);
-  return made ? made : "";
-}
-
 void BM_StreamedSongMemory(benchmark::State& state) {
   engine::set_log_min_level(engine::LogLevel::WARNING);
-  const std::string dir = MakeTempDir();
-  if (dir.empty()) {
-    state.SkipWithError("cannot make a temporary folder under /tmp");
-    return;
-  }
+  const testsupport::TempFolder folder("stream-bench");
+  const std::string& dir = folder.path();
   const std::string backing = dir + "/long_Backing.mp3", vocals = dir + "/long_Vocals.mp3";
   // Two different tones, three minutes each, at a song's usual bit rate.
   const std::string make = "sox -n -r 44100 -c 2 " + dir +
@@ -91,7 +82,6 @@ void BM_StreamedSongMemory(benchmark::State& state) {
                            "lame --quiet -b 128 " +
                            dir + "/b.wav " + vocals + " && rm " + dir + "/a.wav " + dir + "/b.wav";
   if (std::system(make.c_str()) != 0) {
-    std::filesystem::remove_all(dir);
     state.SkipWithError("sox and lame are needed to make the 3-minute song");
     return;
   }
@@ -103,7 +93,6 @@ void BM_StreamedSongMemory(benchmark::State& state) {
     drift = PlayThrough({backing, vocals});
     longPeak = PeakRssMb();
   }
-  std::filesystem::remove_all(dir);
   state.counters["peak_rss_tutorial_MB"] = tutorialPeak;
   state.counters["peak_rss_3min_MB"] = longPeak;
   state.counters["extra_MB"] = longPeak - tutorialPeak;
@@ -159,11 +148,8 @@ bool PlayFirstAndLastMinute(const std::string& path, double& load_ms) {
 
 void BM_TwoHourTrackMemory(benchmark::State& state) {
   engine::set_log_min_level(engine::LogLevel::WARNING);
-  const std::string dir = MakeTempDir();
-  if (dir.empty()) {
-    state.SkipWithError("cannot make a temporary folder under /tmp");
-    return;
-  }
+  const testsupport::TempFolder folder("stream-bench");
+  const std::string& dir = folder.path();
   const std::string piece = dir + "/piece.mp3", track = dir + "/two_hours_Backing.mp3";
   const std::string wav = dir + "/piece.wav";
   const std::string make = "sox -n -r 44100 -c 2 " + wav +
@@ -174,12 +160,10 @@ void BM_TwoHourTrackMemory(benchmark::State& state) {
   const std::int64_t bytes =
       made ? repeated_mp3::write_repeated(repeated_mp3::audio_frames(piece), track, 2 * 3600) : 0;
   if (bytes == 0) {
-    std::filesystem::remove_all(dir);
     state.SkipWithError("sox and lame are needed to make the two-hour track");
     return;
   }
   if (!RestartPeakRss()) {
-    std::filesystem::remove_all(dir);
     state.SkipWithError("this bench restarts its peak memory through /proc/self/clear_refs (Linux)");
     return;
   }
@@ -192,7 +176,6 @@ void BM_TwoHourTrackMemory(benchmark::State& state) {
     played = PlayFirstAndLastMinute(track, loadMs);
     longPeak = PeakRssSinceRestartMb();
   }
-  std::filesystem::remove_all(dir);
   if (!played) {
     state.SkipWithError("the two-hour track did not load");
     return;

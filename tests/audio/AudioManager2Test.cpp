@@ -17,8 +17,8 @@ class AudioManager2Test : public ::testing::Test {
  protected:
   AudioManager2Test() {
     for (const char* name : {"menuTheme", "loseTheme"})
-      w.put_asset(std::string("Audio/") + name + ".wav", audiotest::wav_bytes(5));
-    w.put_asset("Audio/menuConfirm.wav", audiotest::wav_bytes(2));
+      w.put_asset(std::string("Audio/") + name + ".wav", testsupport::silent_wav(5));
+    w.put_asset("Audio/menuConfirm.wav", testsupport::silent_wav(2));
   }
   AudioManager2* manager() { return AudioManager2::Instance(); }
   AudioWorld w;

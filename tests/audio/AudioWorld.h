@@ -1,11 +1,7 @@
 #pragma once
 // A headless world for the music and audio suites: an engine, the null audio device, a
 // temporary data folder and assets folder installed as engine::files(), and a fresh in-memory
-// preferences store. Clips are written as small WAV files (the decoder reads the content, so a
-// WAV named ".mp3" loads like a song file).
-#include <stdlib.h>
-
-#include <cstdint>
+// preferences store. Clips are written as small WAV files (support/wav_file.h).
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -18,48 +14,14 @@
 #include "engine/audio/audio.h"
 #include "engine/core/engine.h"
 #include "engine/fs/files.h"
+#include "support/temp_data_folder.h"
+#include "support/wav_file.h"
 
 namespace audiotest {
-
-// 16-bit PCM WAV of `seconds` of silence at `rate` Hz, mono (SDL resamples it to the mixer's rate).
-inline std::string wav_bytes(double seconds, int rate = 8000) {
-  const auto frames = static_cast<std::uint32_t>(seconds * rate);
-  const std::uint32_t data_bytes = frames * 2;
-  std::string out;
-  auto u32 = [&](std::uint32_t v) {
-    for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>((v >> (8 * i)) & 0xff));
-  };
-  auto u16 = [&](std::uint16_t v) {
-    out.push_back(static_cast<char>(v & 0xff));
-    out.push_back(static_cast<char>(v >> 8));
-  };
-  out += "RIFF";
-  u32(36 + data_bytes);
-  out += "WAVEfmt ";
-  u32(16);
-  u16(1);  // PCM
-  u16(1);  // mono
-  u32(static_cast<std::uint32_t>(rate));
-  u32(static_cast<std::uint32_t>(rate) * 2);
-  u16(2);
-  u16(16);
-  out += "data";
-  u32(data_bytes);
-  out.append(data_bytes, '\0');
-  return out;
-}
 
 class AudioWorld {
  public:
   AudioWorld() {
-    char pattern[] = "/tmp/tapfall-audio-XXXXXX";
-    root = mkdtemp(pattern);
-    data = root + "/data";
-    assets = root + "/assets";
-    std::filesystem::create_directories(data);
-    std::filesystem::create_directories(assets);
-    saved_files_ = engine::files();
-    engine::files() = engine::Files(data, assets);
     GamePrefs().remove_all();
     AudioManager2::ResetForTests();
     GameSounds::ins.reset();
@@ -68,10 +30,7 @@ class AudioWorld {
   }
   ~AudioWorld() {
     device.reset();  // before the engine goes
-    engine::files() = saved_files_;
     GamePrefs().remove_all();
-    std::error_code ec;
-    std::filesystem::remove_all(root, ec);
   }
   AudioWorld(const AudioWorld&) = delete;
   AudioWorld& operator=(const AudioWorld&) = delete;
@@ -106,12 +65,10 @@ class AudioWorld {
   // Frames of 1/60 s (the null device moves playing sources by the same time).
   void step(int frames, float seconds = 1.0f / 60.0f) { engine.step_frames(frames, seconds); }
 
-  std::string root, data, assets;
+  testsupport::TempDataFolder folder_{"audio", "data", "assets"};  // first made, last gone
+  std::string root = folder_.root(), data = folder_.data(), assets = folder_.assets();
   engine::Engine engine;
   std::unique_ptr<engine::AudioDevice> device;
-
- private:
-  engine::Files saved_files_;
 };
 
 // A round that records what the music controller tells it.

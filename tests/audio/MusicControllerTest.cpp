@@ -62,7 +62,7 @@ class MusicControllerTest : public ::testing::Test {
   // Puts a chart and a silent audio file for `id` in the assets folder.
   void put_song(const std::string& id, const std::string& text, double seconds = 5) {
     w.put_asset("Level/" + id + ".json", text);
-    w.put_asset("MusicData/" + id + ".mp3", audiotest::wav_bytes(seconds));
+    w.put_asset("MusicData/" + id + ".mp3", testsupport::silent_wav(seconds));
   }
   // Init, LoadMusic and wait for the round to be started.
   void start(const Song& song) {
@@ -125,7 +125,7 @@ TEST(MusicControllerBeats, BeatsComeAtTheFirstFrameAfterEachDelayedBeat) {
     auto* m = n->add_component<MusicController>();
     m->musicPlayer = p;
     world.put_asset("Level/abc.json", chart(c.bpm, 3, {{1, 1}}));
-    world.put_asset("MusicData/abc.mp3", audiotest::wav_bytes(5));
+    world.put_asset("MusicData/abc.mp3", testsupport::silent_wav(5));
     const Song song = make_song("abc");
     ASSERT_TRUE(m->Init(song, r));
     m->LoadMusic(song);
@@ -392,7 +392,7 @@ TEST_F(MusicControllerTest, BrokenNoteFilesFailTheRoundInsteadOfLeavingItWaiting
   for (const Case& c : cases) {
     std::filesystem::remove(w.assets + "/Level/bad.json");
     if (c.text) w.put_asset("Level/bad.json", c.text);
-    w.put_asset("MusicData/bad.mp3", audiotest::wav_bytes(2));
+    w.put_asset("MusicData/bad.mp3", testsupport::silent_wav(2));
     round->starts.clear();
     round->failures.clear();
     LogCapture log;
@@ -441,7 +441,7 @@ TEST_F(MusicControllerTest, ADownloadedNoteFileThatCannotBePlayedIsMovedAsideAnd
   }
   // A song with no built-in chart behind its download fails its round, and the copy goes too.
   w.put_data("online_only.json", hostile[1]);
-  w.put_asset("MusicData/online_only.mp3", audiotest::wav_bytes(2));
+  w.put_asset("MusicData/online_only.mp3", testsupport::silent_wav(2));
   LogCapture log;
   EXPECT_FALSE(music->Init(make_song("online_only"), round));
   EXPECT_TRUE(log.has(LogLevel::ERROR, "cannot be played"));
@@ -455,7 +455,7 @@ TEST_F(MusicControllerTest, MissingOrBrokenAudioFailsTheRound) {
     const std::string* backing;  // bytes of the music track; nullptr: no file
     const std::string* vocals;
   };
-  const std::string wav = audiotest::wav_bytes(2), junk = "this is not audio";
+  const std::string wav = testsupport::silent_wav(2), junk = "this is not audio";
   const Case cases[] = {
       {"missing file", false, nullptr, nullptr},       {"undecodable file", false, &junk, nullptr},
       {"both tracks missing", true, nullptr, nullptr}, {"vocal track missing", true, &wav, nullptr},
@@ -526,7 +526,7 @@ namespace {
 TEST_F(MusicControllerTest, ATrackMuchShorterThanItsChartIsBroken) {
   // The chart runs to 20 s; the tracks are a cut-short 1.2 s copy or a whole 21 s one.
   const std::string text = chart(120, 3, {{1, 1}, {10, 1}, {20, 1}});
-  const std::string cut = audiotest::wav_bytes(1.2), whole = audiotest::wav_bytes(21);
+  const std::string cut = testsupport::silent_wav(1.2), whole = testsupport::silent_wav(21);
 
   // A downloaded copy cut short goes aside and the game's own track plays.
   w.put_asset("Level/dl.json", text);

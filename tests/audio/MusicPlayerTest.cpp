@@ -32,10 +32,10 @@ class MusicPlayerTest : public ::testing::Test {
 };
 
 TEST_F(MusicPlayerTest, TracksAreNamedByTheFileKeyAndADownloadWins) {
-  w.put_asset("MusicData/abc_Backing.mp3", audiotest::wav_bytes(2));
-  w.put_asset("MusicData/abc_Vocals.mp3", audiotest::wav_bytes(2));
-  w.put_asset("MusicData/solo.mp3", audiotest::wav_bytes(2));
-  w.put_data("MusicData/abc_Vocals.mp3", audiotest::wav_bytes(3));
+  w.put_asset("MusicData/abc_Backing.mp3", testsupport::silent_wav(2));
+  w.put_asset("MusicData/abc_Vocals.mp3", testsupport::silent_wav(2));
+  w.put_asset("MusicData/solo.mp3", testsupport::silent_wav(2));
+  w.put_data("MusicData/abc_Vocals.mp3", testsupport::silent_wav(3));
   {
     LogCapture log;
     engine::set_log_min_level(engine::LogLevel::INFO);
@@ -59,8 +59,8 @@ TEST_F(MusicPlayerTest, TracksAreNamedByTheFileKeyAndADownloadWins) {
 }
 
 TEST_F(MusicPlayerTest, BothTracksPlayPauseAndSeekTogether) {
-  w.put_asset("MusicData/abc_Backing.mp3", audiotest::wav_bytes(10));
-  w.put_asset("MusicData/abc_Vocals.mp3", audiotest::wav_bytes(10));
+  w.put_asset("MusicData/abc_Backing.mp3", testsupport::silent_wav(10));
+  w.put_asset("MusicData/abc_Vocals.mp3", testsupport::silent_wav(10));
   player->LoadSongAudio(song_of("abc", true));
   ASSERT_TRUE(w.wait_until([&] { return completed > 0; }));
   player->ChangeTime(1.0f);
@@ -95,7 +95,7 @@ TEST_F(MusicPlayerTest, VolumeIsPerTrackAndABadSpeedIsRefused) {
 }
 
 TEST_F(MusicPlayerTest, DisposeReleasesClipsAndDropsALoadUnderWay) {
-  w.put_asset("MusicData/abc.mp3", audiotest::wav_bytes(2));
+  w.put_asset("MusicData/abc.mp3", testsupport::silent_wav(2));
   player->LoadSongAudio(song_of("abc", false));
   player->Dispose();
   w.idle(200);

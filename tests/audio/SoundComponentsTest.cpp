@@ -21,8 +21,8 @@ namespace {
 class SoundComponentsTest : public ::testing::Test {
  protected:
   SoundComponentsTest() {
-    w.put_asset("Audio/se_bt_ok.wav", audiotest::wav_bytes(1));
-    w.put_asset("Audio/ding.wav", audiotest::wav_bytes(1));
+    w.put_asset("Audio/se_bt_ok.wav", testsupport::silent_wav(1));
+    w.put_asset("Audio/ding.wav", testsupport::silent_wav(1));
     w.put_asset(
         "bg_music_data.json",
         R"({"notes": [[{"note_id": 60, "length": 0.5}], [{"note_id": 62, "length": 1}, {"note_id": 55}], [{"note_id": 64}]]})");

@@ -9,6 +9,7 @@
 #include "core/BuiltInSongs.h"
 #include "engine/fs/files.h"
 #include "engine/log/log.h"
+#include "support/temp_data_folder.h"
 
 using engine::LogCapture;
 using engine::LogLevel;
@@ -68,7 +69,8 @@ TEST(SongDataAssetTest, TheBuiltInCatalogueHoldsOurSongsInOrder) {
 
 TEST(SongDataAssetTest, AnUnusableShippedCatalogueKeepsTheBuiltInSongsAndSaysWhy) {
   namespace fs = std::filesystem;
-  const fs::path dir = fs::temp_directory_path() / ("tapfall-catalogue-" + std::to_string(::getpid()));
+  const testsupport::TempFolder folder("catalogue");
+  const fs::path dir = folder.path();
   fs::create_directories(dir / "catalogue");
   std::ifstream in(std::string(TAPFALL_ASSETS_DIR) + "/catalogue/song_data.json", std::ios::binary);
   const std::string shipped((std::istreambuf_iterator<char>(in)), {});
@@ -100,7 +102,6 @@ TEST(SongDataAssetTest, AnUnusableShippedCatalogueKeepsTheBuiltInSongsAndSaysWhy
     EXPECT_TRUE(capture.has(LogLevel::ERROR, "the built-in songs are read from the copy built into the game"));
   }
   engine::files() = saved;
-  fs::remove_all(dir);
 }
 
 TEST(SongDataAssetTest, FieldsLeftOutKeepTheRecordDefaults) {

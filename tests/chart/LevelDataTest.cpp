@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <stdlib.h>
 #include <sys/stat.h>
 
 #include <filesystem>
@@ -12,6 +11,7 @@
 #include "engine/fs/files.h"
 #include "engine/log/log.h"
 #include "support/short_keys_reference.h"
+#include "support/temp_data_folder.h"
 
 using engine::LogCapture;
 using engine::LogLevel;
@@ -20,19 +20,7 @@ namespace {
 
 class LevelDataTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/tapfall-level-XXXXXX";
-    root_ = mkdtemp(pattern);
-    std::filesystem::create_directories(root_ + "/data");
-    std::filesystem::create_directories(root_ + "/assets/Level");
-    saved_ = engine::files();
-    engine::files() = engine::Files(root_ + "/data", root_ + "/assets");
-  }
-  void TearDown() override {
-    engine::files() = saved_;
-    std::error_code ec;
-    std::filesystem::remove_all(root_, ec);
-  }
+  void SetUp() override { std::filesystem::create_directories(root_ + "/assets/Level"); }
   void put(const std::string& rel, const std::string& text) {
     std::ofstream(root_ + "/" + rel, std::ios::binary | std::ios::trunc) << text;
   }
@@ -44,8 +32,8 @@ class LevelDataTest : public ::testing::Test {
     return level;
   }
 
-  std::string root_;
-  engine::Files saved_;
+  testsupport::TempDataFolder folder_{"level", "data", "assets"};
+  const std::string root_ = folder_.root();
 };
 
 // A small chart: two segments, the first with two rows (one of two sections), extra notes.

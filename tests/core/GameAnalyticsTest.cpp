@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -8,6 +7,7 @@
 
 #include "core/GameAnalytics.h"
 #include "engine/fs/files.h"
+#include "support/temp_data_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -26,8 +26,8 @@ std::vector<std::string> LinesOf(const fs::path& path) {
 // one file handle, and follow the data folder when the app or a test moves it.
 TEST(GameAnalyticsTest, EveryCallerSharesOneWriterThatFollowsTheDataFolder) {
   const engine::Files saved = engine::files();
-  const fs::path root = fs::temp_directory_path() / ("tapfall_game_analytics_" + std::to_string(::getpid()));
-  fs::remove_all(root);
+  const testsupport::TempFolder folder("game-analytics");
+  const fs::path root = folder.path();
   EXPECT_EQ(&GameAnalytics(), &GameAnalytics());
 
   engine::files() = engine::Files((root / "one").string(), "");
@@ -45,5 +45,4 @@ TEST(GameAnalyticsTest, EveryCallerSharesOneWriterThatFollowsTheDataFolder) {
   EXPECT_NE(two[0].find("BannerAds:Click-b1"), std::string::npos);
 
   engine::files() = saved;
-  fs::remove_all(root);
 }

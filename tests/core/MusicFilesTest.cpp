@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -8,6 +7,7 @@
 #include "core/MusicFiles.h"
 #include "engine/fs/files.h"
 #include "engine/log/log.h"
+#include "support/temp_data_folder.h"
 
 namespace fs = std::filesystem;
 using engine::LogCapture;
@@ -18,22 +18,13 @@ namespace {
 // A data folder and an assets folder of its own, installed as engine::files().
 class MusicFilesTest : public ::testing::Test {
  protected:
-  MusicFilesTest() {
-    fs::remove_all(root);
-    engine::files() = engine::Files(data, assets);
-  }
-  ~MusicFilesTest() override {
-    engine::files() = saved;
-    fs::remove_all(root);
-  }
   static void Put(const std::string& path) {
     fs::create_directories(fs::path(path).parent_path());
     std::ofstream(path) << "1";
   }
 
-  const engine::Files saved = engine::files();
-  const std::string root = (fs::temp_directory_path() / ("tapfall_music_files_" + std::to_string(::getpid()))).string();
-  const std::string data = root + "/data", assets = root + "/assets";
+  const testsupport::TempDataFolder folder{"music-files", "data", "assets"};
+  const std::string data = folder.data(), assets = folder.assets();
 };
 
 }  // namespace

@@ -3,7 +3,6 @@
 // it, and a child process killed outright, as a crash or a task killer would.
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <stdlib.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -13,25 +12,12 @@
 #include <string>
 
 #include "core/GamePrefs.h"
+#include "support/temp_data_folder.h"
 
-class TempFolder {
+// A throw-away folder for the stored state's files.
+class TempFolder : public testsupport::TempFolder {
  public:
-  TempFolder() {
-    char pattern[] = "/tmp/tapfall-stored-XXXXXX";
-    const char* made = mkdtemp(pattern);
-    EXPECT_NE(made, nullptr);
-    path_ = made != nullptr ? made : "/tmp";
-  }
-  ~TempFolder() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  TempFolder(const TempFolder&) = delete;
-  TempFolder& operator=(const TempFolder&) = delete;
-  const std::string& path() const { return path_; }
-
- private:
-  std::string path_;
+  TempFolder() : testsupport::TempFolder("stored") {}
 };
 
 // The game's store on a file for the length of a test; an empty in-memory store afterwards.

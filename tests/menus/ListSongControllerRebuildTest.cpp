@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <nlohmann/json.hpp>
@@ -12,6 +11,7 @@
 #include "engine/fs/files.h"
 #include "engine/log/log.h"
 #include "menus/ListSongController.h"
+#include "support/temp_data_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -27,19 +27,9 @@ std::string joined(const std::vector<std::string>& lines) {
 class AssetsCopy {
  public:
   AssetsCopy() {
-    char pattern[] = "/tmp/tapfall-rebuild-XXXXXX";
-    const char* made = mkdtemp(pattern);
-    root_ = made ? made : "/tmp/tapfall-rebuild";
     fs::create_directories(root_ / "catalogue");
     fs::copy(fs::path(TAPFALL_ASSETS_DIR) / "catalogue", root_ / "catalogue", fs::copy_options::recursive);
     fs::copy(fs::path(TAPFALL_ASSETS_DIR) / "Level", root_ / "Level", fs::copy_options::recursive);
-    saved_ = engine::files();
-    engine::files() = engine::Files(root_.string(), root_.string());
-  }
-  ~AssetsCopy() {
-    engine::files() = saved_;
-    std::error_code ec;
-    fs::remove_all(root_, ec);
   }
   AssetsCopy(const AssetsCopy&) = delete;
   AssetsCopy& operator=(const AssetsCopy&) = delete;
@@ -56,8 +46,9 @@ class AssetsCopy {
   void removeChart(const std::string& id) { fs::remove(root_ / "Level" / (id + ".json")); }
 
  private:
-  fs::path root_;
-  engine::Files saved_;
+  // The copy is the data folder too.
+  testsupport::TempDataFolder folder_{"rebuild", "assets", "assets"};
+  const fs::path root_ = folder_.data();
 };
 
 struct RebuildTest : ::testing::Test {

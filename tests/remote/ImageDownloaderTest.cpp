@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
@@ -7,6 +6,7 @@
 #include "engine/fs/files.h"
 #include "engine/log/log.h"
 #include "remote/ImageDownloader.h"
+#include "support/temp_data_folder.h"
 
 using engine::LogCapture;
 using engine::LogLevel;
@@ -16,21 +16,11 @@ namespace {
 class ImageDownloaderTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/tapfall-remote-XXXXXX";
-    root_ = mkdtemp(pattern);
-    std::filesystem::create_directories(root_ + "/data");
-    saved_ = engine::files();
-    engine::files() = engine::Files(root_ + "/data", root_ + "/assets");
     std::ofstream(root_ + "/data/abc.json") << R"({"bpm": 96})";
     std::ofstream(root_ + "/secret.txt") << "outside";
   }
-  void TearDown() override {
-    engine::files() = saved_;
-    std::error_code ec;
-    std::filesystem::remove_all(root_, ec);
-  }
-  std::string root_;
-  engine::Files saved_;
+  testsupport::TempDataFolder folder_{"remote", "data", "assets"};
+  const std::string root_ = folder_.root();
 };
 
 TEST_F(ImageDownloaderTest, TheLeadingSeparatorNamesTheSameFile) {

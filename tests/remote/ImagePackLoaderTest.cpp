@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
@@ -13,23 +12,13 @@
 #include "engine/scene/node.h"
 #include "engine/ui/image.h"
 #include "remote/ImagePackLoader.h"
+#include "support/temp_data_folder.h"
 
 namespace {
 
 class ImagePackLoaderTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/tapfall-pack-XXXXXX";
-    root_ = mkdtemp(pattern);
-    saved_ = engine::files();
-    engine::files() = engine::Files(root_, root_);
-    CustomDebug::ResetForTests();
-  }
-  void TearDown() override {
-    engine::files() = saved_;
-    std::error_code ec;
-    std::filesystem::remove_all(root_, ec);
-  }
+  void SetUp() override { CustomDebug::ResetForTests(); }
   // A loader on an object with a raw-image widget, started by one frame.
   engine::RawImage* Start() {
     engine::Node* node = engine::create_node("Pack");
@@ -44,8 +33,9 @@ class ImagePackLoaderTest : public ::testing::Test {
     return false;
   }
   engine::Engine engine_;
-  std::string root_;
-  engine::Files saved_;
+  // The data folder is the assets folder too.
+  testsupport::TempDataFolder folder_{"pack", "data", "data"};
+  const std::string root_ = folder_.data();
 };
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "server/ReferenceServer.h"
+#include "support/temp_data_folder.h"
 
 namespace {
 
@@ -119,18 +120,12 @@ class RawConnection {
 class ReferenceServerHostileTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    root_ = std::filesystem::temp_directory_path() / ("tapfall_hostile_" + std::to_string(::getpid()) + "_" +
-                                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(root_);
     std::filesystem::create_directories(root_ / "served" / "songs");
     std::filesystem::create_directories(root_ / "served" / "pictures");
     write("served/songs/one.json", R"({"songName":"One"})");
     write("served/catalogue.json", R"({"new_version":2,"list_songs":[]})");
   }
-  void TearDown() override {
-    server_.reset();
-    std::filesystem::remove_all(root_);
-  }
+  void TearDown() override { server_.reset(); }
   void start(ReferenceServerOptions options = {}) {
     options.root = (root_ / "served").string();
     options.key = KEY;
@@ -152,7 +147,8 @@ class ReferenceServerHostileTest : public ::testing::Test {
     return size + std::string("\r\n") + data + "\r\n";
   }
 
-  std::filesystem::path root_;
+  const testsupport::TempFolder folder_{"hostile"};
+  const std::filesystem::path root_ = folder_.path();
   std::unique_ptr<ReferenceServer> server_;
   int port_ = 0;
 };

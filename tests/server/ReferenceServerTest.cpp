@@ -11,6 +11,7 @@
 #include "engine/log/log.h"
 #include "engine/net/web_client.h"
 #include "server/ReferenceServer.h"
+#include "support/temp_data_folder.h"
 
 namespace {
 
@@ -20,10 +21,6 @@ constexpr const char* SECRET = "0123456789abcdef0123456789abcdef";
 class ReferenceServerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    root_ = std::filesystem::temp_directory_path() /
-            ("tapfall_server_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
-             ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(root_);
     std::filesystem::create_directories(root_ / "songs");
     std::filesystem::create_directories(root_ / "pictures");
     write("config.json", R"({"DBSPEED":"9.5"})");
@@ -39,7 +36,6 @@ class ReferenceServerTest : public ::testing::Test {
     // The client first: a kept-alive connection would hold the server's stop for seconds.
     client_.reset();
     server_.reset();
-    std::filesystem::remove_all(root_);
   }
   void write(const std::string& name, const std::string& text) {
     std::ofstream(root_ / name, std::ios::binary) << text;
@@ -64,7 +60,8 @@ class ReferenceServerTest : public ::testing::Test {
     return got.value_or(engine::WebResponse{});
   }
 
-  std::filesystem::path root_;
+  const testsupport::TempFolder folder_{"server"};
+  const std::filesystem::path root_ = folder_.path();
   std::unique_ptr<ReferenceServer> server_;
   int port_ = 0;
   engine::MainQueue queue_;

@@ -19,6 +19,7 @@
 #include "remote/ImageDownloader.h"
 #include "server/ReferenceServer.h"
 #include "support/remote_world.h"
+#include "support/temp_data_folder.h"
 
 namespace {
 
@@ -47,8 +48,6 @@ class RemoteRoundTripTest : public ::testing::Test {
     // No line of any test here may carry the secret.
     for (const auto& entry : logs_.entries())
       EXPECT_EQ(entry.message.find(RemoteSettings::backendSecret()), std::string::npos) << entry.message;
-    std::error_code ec;
-    std::filesystem::remove_all(served_, ec);
   }
   void startServer() {
     ReferenceServerOptions options{
@@ -86,9 +85,8 @@ class RemoteRoundTripTest : public ::testing::Test {
 
   engine::LogCapture logs_;
   ConstantsSnapshot constants_;
-  std::string served_ =
-      std::filesystem::temp_directory_path() / ("tapfall-served-" + std::to_string(::getpid()) + "-" +
-                                                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+  const testsupport::TempFolder servedFolder_{"served"};
+  const std::string served_ = servedFolder_ / "sample";  // made by the copy
   std::unique_ptr<RemoteWorld> world_ = std::make_unique<RemoteWorld>();
   std::unique_ptr<ReferenceServer> server_;
   int port_ = 0;

@@ -1,7 +1,6 @@
 // The advertising manager driven through the simulated networks: every outcome a network can
 // give, for interstitials, rewarded videos and the banner, on a driven clock.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -31,6 +30,7 @@
 #include "services/BannerArea.h"
 #include "services/SimulatedAdNetwork.h"
 #include "support/scripted_ad_network.h"
+#include "support/temp_data_folder.h"
 #include "ui/AlphaLoading.h"
 
 namespace fs = std::filesystem;
@@ -47,19 +47,11 @@ struct AdsManagerTest : ::testing::Test {
     AdsManager::ins.reset();
     BannerArea::heightDivideWidth = 0;
     BannerArea::houseBannerHeightDivideWidth = 0;
-    dir = fs::temp_directory_path() / ("tapfall_ads_" + std::to_string(::getpid()) + "_" +
-                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    savedFiles = engine::files();
-    engine::files() = engine::Files(dir.string(), "");
   }
   void TearDown() override {
-    engine::files() = savedFiles;
     GamePrefs().open_memory();
     BannerArea::heightDivideWidth = 0;
     BannerArea::houseBannerHeightDivideWidth = 0;
-    fs::remove_all(dir);
   }
 
   // A manager on simulated networks scripted by `items` ("A=finished,B=none"), started.
@@ -100,8 +92,8 @@ struct AdsManagerTest : ::testing::Test {
   }
 
   engine::Engine eng;
-  fs::path dir;
-  engine::Files savedFiles;
+  testsupport::TempDataFolder folder{"ads", "", ""};
+  const fs::path dir = folder.data();
   std::vector<std::string> endings;
 };
 

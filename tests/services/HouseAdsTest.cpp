@@ -1,6 +1,5 @@
 // The house-ad panel, the backend banner and screenshot sharing.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <limits>
@@ -25,6 +24,7 @@
 #include "services/BannerAds.h"
 #include "services/ScreenshotUtils.h"
 #include "services/ShareScript.h"
+#include "support/temp_data_folder.h"
 
 namespace fs = std::filesystem;
 using engine::LogCapture;
@@ -46,12 +46,6 @@ std::vector<std::uint8_t> Png(int width, int height, std::uint8_t red) {
 struct DeviceServicesTest : ::testing::Test {
   void SetUp() override {
     GamePrefs().open_memory();
-    dir = fs::temp_directory_path() / ("tapfall_device_" + std::to_string(::getpid()) + "_" +
-                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    savedFiles = engine::files();
-    engine::files() = engine::Files(dir.string(), "");
     engine::app_services().clear_records();
     engine::local_share().clear();
     AdsModule::localAdIndex = -1;
@@ -59,18 +53,16 @@ struct DeviceServicesTest : ::testing::Test {
   void TearDown() override {
     engine::set_frame_saver(nullptr);
     engine::set_permissions(nullptr);
-    engine::files() = savedFiles;
     engine::app_services().clear_records();
     engine::local_share().clear();
     GamePrefs().open_memory();
-    fs::remove_all(dir);
   }
   void Run(float seconds) { eng.step_frames(static_cast<int>(seconds / FRAME + 0.5f), FRAME); }
   static std::string Picture(const AdsModule& m) { return m.imgAds->texture.path; }
 
   engine::Engine eng;
-  fs::path dir;
-  engine::Files savedFiles;
+  testsupport::TempDataFolder folder{"device", "", ""};
+  const fs::path dir = folder.data();
 };
 
 /* HOUSE-AD PANEL */

@@ -3,7 +3,6 @@
 // running engine whose frames are stepped by hand while real answers come in over loopback, the
 // backend address pointed at a local server, and the game constants put back after each test.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <chrono>
 #include <filesystem>
@@ -23,6 +22,7 @@
 #include "remote/GSRestAPI.h"
 #include "remote/RemoteConfig.h"
 #include "remote/RemoteSettings.h"
+#include "support/temp_data_folder.h"
 
 // Every GameConstants entry with a remote key, as it was; restored when this goes.
 class ConstantsSnapshot {
@@ -53,12 +53,6 @@ class ConstantsSnapshot {
 class RemoteWorld {
  public:
   RemoteWorld() {
-    char pattern[] = "/tmp/tapfall-remote-XXXXXX";
-    const char* made = mkdtemp(pattern);
-    root_ = made ? made : "/tmp/tapfall-remote";
-    std::filesystem::create_directories(root_ + "/data");
-    previous_files_ = engine::files();
-    engine::files() = engine::Files(root_ + "/data", TAPFALL_ASSETS_DIR);
     openGamePrefs(root_ + "/data/prefs.db");
     RemoteConfig::ResetForTests();
     RemoteConfig::SetService(nullptr);
@@ -77,9 +71,6 @@ class RemoteWorld {
     RemoteSettings::DOWNLOAD_TIMEOUT_SECONDS = saved_timeouts_[2];
     RemoteSettings::PING_TIMEOUT_SECONDS = saved_timeouts_[3];
     openGamePrefs(":memory:");
-    engine::files() = previous_files_;
-    std::error_code ec;
-    std::filesystem::remove_all(root_, ec);
   }
   RemoteWorld(const RemoteWorld&) = delete;
   RemoteWorld& operator=(const RemoteWorld&) = delete;
@@ -148,8 +139,8 @@ class RemoteWorld {
   }
 
  private:
-  std::string root_;
-  engine::Files previous_files_;
+  testsupport::TempDataFolder folder_{"remote", "data"};  // first made, last gone
+  std::string root_ = folder_.root();
   std::vector<double> saved_timeouts_;
   std::unique_ptr<engine::Engine> engine_;
 };

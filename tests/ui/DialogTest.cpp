@@ -11,6 +11,7 @@
 #include "engine/fs/files.h"
 #include "engine/log/log.h"
 #include "engine/scene/node.h"
+#include "support/temp_data_folder.h"
 #include "ui/DialogBox.h"
 
 namespace {
@@ -22,22 +23,11 @@ namespace fs = std::filesystem;
 class DialogTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    root_ = fs::temp_directory_path() /
-            ("dialog_test_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
-             ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(root_);
     fs::create_directories(root_ / "assets" / "maps");
-    fs::create_directories(root_ / "data");
-    saved_ = engine::files();
-    engine::files() = engine::Files((root_ / "data").string(), (root_ / "assets").string());
     engine_ = std::make_unique<engine::Engine>();
     dialog_ = dialog_box::Build(engine::create_node("Stage"));
   }
-  void TearDown() override {
-    engine_.reset();
-    engine::files() = saved_;
-    fs::remove_all(root_);
-  }
+  void TearDown() override { engine_.reset(); }
   void Write(const std::string& name, const std::string& text) {
     std::ofstream(root_ / "assets" / "maps" / (name + ".txt"), std::ios::binary) << text;
   }
@@ -45,8 +35,8 @@ class DialogTest : public ::testing::Test {
   std::string Shown() const { return dialog_->dialogText->plain_text(); }
   bool Open() const { return dialog_->node()->active_self(); }
 
-  fs::path root_;
-  engine::Files saved_;
+  testsupport::TempDataFolder folder_{"dialog", "data", "assets"};
+  const fs::path root_ = folder_.root();
   std::unique_ptr<engine::Engine> engine_;
   Dialog* dialog_ = nullptr;
 };

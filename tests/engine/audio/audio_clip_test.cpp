@@ -16,6 +16,8 @@
 #include "engine/core/engine.h"
 #include "engine/fs/files.h"
 #include "engine/log/log.h"
+#include "support/temp_data_folder.h"
+#include "support/wav_file.h"
 
 using engine::AudioBackend;
 using engine::AudioClipPtr;
@@ -35,38 +37,15 @@ void write_file(const std::string& path, const std::vector<std::uint8_t>& bytes)
   out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
-void put_le(std::vector<std::uint8_t>& v, std::uint32_t x, int bytes) {
-  for (int i = 0; i < bytes; ++i) v.push_back(static_cast<std::uint8_t>(x >> (8 * i)));
-}
-
 // A 16-bit mono PCM WAV of a square wave: a rate other than the mixer's, so decoding converts.
 std::vector<std::uint8_t> square_wav(int rate, int frames) {
-  std::vector<std::uint8_t> v;
-  const std::uint32_t data_bytes = static_cast<std::uint32_t>(frames) * 2;
-  for (char c : std::string("RIFF")) v.push_back(static_cast<std::uint8_t>(c));
-  put_le(v, 36 + data_bytes, 4);
-  for (char c : std::string("WAVEfmt ")) v.push_back(static_cast<std::uint8_t>(c));
-  put_le(v, 16, 4);
-  put_le(v, 1, 2);  // PCM
-  put_le(v, 1, 2);  // mono
-  put_le(v, static_cast<std::uint32_t>(rate), 4);
-  put_le(v, static_cast<std::uint32_t>(rate) * 2, 4);
-  put_le(v, 2, 2);
-  put_le(v, 16, 2);
-  for (char c : std::string("data")) v.push_back(static_cast<std::uint8_t>(c));
-  put_le(v, data_bytes, 4);
-  for (int i = 0; i < frames; ++i) put_le(v, static_cast<std::uint16_t>((i / 50) % 2 ? 8000 : -8000), 2);
-  return v;
+  std::vector<std::int16_t> samples(static_cast<std::size_t>(frames));
+  for (int i = 0; i < frames; ++i) samples[static_cast<std::size_t>(i)] = (i / 50) % 2 ? 8000 : -8000;
+  const std::string bytes = testsupport::wav_bytes(samples, rate);
+  return std::vector<std::uint8_t>(bytes.begin(), bytes.end());
 }
 
 struct ClipTest : ::testing::Test {
-  void SetUp() override {
-    char pattern[] = "/tmp/tapfall-audio-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir = pattern;
-  }
-  void TearDown() override { std::filesystem::remove_all(dir); }
-
   // Steps frames until the request is done; the worker decodes in real time.
   bool wait_done(const ClipRequestPtr& request) {
     for (int i = 0; i < 3000 && !request->done; ++i) {
@@ -76,7 +55,8 @@ struct ClipTest : ::testing::Test {
     return request->done;
   }
 
-  std::string dir;
+  testsupport::TempFolder folder{"audio"};
+  const std::string dir = folder.path();
   Engine eng;
   AudioDevice device{AudioBackend::NULL_DEVICE, &eng};
 };

@@ -15,6 +15,7 @@
 #include "engine/core/engine.h"
 #include "engine/log/log.h"
 #include "support/repeated_mp3.h"
+#include "support/temp_data_folder.h"
 
 namespace {
 
@@ -86,9 +87,8 @@ TEST(AudioStream, ASongIsStreamedAndASeekReadsWhatTheContinuousDecodeReadsThere)
 TEST(AudioStream, AWholeDecodePastTheSizeCapIsRefusedWithoutReadingIt) {
   engine::Engine eng;
   engine::AudioDevice device(engine::AudioBackend::NULL_DEVICE, &eng);
-  // A name of this process's own: another copy of the suite may run the same test meanwhile.
-  const auto path =
-      std::filesystem::temp_directory_path() / ("tapfall-huge-clip-" + std::to_string(::getpid()) + ".wav");
+  const testsupport::TempFolder folder("huge-clip");
+  const std::filesystem::path path = folder / "huge.wav";
   {
     std::ofstream out(path, std::ios::binary);
     out << "RIFF";
@@ -97,7 +97,6 @@ TEST(AudioStream, AWholeDecodePastTheSizeCapIsRefusedWithoutReadingIt) {
   engine::LogCapture log;
   EXPECT_EQ(engine::load_clip(path.string()), nullptr);
   EXPECT_TRUE(log.has(engine::LogLevel::ERROR, "decoded whole"));
-  std::filesystem::remove(path);
 }
 
 // The length cap is judged from the open-time scan alone, so a file past it is refused before a
@@ -105,13 +104,8 @@ TEST(AudioStream, AWholeDecodePastTheSizeCapIsRefusedWithoutReadingIt) {
 // of lame's smallest frames (8 kb/s at 8 kHz: 72 bytes for each 72 ms), so three hours are 11 MB.
 TEST(AudioStream, ATrackIsRefusedFromItsScanOnlyWhenItLastsLongerThanTheCap) {
   if (!repeated_mp3::have_tool("lame")) GTEST_SKIP() << "lame is needed to make the three-hour tracks";
-  char pattern[] = "/tmp/tapfall-long-track-XXXXXX";
-  ASSERT_NE(mkdtemp(pattern), nullptr);
-  const std::string dir = pattern, piece = dir + "/piece.mp3", track = dir + "/track.mp3";
-  struct RemovedAtEnd {
-    std::string dir;
-    ~RemovedAtEnd() { std::filesystem::remove_all(dir); }
-  } removed{dir};
+  const testsupport::TempFolder folder("long-track");
+  const std::string piece = folder / "piece.mp3", track = folder / "track.mp3";
   const std::string encode = "lame --quiet -b 8 --resample 8 -m m '" + ASSETS + "/Audio/count1.wav' '" + piece + "'";
   ASSERT_EQ(std::system(encode.c_str()), 0) << encode;
   const repeated_mp3::Frames frames = repeated_mp3::audio_frames(piece);

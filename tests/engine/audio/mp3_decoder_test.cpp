@@ -10,7 +10,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -19,6 +18,7 @@
 #include <vector>
 
 #include "engine/audio/audio.h"
+#include "support/temp_data_folder.h"
 
 namespace {
 
@@ -42,17 +42,6 @@ int descriptor_of(const std::string& path) {
   }
   return -1;
 }
-
-struct TempDir {
-  std::string path;
-  TempDir() {
-    char pattern[] = "/tmp/tapfall-mp3-XXXXXX";
-    if (mkdtemp(pattern)) path = pattern;
-  }
-  ~TempDir() {
-    if (!path.empty()) fs::remove_all(path);
-  }
-};
 
 TEST(Mp3Decoder, ASeekLandsOnTheSamplesTheWholeDecodeHasThere) {
   std::string error;
@@ -86,14 +75,13 @@ TEST(Mp3Decoder, ASeekLandsOnTheSamplesTheWholeDecodeHasThere) {
 }
 
 TEST(Mp3Decoder, AFileItCannotDecodeIsRefusedWithTheReasonAndLeftClosed) {
-  TempDir dir;
-  ASSERT_FALSE(dir.path.empty());
+  const testsupport::TempFolder folder("mp3");
+  const std::string& dir = folder.path();
   std::vector<char> noise(3000);
   for (size_t i = 0; i < noise.size(); ++i) noise[i] = static_cast<char>((i * 7919 + 13) % 251);
-  std::ofstream(dir.path + "/noise.mp3", std::ios::binary)
-      .write(noise.data(), static_cast<std::streamsize>(noise.size()));
-  std::ofstream(dir.path + "/empty.mp3", std::ios::binary).close();
-  fs::create_directory(dir.path + "/folder.mp3");
+  std::ofstream(dir + "/noise.mp3", std::ios::binary).write(noise.data(), static_cast<std::streamsize>(noise.size()));
+  std::ofstream(dir + "/empty.mp3", std::ios::binary).close();
+  fs::create_directory(dir + "/folder.mp3");
   struct Case {
     const char* name;
     const char* error;  // the start of the refusal
@@ -109,7 +97,7 @@ TEST(Mp3Decoder, AFileItCannotDecodeIsRefusedWithTheReasonAndLeftClosed) {
     SCOPED_TRACE(c.name);
     Mp3Decoder decoder;
     std::string error;
-    EXPECT_FALSE(decoder.open(dir.path + "/" + c.name, error));
+    EXPECT_FALSE(decoder.open(dir + "/" + c.name, error));
     EXPECT_EQ(error.rfind(c.error, 0), 0u) << error;
     EXPECT_FALSE(decoder.is_open());
     EXPECT_EQ(open_descriptors(), before) << "the refused file is still open";
@@ -129,9 +117,9 @@ TEST(Mp3Decoder, AFileItCannotDecodeIsRefusedWithTheReasonAndLeftClosed) {
 // descriptor is swapped for one whose reads or seeks fail. The decoder must report that, not
 // take it for the end of the track or wait on it.
 TEST(Mp3Decoder, AFileThatFailsWhilePlayingIsADecoderErrorWithTheSystemsReason) {
-  TempDir dir;
-  ASSERT_FALSE(dir.path.empty());
-  const std::string song = dir.path + "/song.mp3";
+  const testsupport::TempFolder folder("mp3");
+  const std::string& dir = folder.path();
+  const std::string song = dir + "/song.mp3";
   fs::copy_file(SONG, song);
   struct Case {
     const char* what;
@@ -140,8 +128,7 @@ TEST(Mp3Decoder, AFileThatFailsWhilePlayingIsADecoderErrorWithTheSystemsReason) 
     const char* error;
   };
   const Case cases[] = {
-      {"reads fail", [&] { return ::open(dir.path.c_str(), O_RDONLY | O_DIRECTORY); }, false,
-       "reading the file failed: "},
+      {"reads fail", [&] { return ::open(dir.c_str(), O_RDONLY | O_DIRECTORY); }, false, "reading the file failed: "},
       {"seeks fail",
        [] {
          int ends[2];

@@ -1,7 +1,6 @@
 #include "engine/fs/append_file.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 #include <sys/stat.h>
 
 #include <filesystem>
@@ -11,6 +10,7 @@
 
 #include "engine/fs/folder_lock.h"
 #include "engine/log/log.h"
+#include "support/temp_data_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -18,20 +18,12 @@ namespace {
 
 class AppendFileTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/tapfall-append-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
-  }
-  void TearDown() override {
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
-  }
   static std::string read_file(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
   }
-  std::string dir_;
+  const testsupport::TempFolder folder_{"append"};
+  const std::string dir_ = folder_.path();
 };
 
 TEST_F(AppendFileTest, APlantedLinkIsReplacedAndItsTargetLeftAlone) {

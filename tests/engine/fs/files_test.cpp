@@ -17,6 +17,7 @@
 
 #include "engine/core/app_description.h"
 #include "engine/log/log.h"
+#include "support/temp_data_folder.h"
 
 namespace fs = std::filesystem;
 using engine::Files;
@@ -28,18 +29,8 @@ namespace {
 class FilesTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/tapfall-files-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    tmp_ = pattern;
-    // Not created yet: the first write must make it.
-    data_ = tmp_ + "/data";
-    assets_ = tmp_ + "/assets";
     fs::create_directories(assets_);
     files_ = Files(data_, assets_);
-  }
-  void TearDown() override {
-    std::error_code ec;
-    fs::remove_all(tmp_, ec);
   }
 
   static std::string read_file(const std::string& path) {
@@ -57,7 +48,10 @@ class FilesTest : public ::testing::Test {
     return paths;
   }
 
-  std::string tmp_, data_, assets_;
+  const testsupport::TempFolder folder_{"files"};
+  const std::string tmp_ = folder_.path();
+  const std::string data_ = tmp_ + "/data";  // not made yet: the first write must make it
+  const std::string assets_ = tmp_ + "/assets";
   Files files_{"/nonexistent", "/nonexistent"};
 };
 

@@ -17,6 +17,7 @@
 #include <thread>
 
 #include "engine/log/log.h"
+#include "support/temp_data_folder.h"
 
 namespace engine {
 namespace {
@@ -169,17 +170,11 @@ class WebClientTest : public ::testing::Test {
     client_.reset();
     server_.stop();
     if (server_thread_.joinable()) server_thread_.join();
-    std::error_code ec;
-    std::filesystem::remove(secret_file_, ec);
   }
 
-  // Named after the process too: ctest runs each test in a process of its own, side by side, and
+  // In the test's own folder: ctest runs each test in a process of its own, side by side, and
   // one test's clean-up must not remove the file another is reading.
-  static std::filesystem::path temp_path(const std::string& stem) {
-    static std::atomic<int> counter{0};
-    return std::filesystem::temp_directory_path() /
-           ("tapfall_net_" + stem + "_" + std::to_string(::getpid()) + "_" + std::to_string(counter++) + ".bin");
-  }
+  std::filesystem::path temp_path(const std::string& stem) const { return folder_ / (stem + ".bin"); }
   static std::string file_url(const std::filesystem::path& path) {
     return "file://" + std::filesystem::absolute(path).string();
   }
@@ -203,6 +198,7 @@ class WebClientTest : public ::testing::Test {
   Gate gate_;
   std::atomic<int> hits_{0};
   std::atomic<std::size_t> sent_{0};
+  const testsupport::TempFolder folder_{"net"};
   std::filesystem::path secret_file_;
 };
 

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <stdlib.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -17,6 +16,7 @@
 #include <vector>
 
 #include "engine/log/log.h"
+#include "support/temp_data_folder.h"
 
 namespace fs = std::filesystem;
 using engine::LogCapture;
@@ -27,17 +27,6 @@ namespace {
 
 class PrefsTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/tapfall-prefs-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
-    path_ = dir_ + "/prefs.db";
-  }
-  void TearDown() override {
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
-  }
-
   static std::string read_file(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
@@ -47,8 +36,9 @@ class PrefsTest : public ::testing::Test {
     out << bytes;
   }
 
-  std::string dir_;
-  std::string path_;
+  const testsupport::TempFolder folder_{"prefs"};
+  const std::string dir_ = folder_.path();
+  const std::string path_ = dir_ + "/prefs.db";
 };
 
 // One value of each type at its awkward edges, with how it must read back through every getter.

@@ -13,6 +13,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/log/log.h"
+#include "support/temp_data_folder.h"
 
 namespace fs = std::filesystem;
 using engine::AppServices;
@@ -68,8 +69,8 @@ TEST(AppServicesTest, RefusedAddressIsALoggedErrorAndNotRecorded) {
 // With --open-urls the address goes to xdg-open as one argument and no shell reads it: a fake
 // xdg-open first in PATH writes down the arguments it got.
 TEST(AppServicesTest, OpenUrlsPassesTheAddressAsOneArgumentWithoutAShell) {
-  const fs::path dir = fs::temp_directory_path() / ("tapfall_xdg_" + std::to_string(::getpid()));
-  fs::create_directories(dir);
+  const testsupport::TempFolder folder("xdg");
+  const fs::path dir = folder.path();
   const fs::path record = dir / "args.txt";
   const fs::path injected = dir / "injected";
   {
@@ -99,7 +100,6 @@ TEST(AppServicesTest, OpenUrlsPassesTheAddressAsOneArgumentWithoutAShell) {
   EXPECT_EQ(count, "1");
   EXPECT_EQ(first, url);
   EXPECT_FALSE(fs::exists(injected)) << "the address was run by a shell";
-  fs::remove_all(dir);
 }
 
 TEST(AppServicesTest, HapticsAreRecordedInOrder) {

@@ -13,6 +13,7 @@
 #include "engine/log/log.h"
 #include "engine/services/analytics.h"
 #include "engine/services/game_services.h"
+#include "support/temp_data_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -20,11 +21,6 @@ namespace {
 
 class AnalyticsTest : public ::testing::Test {
  protected:
-  AnalyticsTest() : dir_(fs::temp_directory_path() / ("tapfall_analytics_" + std::to_string(::getpid()))) {
-    fs::remove_all(dir_);
-  }
-  ~AnalyticsTest() override { fs::remove_all(dir_); }
-
   std::vector<nlohmann::json> lines() {
     std::vector<nlohmann::json> out;
     std::ifstream in(dir_ / engine::JsonLinesAnalytics::FILE_NAME);
@@ -32,7 +28,8 @@ class AnalyticsTest : public ::testing::Test {
     return out;
   }
 
-  fs::path dir_;
+  const testsupport::TempFolder folder_{"analytics"};
+  const fs::path dir_ = folder_ / "data";  // not made: the writer makes it
 };
 
 TEST_F(AnalyticsTest, EventsAreAppendedAsJsonLines) {

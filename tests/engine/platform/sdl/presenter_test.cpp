@@ -16,6 +16,7 @@
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text_layout.h"
+#include "support/temp_data_folder.h"
 
 using draw_test::looks_like;
 using draw_test::pixel_at;
@@ -147,11 +148,11 @@ TEST_F(PresenterTest, HeadlessScreenshotIsAPngOfTheFrame) {
   make_camera(engine::Color::rgba8(24, 28, 48));
   make_box(make_canvas(), "Box", {200, 300}, {120, 80}, engine::Color::rgba8(60, 200, 90));
   engine_.step_frames(3);
-  const auto path = std::filesystem::temp_directory_path() / ("tapfall_shot_" + std::to_string(::getpid()) + ".png");
+  const testsupport::TempFolder folder("shot");
+  const std::filesystem::path path = folder / "shot.png";
   ASSERT_TRUE(presenter_.save_screenshot(path.string()));
   std::ifstream in(path, std::ios::binary);
   std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  std::filesystem::remove(path);
   std::string error;
   auto decoded = engine::decode_rgba_image(bytes, &error);
   ASSERT_TRUE(decoded) << error;

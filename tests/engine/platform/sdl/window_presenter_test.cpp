@@ -19,6 +19,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/layout.h"
+#include "support/temp_data_folder.h"
 
 namespace {
 
@@ -86,11 +87,11 @@ TEST_F(WindowPresenterTest, OpensWithoutADisplayAndDrawsEveryFrame) {
   EXPECT_EQ(presenter_.screen_size(), engine::Vec2(405, 720));
   engine_.step_frames(5);  // polls, draws and presents through the window's renderer
 
-  const auto path = std::filesystem::temp_directory_path() / ("tapfall_window_" + std::to_string(::getpid()) + ".png");
+  const testsupport::TempFolder folder("window");
+  const std::filesystem::path path = folder / "shot.png";
   ASSERT_TRUE(presenter_.save_screenshot(path.string()));
   std::ifstream in(path, std::ios::binary);
   std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  std::filesystem::remove(path);
   auto shot = engine::decode_rgba_image(bytes);
   ASSERT_TRUE(shot);
   ASSERT_EQ(shot->width, 405);
