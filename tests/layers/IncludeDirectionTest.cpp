@@ -1,15 +1,18 @@
 // Every `#include "folder/..."` in the source folders must point at the folder itself or one below
-// it in the layer order written in the top-level CMakeLists (TAPFALL_LAYERS). A failure names the
-// file and line of each upward include.
+// it in the layer order written in the top-level CMakeLists (TAPFALL_LAYERS). The check itself is
+// tests/layers/include_graph.sh, written once; these suites run it on the tree and on small trees
+// of their own. A failure names the file and line of each upward include.
 #include <gtest/gtest.h>
+#include <stdio.h>
+#include <sys/wait.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "support/temp_data_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -23,54 +26,31 @@ std::vector<std::string> SplitLayers(const std::string& list) {
   return layers;
 }
 
-// The index of the layer that `path` (relative to the root, with "/") lies in: the longest layer
-// folder it starts with, so that a folder inside another one that is a layer of its own
-// counts as that layer. -1 when it lies in none.
-int LayerOf(const std::string& path, const std::vector<std::string>& layers) {
-  int best = -1;
-  size_t bestLength = 0;
-  for (size_t i = 0; i < layers.size(); ++i) {
-    const std::string prefix = layers[i] + "/";
-    if (path.compare(0, prefix.size(), prefix) == 0 && prefix.size() > bestLength) {
-      best = static_cast<int>(i);
-      bestLength = prefix.size();
-    }
-  }
-  return best;
+struct GraphRun {
+  int status = -1;                  // the script's exit status: 0 when every arrow points down
+  std::vector<std::string> upward;  // its "upward: " lines, without the prefix
+  std::string output;               // all it printed, for a failure's message
+};
+
+// Runs the graph script on `root` with `layers` (lowest first).
+GraphRun RunGraph(const fs::path& root, const std::vector<std::string>& layers) {
+  std::string command = "sh '" TAPFALL_SOURCE_DIR "/tests/layers/include_graph.sh' '" + root.string() + "'";
+  for (const std::string& layer : layers) command += " '" + layer + "'";
+  GraphRun run;
+  FILE* pipe = popen((command + " 2>&1").c_str(), "r");
+  if (!pipe) return run;
+  char buffer[4096];
+  while (fgets(buffer, sizeof buffer, pipe)) run.output += buffer;
+  const int status = pclose(pipe);
+  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  std::stringstream lines(run.output);
+  for (std::string line; std::getline(lines, line);)
+    if (line.rfind("upward: ", 0) == 0) run.upward.push_back(line.substr(8));
+  return run;
 }
 
-// One line per upward include under `root`, as "folder/File.h:12: includes \"up/Other.h\" (up is
-// above folder)". Folders that are not layers (tests, tools) are not read, and includes of
-// anything that is not in a layer (system headers, tests/support) are not judged.
 std::vector<std::string> UpwardIncludes(const fs::path& root, const std::vector<std::string>& layers) {
-  static const std::regex includeLine(R"re(^\s*#\s*include\s*"([^"]+)")re");
-  std::vector<fs::path> files;
-  for (const std::string& layer : layers) {
-    if (!fs::is_directory(root / layer)) continue;
-    for (const auto& entry : fs::recursive_directory_iterator(root / layer)) {
-      const std::string ext = entry.path().extension().string();
-      if (entry.is_regular_file() && (ext == ".h" || ext == ".hpp" || ext == ".cpp" || ext == ".inc"))
-        files.push_back(entry.path());
-    }
-  }
-  std::sort(files.begin(), files.end());
-  files.erase(std::unique(files.begin(), files.end()), files.end());  // nested layers list theirs twice
-  std::vector<std::string> found;
-  for (const fs::path& file : files) {
-    const std::string name = fs::relative(file, root).generic_string();
-    const int own = LayerOf(name, layers);
-    std::ifstream in(file);
-    std::string line;
-    for (int number = 1; std::getline(in, line); ++number) {
-      std::smatch match;
-      if (!std::regex_search(line, match, includeLine)) continue;
-      const int target = LayerOf(match[1].str(), layers);
-      if (target <= own) continue;
-      found.push_back(name + ":" + std::to_string(number) + ": includes \"" + match[1].str() + "\" (" +
-                      layers[static_cast<size_t>(target)] + " is above " + layers[static_cast<size_t>(own)] + ")");
-    }
-  }
-  return found;
+  return RunGraph(root, layers).upward;
 }
 
 std::string Joined(const std::vector<std::string>& lines) {
@@ -83,26 +63,21 @@ TEST(IncludeDirectionTest, NoFolderIncludesOneAboveIt) {
   const std::vector<std::string> layers = SplitLayers(TAPFALL_LAYERS);
   ASSERT_GE(layers.size(), 3u) << "the layer list did not come through: " << TAPFALL_LAYERS;
   ASSERT_TRUE(fs::is_directory(fs::path(TAPFALL_SOURCE_DIR) / layers.front()));
-  const std::vector<std::string> upward = UpwardIncludes(TAPFALL_SOURCE_DIR, layers);
-  EXPECT_TRUE(upward.empty()) << Joined(upward);
+  const GraphRun run = RunGraph(TAPFALL_SOURCE_DIR, layers);
+  EXPECT_TRUE(run.upward.empty()) << Joined(run.upward);
+  EXPECT_EQ(run.status, 0) << run.output;
+  EXPECT_NE(run.output.find("engine"), std::string::npos) << "the graph read no include at all:\n" << run.output;
 }
 
 // The checker itself, on a small tree of its own: what it must report and what it must let pass.
 class IncludeDirectionCheckerTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    root = fs::temp_directory_path() /
-           ("tapfall_include_direction_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(root);
-    fs::create_directories(root);
-  }
-  void TearDown() override { fs::remove_all(root); }
   void Write(const std::string& relative, const std::string& text) {
     fs::create_directories((root / relative).parent_path());
     std::ofstream(root / relative) << text;
   }
-  fs::path root;
+  testsupport::TempFolder folder{"include-direction"};
+  const fs::path root = folder.path();
   const std::vector<std::string> layers{"low", "mid", "high", "low/top"};
 };
 
