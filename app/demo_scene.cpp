@@ -12,6 +12,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "remote/ImagePackLoader.h"
 
 namespace tapfall_app {
 namespace {
@@ -96,6 +97,23 @@ void build_demo() {
   canvas_node->add_component<DemoController>();
 }
 
+void build_image_pack() {
+  engine::Node* camera_node = engine::create_node("Main Camera");
+  auto* camera = camera_node->add_component<engine::Camera>();
+  camera->orthographic_size = 5;
+  camera->background = DEMO_BACKGROUND;
+  engine::Node* canvas_node = engine::create_node("Canvas");
+  canvas_node->make_rect_transform();
+  canvas_node->add_component<engine::Canvas>();
+  auto* scaler = canvas_node->add_component<engine::CanvasScaler>();
+  scaler->reference_resolution = {640, 1138};
+  scaler->match = 0.5f;
+  engine::Node* picture = canvas_node->create_child("Picture");
+  place(picture, {0, 0}, {512, 512});
+  picture->add_component<engine::RawImage>()->raycast_target = false;
+  picture->add_component<ImagePackLoader>();
+}
+
 }  // namespace
 
 void DemoController::on_create() {
@@ -115,6 +133,9 @@ void DemoController::on_button_click() {
     if (auto* burst = sparks->get_component<engine::ParticleBurst>()) burst->emit();
 }
 
-void register_demo_scene() { engine::register_scene(DEMO_SCENE, build_demo); }
+void register_demo_scene() {
+  engine::register_scene(DEMO_SCENE, build_demo);
+  engine::register_scene(IMAGE_PACK_SCENE, build_image_pack);
+}
 
 }  // namespace tapfall_app

@@ -36,7 +36,12 @@ class DemoController : public engine::Component {
   int clicks_ = 0;
 };
 
-// Registers the scene under DEMO_SCENE (again is harmless).
+// The ImagePack scene (tapfall --scene ImagePack): the picture store's check, an ImagePackLoader
+// on a raw image in the middle of the screen. It shows the data folder's "test.png" and logs
+// "Load image:True", or shows nothing and logs "Load image:False".
+inline constexpr const char* IMAGE_PACK_SCENE = "ImagePack";
+
+// Registers the scenes DEMO_SCENE and IMAGE_PACK_SCENE (again is harmless).
 void register_demo_scene();
 
 }  // namespace tapfall_app

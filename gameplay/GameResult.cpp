@@ -172,6 +172,8 @@ void GameResult::showGameResult(const std::string& name, int score, int best, in
   numStar = stars;
   OpenResults(name, score, best, stars, gameSpeed);
   if (NumberRunning* rankText = rankTextRunning.get()) rankText->setText(round_texts::TEXT_RANK_WAITING);
+  // No ranking service answers in this game: a "..." that never resolves says nothing.
+  SetActive(rankLine, false);
 }
 
 void GameResult::OpenResults(const std::string& name, int score, int best, int /*stars*/, float gameSpeed) {
@@ -179,6 +181,7 @@ void GameResult::OpenResults(const std::string& name, int score, int best, int /
   SetText(currentScoreText, Number(score));
   SetText(highScoreText, round_texts::TEXT_HIGH_SCORE + Number(best));
   SetText(speedText, FormatSpeed(gameSpeed));
+  ratingAsked_ = false;
   playStarReveal();
   SetActive(resultScreen, true);
   if (NumberRunning* running = currentScoreRunning.get()) running->startRun(0, score, SCORE_RUN_TIME);
@@ -220,6 +223,10 @@ engine::Routine GameResult::revealStar(int k, engine::Handle<engine::Node> star)
   node->set_active(true);
   engine::tween_scale(node, 1.0f, STAR_POP_TIME).set_unscaled();
   if (GameSounds* sounds = GameSounds::ins.get()) sounds->playStarResult(k);
+  if (pendingStars_ > 0) co_return;
+  // The prompt comes over the results once the last star has popped in, not over the reveal.
+  co_await engine::wait_real_seconds(STAR_POP_TIME);
+  AskForRating();
 }
 
 bool GameResult::IsSettled() const {
@@ -237,6 +244,7 @@ void GameResult::updateRankText(int newRank, int oldRank, int total) {
   rank = newRank;
   previousRank = oldRank;
   rankTotal = total;
+  SetActive(rankLine, true);
   NumberRunning* rankText = rankTextRunning.get();
   if (!rankText) return;
   // Appended rather than "/" + text: GCC 12 warns falsely (-Wrestrict) on that form in release builds.
@@ -249,8 +257,12 @@ void GameResult::updateRankText(int newRank, int oldRank, int total) {
   });
 }
 
-void GameResult::onRankRunDone() {
-  if (numStar <= 1) return;
+void GameResult::onRankRunDone() { AskForRating(); }
+
+void GameResult::AskForRating() {
+  // The stars and a ranking may both come to an end: one draw per result.
+  if (numStar <= 1 || ratingAsked_) return;
+  ratingAsked_ = true;
   if (GameStatic* hub = GameStatic::ins.get())
     if (RatePopup* prompt = hub->ratePopup.get()) prompt->RandomShow();
 }

@@ -8,8 +8,10 @@
 //                  close it and open the results.
 //   results        the song name, the score (counting up), the best score, the game speed, the
 //                  stars (popping in one after another with a sound, STAR_STEP_TIME apart in
-//                  real time) and the ranking position; one second after it opens, the main
-//                  menu is asked to present a newly unlocked song.
+//                  real time) and the ranking position (hidden until updateRankText gives one);
+//                  one second after it opens, the main menu is asked to present a newly unlocked
+//                  song. Once the stars of a result of more than one star are in, the rating
+//                  prompt may ask for a rating (RatePopup::RandomShow, once per opening).
 //
 // Exactly one way out runs per offer: a reward, a failure or the time running out (the back key
 // counts as the time running out). While an advert is on screen the end of the time waits for
@@ -55,6 +57,7 @@ class GameResult : public engine::Component {
   engine::Handle<engine::Text> dialogHighScoreText;
   engine::Handle<engine::Text> speedText;
   engine::Handle<NumberRunning> rankTextRunning;      ///< the ranking position
+  engine::Handle<engine::Node> rankLine;              ///< the ranking's label and number; hidden until a rank is known
   engine::Handle<TimeCountDown> timeRemainCountDown;  ///< the offer's counting-down number
   engine::Handle<NumberRunning>
       currentScoreRunning;  ///< counts the score up on currentScoreText; none: written at once
@@ -87,13 +90,14 @@ class GameResult : public engine::Component {
   /* RESULTS */
   // Opens the results with the stored values.
   void showGameResult();
-  // Opens the results with these values; of them only the stars are stored. The ranking reads
-  // "..." until updateRankText.
+  // Opens the results with these values; of them only the stars are stored. The ranking line is
+  // hidden (its number reads "...") until updateRankText.
   void showGameResult(const std::string& name, int score, int best, int stars, float gameSpeed);
   void hideGameResult();
   bool isShowGameResult() const;
-  // Runs the ranking number from previousRank to rank, with "/" + rankTotal after it; then,
-  // after more than one star, the rating prompt may ask for a rating.
+  // Shows the ranking line and runs its number from previousRank to rank, with "/" + rankTotal
+  // after it; then, after more than one star, the rating prompt may ask for a rating (unless
+  // this opening's stars asked already).
   void updateRankText(int newRank, int oldRank, int total);
 
   /* TEXT */
@@ -117,13 +121,16 @@ class GameResult : public engine::Component {
   void playStarReveal();
   engine::Routine revealStar(int k, engine::Handle<engine::Node> star);
   void onRankRunDone();
+  // After more than one star, the rating prompt's draw; once per opening of the results.
+  void AskForRating();
 
   int offer_ = 0;               ///< bumped by each offer; an older offer's advert answer is dropped
   bool offerOpen_ = false;      ///< the current offer has not ended
   bool advertPending_ = false;  ///< an advert was asked for and has not answered
   bool timeUpDuringAdvert_ = false;
   std::vector<engine::RoutineHandle> starRoutines_;
-  int pendingStars_ = 0;  ///< reveals scheduled and not yet run
+  int pendingStars_ = 0;      ///< reveals scheduled and not yet run
+  bool ratingAsked_ = false;  ///< this opening of the results has made the rating prompt's draw
 };
 
 // Builds both panels under `canvas` (a node under a root canvas) on the 640 x 1138 reference

@@ -1,6 +1,7 @@
 // The results panel and the revival offer, built in code on the 640 x 1138 reference canvas.
 #include <string>
 
+#include "audio/ButtonSound.h"
 #include "audio/GameSounds.h"
 #include "engine/audio/audio.h"
 #include "engine/scene/node.h"
@@ -68,10 +69,13 @@ constexpr const char* STAR_SLOT_PICTURE = "Pictures/results/star_slot.png";
 constexpr const char* STAR_GLOW_PICTURE = "Pictures/results/star_glow.png";
 constexpr const char* STAR_SOUND = "Audio/starResult";  // + 1..3 + ".wav"
 
+// A button that clicks with the effect of its kind: going on confirms, going back cancels.
 engine::Button* AddButton(engine::Node* parent, const std::string& name, const std::string& label, const Box& box,
-                          int fontSize) {
-  return ui_build::Button(parent, name, label, ui_build::CENTRE, box.position, box.size, ui_build::BUTTON_COLOR,
-                          fontSize);
+                          int fontSize, ButtonType sound) {
+  engine::Button* button =
+      ui_build::Button(parent, name, label, ui_build::CENTRE, box.position, box.size, ui_build::BUTTON_COLOR, fontSize);
+  button->node()->add_component<ButtonSound>(sound);
+  return button;
 }
 
 // A full-screen layer that takes every tap while shown, with a centred panel; hidden at first.
@@ -139,16 +143,22 @@ GameResult* BuildGameResult(engine::Node* canvas, engine::Button** resultButton,
   result->currentScoreRunning = engine::Handle<NumberRunning>(scoreRun);
   result->highScoreText = engine::Handle<engine::Text>(ui_build::LabelAt(panel, "HighScore", HIGH_SCORE, "", LINE));
   result->speedText = engine::Handle<engine::Text>(ui_build::LabelAt(panel, "Speed", SPEED, "", SOFT_LINE));
-  ui_build::LabelAt(panel, "RankLabel", RANK_LABEL, round_texts::TEXT_RANK_LABEL, SOFT_SMALL);
-  engine::Text* rankText = ui_build::LabelAt(panel, "Rank", RANK, round_texts::TEXT_RANK_WAITING, RANK_STYLE);
+  // The label and the number show together, once a rank is known.
+  engine::Node* rankLine = ui_build::Stretched(panel, "RankLine");
+  rankLine->set_active(false);
+  result->rankLine = engine::Handle<engine::Node>(rankLine);
+  ui_build::LabelAt(rankLine, "RankLabel", RANK_LABEL, round_texts::TEXT_RANK_LABEL, SOFT_SMALL);
+  engine::Text* rankText = ui_build::LabelAt(rankLine, "Rank", RANK, round_texts::TEXT_RANK_WAITING, RANK_STYLE);
   auto* rankRun = rankText->node()->add_component<NumberRunning>();
   rankRun->text = engine::Handle<engine::Text>(rankText);
   rankRun->isDotFormat = true;
   result->rankTextRunning = engine::Handle<NumberRunning>(rankRun);
-  engine::Button* button = AddButton(panel, "ResultButton", round_texts::TEXT_NEXT, RESULT_BUTTON, BIG_BUTTON_FONT);
+  engine::Button* button =
+      AddButton(panel, "ResultButton", round_texts::TEXT_NEXT, RESULT_BUTTON, BIG_BUTTON_FONT, ButtonType::se_bt_ok);
   if (resultButton) *resultButton = button;
   // The way back to the menus after a finished song; the menu shows it when it applies.
-  engine::Button* home = AddButton(panel, "HomeButton", round_texts::TEXT_HOME, HOME_BUTTON, SMALL_BUTTON_FONT);
+  engine::Button* home =
+      AddButton(panel, "HomeButton", round_texts::TEXT_HOME, HOME_BUTTON, SMALL_BUTTON_FONT, ButtonType::se_bt_cancel);
   home->node()->get_component<engine::Image>()->color = HOME_BUTTON_COLOR;
   home->node()->set_active(false);
   if (homeButton) *homeButton = home;
@@ -178,7 +188,8 @@ GameResult* BuildGameResult(engine::Node* canvas, engine::Button** resultButton,
   result->timeRemainCountDown = engine::Handle<TimeCountDown>(countDown);
   const engine::Handle<GameResult> self(result);
   ui_build::LabelAt(offerPanel, "RevivalHint", REVIVAL_HINT, round_texts::TEXT_REVIVAL_HINT, HINT);
-  AddButton(offerPanel, "RevivalButton", round_texts::TEXT_REVIVAL_BUTTON, REVIVAL_BUTTON, BIG_BUTTON_FONT)
+  AddButton(offerPanel, "RevivalButton", round_texts::TEXT_REVIVAL_BUTTON, REVIVAL_BUTTON, BIG_BUTTON_FONT,
+            ButtonType::se_bt_ok)
       ->on_click.add([self] {
         if (GameResult* g = self.get()) g->showAdsRewardToRevival();
       });

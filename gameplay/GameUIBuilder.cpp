@@ -2,6 +2,8 @@
 #include <string>
 #include <string_view>
 
+#include "audio/ButtonSound.h"
+#include "core/StringUtils.h"
 #include "engine/scene/node.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
@@ -38,12 +40,14 @@ engine::Node* addPanel(engine::Node* screen, float height) {
   return panel;
 }
 
+// A button that clicks with the effect of its kind: going on confirms, leaving cancels.
 engine::Button* addButton(engine::Node* parent, const std::string& name, const std::string& label,
-                          engine::Vec2 position) {
+                          engine::Vec2 position, ButtonType sound) {
   engine::Node* node = parent->create_child(name);
   placeAt(node, {0.5f, 0.5f}, position, {360, 96});
   node->add_component<engine::Image>()->color = BUTTON_COLOR;
   auto* button = node->add_component<engine::Button>();
+  node->add_component<ButtonSound>(sound);
   engine::Node* text = node->create_child("Label");
   text->make_rect_transform().stretch();
   ui_build::Label(text, label, 38, engine::TextAlign::MIDDLE_CENTER)->bold = true;
@@ -87,15 +91,19 @@ GameUI* BuildGameUI(engine::Node* canvas) {
   // Pause screen, opened by the pause button in the top right corner.
   engine::Node* pauseScreen = addScreen(root, "PauseScreen");
   engine::Node* pausePanel = addPanel(pauseScreen, 420);
-  engine::Node* pauseTitle = pausePanel->create_child("Title");
+  // The title is a static label: its wording is its object's name, which StringUtils writes
+  // into it when the screen first shows.
+  engine::Node* pauseTitle = pausePanel->create_child("Tạm dừng");
   placeAt(pauseTitle, {0.5f, 0.5f}, {0, 140}, {480, 80});
-  ui_build::Label(pauseTitle, "Tạm dừng", 52, engine::TextAlign::MIDDLE_CENTER)->bold = true;
+  engine::Text* pauseTitleText = ui_build::Label(pauseTitle, "", 52, engine::TextAlign::MIDDLE_CENTER);
+  pauseTitleText->bold = true;
+  pauseScreen->add_component<StringUtils>()->translateText.emplace_back(pauseTitleText);
   const engine::Handle<GameUI> self(ui);
   const engine::Handle<engine::Node> pauseHandle(pauseScreen);
-  addButton(pausePanel, "ResumeButton", "Tiếp tục", {0, 10})->on_click.add([self, pauseHandle] {
+  addButton(pausePanel, "ResumeButton", "Tiếp tục", {0, 10}, ButtonType::se_bt_ok)->on_click.add([self, pauseHandle] {
     if (GameUI* g = self.get()) g->OnPauseScreenPlayButtonClick(pauseHandle.get());
   });
-  addButton(pausePanel, "ExitButton", "Thoát", {0, -120})->on_click.add([self] {
+  addButton(pausePanel, "ExitButton", "Thoát", {0, -120}, ButtonType::se_bt_cancel)->on_click.add([self] {
     if (GameUI* g = self.get()) g->OnPauseScreenExitButtonClick();
   });
   ui->gPauseScreen = pauseHandle;
@@ -103,6 +111,7 @@ GameUI* BuildGameUI(engine::Node* canvas) {
   engine::Node* pauseButton = root->create_child("PauseButton");
   placeAt(pauseButton, {1.0f, 1.0f}, {-52, -56}, {76, 76});
   pauseButton->add_component<engine::Image>()->color = BUTTON_COLOR;
+  pauseButton->add_component<ButtonSound>(ButtonType::se_bt);
   pauseButton->add_component<engine::Button>()->on_click.add([self, pauseHandle] {
     if (GameUI* g = self.get()) g->OnPauseButtonClick(pauseHandle.get());
   });
@@ -119,10 +128,10 @@ GameUI* BuildGameUI(engine::Node* canvas) {
   engine::Node* replayText = replayPanel->create_child("Message");
   placeAt(replayText, {0.5f, 0.5f}, {0, 90}, {460, 110});
   ui_build::Label(replayText, "Xem quảng cáo để hồi sinh và chơi lại bài này?", 30, engine::TextAlign::MIDDLE_CENTER);
-  addButton(replayPanel, "RevivalButton", "Hồi sinh", {0, -40})->on_click.add([self] {
+  addButton(replayPanel, "RevivalButton", "Hồi sinh", {0, -40}, ButtonType::se_bt_ok)->on_click.add([self] {
     if (GameUI* g = self.get()) g->ShowAdsRewardToRevival();
   });
-  addButton(replayPanel, "HomeButton", "Về trang chủ", {0, -170})->on_click.add([self] {
+  addButton(replayPanel, "HomeButton", "Về trang chủ", {0, -170}, ButtonType::se_bt_cancel)->on_click.add([self] {
     if (GameUI* g = self.get()) g->OnPauseScreenExitButtonClick();
   });
   ui->gReplayScreen = engine::Handle<engine::Node>(replayScreen);

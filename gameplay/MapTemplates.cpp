@@ -4,10 +4,15 @@
 #include <string>
 #include <vector>
 
+#include "audio/PlaySoundTrigger.h"
+#include "characters/AnimatorHandler.h"
 #include "characters/StageArt.h"
 #include "characters/StageCharacters.h"
 #include "core/BuiltInSongs.h"
+#include "effects/PlayOnEnable.h"
 #include "engine/anim/animator.h"
+#include "engine/audio/audio.h"
+#include "engine/render/particle_burst.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/node.h"
 #include "engine/scene/scene_registry.h"
@@ -16,6 +21,7 @@
 #include "gameplay/LevelController.h"
 #include "gameplay/MapData.h"
 #include "gameplay/TextScoreBonusEffect.h"
+#include "gameplay/TimeMusicTrigger.h"
 #include "ui/CanvasHelper.h"
 #include "ui/CanvasScaleMatchModifier.h"
 #include "ui/DialogBox.h"
@@ -43,6 +49,14 @@ constexpr MapPlan PLANS[] = {
 constexpr int FIRST_DIALOGUE_WEEK = 1;
 
 constexpr float CURTAIN_FPS = 8;  // 6 frames: the curtain is open after 0.75 s
+
+// Where a stage has the cheering creature, it jumps with a chime once the song has played this
+// long: the first cheer of the crowd, early enough that every round reaches it.
+constexpr float CHEER_TIME = 8;
+constexpr const char* CHEER_POSE = "Sing2";  // the upward pose
+constexpr const char* CHEER_CLIP = "Audio/starResult1.wav";
+// The curtain opens with a burst of confetti and the confirming chime.
+constexpr const char* CURTAIN_SOUND = "se_bt_ok";
 
 // Judgement colours, bright enough to read over every stage.
 constexpr engine::Color PERFECT_COLOR = engine::Color::rgba8(255, 220, 60);
@@ -118,6 +132,33 @@ TextScoreBonusEffect* AddJudgementEffect(engine::Node* map) {
   return effect;
 }
 
+// The cheer at CHEER_TIME: a time trigger firing the creature's pose and the chime.
+void AddCheer(engine::Node* map, Character* cheer) {
+  engine::Node* node = engine::create_node("CheerAtTime", map);
+  auto* pose = node->add_component<AnimationTrigger>();
+  if (engine::Animator* animator = cheer->node()->get_component<engine::Animator>())
+    pose->animators.emplace_back(animator);
+  pose->triggerName = CHEER_POSE;
+  auto* chime =
+      node->add_component<PlaySoundTrigger>(std::vector<engine::AudioClipPtr>{engine::load_clip_asset(CHEER_CLIP)});
+  node->add_component<TimeMusicTrigger>(
+      CHEER_TIME,
+      std::vector<engine::Handle<DoTrigger>>{engine::Handle<DoTrigger>(pose), engine::Handle<DoTrigger>(chime)});
+}
+
+void AddCurtainConfetti(engine::Node* curtain) {
+  auto* burst = curtain->add_component<engine::ParticleBurst>();
+  burst->emit_on_enable = false;  // PlayOnEnable fires it, with the sound
+  burst->count = 40;
+  burst->speed = 4;
+  burst->lifetime = 0.9f;
+  burst->size = 0.15f;
+  burst->colour_a = engine::Color::rgba8(255, 210, 80);
+  burst->colour_b = engine::Color::rgba8(120, 200, 255);
+  burst->sorting_order = MAP_CURTAIN_ORDER + 1;
+  curtain->add_component<PlayOnEnable>()->soundFx = CURTAIN_SOUND;
+}
+
 engine::Node* BuildMap(const MapPlan& plan, engine::Node* parent) {
   engine::Node* map = engine::create_node(std::string("Map_") + plan.songId, parent);
 
@@ -137,6 +178,7 @@ engine::Node* BuildMap(const MapPlan& plan, engine::Node* parent) {
       stage_art::CreateStageCharacter(map, StageCharacter::JUNO, "Player", {MAP_PLAYER_X, floor, 0}, MAP_PLAYER_ORDER);
 
   TextScoreBonusEffect* effect = AddJudgementEffect(map);
+  if (cheer) AddCheer(map, cheer);
 
   auto* data = map->add_component<MapData>();
   data->myPlayer = player;
@@ -151,7 +193,8 @@ engine::Node* BuildMap(const MapPlan& plan, engine::Node* parent) {
     sprite->sorting_order = MAP_CURTAIN_ORDER;
     auto* animator = curtain->add_component<engine::Animator>();
     animator->set_controller(CurtainController());
-    curtain->set_active(false);  // the round shows it while it plays
+    curtain->set_active(false);   // the round shows it while it plays
+    AddCurtainConfetti(curtain);  // added hidden: the first burst is the round's showing
     data->listStartAnimation.push_back(curtain);
   }
   // The story weeks open each song with its dialogue; free play and the tutorial's week go

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "audio/BPMTick.h"
+#include "audio/ButtonSound.h"
 #include "audio/GameSounds.h"
 #include "catalogue/UploadListSong.h"
 #include "characters/ColorConfig.h"
@@ -98,6 +99,13 @@ engine::Button* PictureButton(engine::Node* parent, const std::string& name, con
     text->bold = true;
     text->color = labelColor;
   }
+  return button;
+}
+
+// A popup's answer clicks with the effect of its kind (a confirmation, a way out) instead of the
+// menu's common click: one sound per click.
+engine::Button* Sounding(engine::Button* button, ButtonType type) {
+  button->node()->add_component<ButtonSound>(type);
   return button;
 }
 
@@ -293,8 +301,10 @@ engine::Node* BuildWeekPanel(engine::Node* canvas, ModeSelectController* control
   Picture(ui_build::Placed(lock, "Lock", LOCK_ICON), Pic("lock"));
   Text(lock, "Text", LOCK_TEXT.position, LOCK_TEXT.size, menu_texts::TEXT_LOCKED, LOCK_SIZE, SOFT, true);
   weeks->gLockWeek = engine::Handle<engine::Node>(lock);
-  engine::Button* start = PictureButton(panel, ModeSelectController::START_BUTTON, "button", WEEK_START.position,
-                                        WEEK_START.size, menu_texts::TEXT_START, START_SIZE, START_TINT);
+  engine::Button* start =
+      Sounding(PictureButton(panel, ModeSelectController::START_BUTTON, "button", WEEK_START.position, WEEK_START.size,
+                             menu_texts::TEXT_START, START_SIZE, START_TINT),
+               ButtonType::se_bt_ok);
   Bind(start, controller, &ModeSelectController::OnClickStartStoryMode);
   weeks->gStartGame = engine::Handle<engine::Node>(start->node());
   engine::Button* prev = Named(PictureButton(panel, "PrevWeek", "arrow_left", PREV_WEEK.position, PREV_WEEK.size),
@@ -305,8 +315,9 @@ engine::Node* BuildWeekPanel(engine::Node* canvas, ModeSelectController* control
   Bind(next, weeks, &WeekSelect::NextWeek);
   weeks->gPrevWeek = engine::Handle<engine::Node>(prev->node());
   weeks->gNextWeek = engine::Handle<engine::Node>(next->node());
-  engine::Button* close = PictureButton(panel, "CloseWeeks", "button", CLOSE_WEEKS.position, CLOSE_WEEKS.size,
-                                        menu_texts::TEXT_CLOSE, CLOSE_SIZE, CLOSE_TINT);
+  engine::Button* close = Sounding(PictureButton(panel, "CloseWeeks", "button", CLOSE_WEEKS.position, CLOSE_WEEKS.size,
+                                                 menu_texts::TEXT_CLOSE, CLOSE_SIZE, CLOSE_TINT),
+                                   ButtonType::se_bt_cancel);
   const engine::Handle<engine::Node> shown(screen);
   close->on_click.add([shown] {
     if (engine::Node* n = shown.get()) n->set_active(false);
@@ -366,8 +377,9 @@ StoreController* BuildBallStore(engine::Node* canvas) {
   store->ballContainer = engine::Handle<engine::Node>(balls);
   store->diamondText = engine::Handle<engine::Text>(diamonds);
   store->gridLayout = engine::Handle<engine::Node>(balls);
-  engine::Button* close = PictureButton(panel, "CloseStore", "button", CLOSE.position, CLOSE.size,
-                                        menu_texts::TEXT_CLOSE, CLOSE_SIZE, CLOSE_TINT);
+  engine::Button* close = Sounding(PictureButton(panel, "CloseStore", "button", CLOSE.position, CLOSE.size,
+                                                 menu_texts::TEXT_CLOSE, CLOSE_SIZE, CLOSE_TINT),
+                                   ButtonType::se_bt_cancel);
   Bind(close, store, &StoreController::hideSelectedBallMenu);
   const engine::Handle<StoreController> self(store);
   screen->add_component<BackClosesPanel>()->onBack = [self] {
@@ -595,11 +607,13 @@ engine::Node* BuildNewSongPopup(engine::Node* canvas, MainUI* menu) {
       engine::Handle<engine::Text>(Text(panel, "Name", NAME.position, NAME.size, "", NAME_SIZE, Color::white(), true));
   card->singerTxt =
       engine::Handle<engine::Text>(Text(panel, "Singer", SINGER.position, SINGER.size, "", SINGER_SIZE, SOFT));
-  Bind(PictureButton(panel, "PlayNewSong", "button", PLAY.position, PLAY.size, menu_texts::TEXT_NEW_SONG_PLAY,
-                     PLAY_SIZE, PLAY_TINT),
+  Bind(Sounding(PictureButton(panel, "PlayNewSong", "button", PLAY.position, PLAY.size, menu_texts::TEXT_NEW_SONG_PLAY,
+                              PLAY_SIZE, PLAY_TINT),
+                ButtonType::se_bt_ok),
        menu, &MainUI::playUnlockSong);
-  Bind(PictureButton(panel, "CloseNewSong", "button", LATER.position, LATER.size, menu_texts::TEXT_NEW_SONG_LATER,
-                     LATER_SIZE, LATER_TINT),
+  Bind(Sounding(PictureButton(panel, "CloseNewSong", "button", LATER.position, LATER.size,
+                              menu_texts::TEXT_NEW_SONG_LATER, LATER_SIZE, LATER_TINT),
+                ButtonType::se_bt_cancel),
        menu, &MainUI::hideUnlockSongScreen);
   menu->unlockSongUI = engine::Handle<SongUI>(card);
   // The back key answers "Later", which brings the next song waiting to be announced.

@@ -1,6 +1,7 @@
 #include "ui/TabHeader.h"
 
 #include "audio/AudioManager2.h"
+#include "audio/ButtonSound.h"
 #include "core/GameConstants.h"
 #include "engine/ui/button.h"
 
@@ -20,5 +21,11 @@ void ButtonController::on_start() {
   engine::Button* button = node()->get_component<engine::Button>();
   if (!button) return;
   hooked_ = true;
-  button->on_click.add([] { PlayClickSound(); });
+  const engine::Handle<ButtonController> self(this);
+  button->on_click.add([self] {
+    // A button that carries a ButtonSound clicks with that one: one click, one sound.
+    const ButtonController* controller = self.get();
+    if (!controller || controller->node()->get_component<ButtonSound>()) return;
+    PlayClickSound();
+  });
 }

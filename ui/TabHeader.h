@@ -22,7 +22,8 @@ class TabHeader : public engine::Component {
 };
 
 // ButtonController: makes the button on its node play the click sound "dialogueTap" on every
-// click, besides whatever else the button does.
+// click, besides whatever else the button does. A button that also carries a ButtonSound plays
+// that one's effect instead, never both.
 class ButtonController : public engine::Component {
  public:
   static constexpr const char* CLICK_SOUND = "dialogueTap";

@@ -2,11 +2,14 @@
 // by a few pixels, and its button pressed by scripted touches with no window.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "app/demo_scene.h"
+#include "core/CustomDebug.h"
 #include "engine/core/engine.h"
 #include "engine/input/input_script.h"
+#include "engine/log/log.h"
 #include "engine/platform/sdl/draw_test_support.h"
 #include "engine/render/camera.h"
 #include "engine/render/particle_burst.h"
@@ -16,6 +19,7 @@
 #include "engine/scene/scene_tree.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/layout.h"
+#include "remote/ImagePackLoader.h"
 
 using engine::InputScript;
 using engine::TouchPhase;
@@ -156,6 +160,19 @@ TEST_F(DemoSceneTest, TouchThatStartsOutsideAndEndsInsideDoesNotClick) {
   s.touch(0, TouchPhase::ENDED, inside_).next_frame(2);
   s.play(engine_);
   EXPECT_EQ(demo().clicks(), 0);
+}
+
+TEST(ImagePackScene, ItsLoaderChecksTheDataFoldersTestPicture) {
+  engine::Engine engine;
+  CustomDebug::ResetForTests();
+  tapfall_app::register_demo_scene();
+  ASSERT_TRUE(engine.tree().load_scene_now(tapfall_app::IMAGE_PACK_SCENE));
+  engine::LogCapture quiet;  // a data folder without test.png says so
+  engine.step_frames(1);
+  ASSERT_NE(engine.tree().find_component<ImagePackLoader>(), nullptr);
+  const auto& lines = CustomDebug::recentLines();
+  EXPECT_EQ(
+      std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.starts_with("Load image:"); }), 1);
 }
 
 }  // namespace

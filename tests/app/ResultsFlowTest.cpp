@@ -3,6 +3,7 @@
 // after a lost round, each answered by a scripted advert provider.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -13,6 +14,7 @@
 #include "engine/input/input.h"
 #include "engine/log/log.h"
 #include "engine/scene/node.h"
+#include "engine/time/random.h"
 #include "engine/ui/button.h"
 #include "gameplay/GameResult.h"
 #include "gameplay/GameUI.h"
@@ -22,6 +24,7 @@
 #include "gameplay/RoundEndMenu.h"
 #include "gameplay/TimeCountDown.h"
 #include "services/AdsManager.h"
+#include "services/RatePopup.h"
 #include "services/SimulatedAdNetwork.h"
 #include "support/scripted_ad_network.h"
 #include "tests/app/RoundWorld.h"
@@ -124,6 +127,27 @@ TEST(ResultsAfterASong, ABetterRunRaisesTheStoredBestAndAWorseOneLeavesIt) {
   EXPECT_EQ(GameStatic::getHighScore("tutorial"), better);
   EXPECT_EQ(Results(world)->highScoreText->text, "Điểm cao: " + Dot(better)) << "the stored best, not this run's";
   EXPECT_EQ(Results(world)->currentScoreText->text, Dot(again));
+}
+
+TEST(ResultsAfterASong, AThreeStarRoundAsksForARatingWhenTheSeededDrawSaysSo) {
+  LogCapture quiet;  // outlives the world: the next song's audio is dropped when the test ends
+  RoundWorld world;
+  RoundAutoplay autoplay(world.engine);
+  world.StartRound("tutorial");
+  ASSERT_TRUE(world.WaitForStart());
+  ASSERT_TRUE(world.RunUntil([&] { return Results(world)->isShowGameResult(); }, 240));
+  ASSERT_EQ(Results(world)->StarsShown(), 3);
+  // The seed whose next one-in-three draw picks the prompt.
+  uint64_t seed = 1;
+  while (engine::Random(seed).int_in_range(0, 2) != 0) ++seed;
+  world.engine.random().set_seed(seed);
+  RatePopup* prompt = GameStatic::ins->ratePopup.get();
+  ASSERT_NE(prompt, nullptr);
+  world.RunUntil([] { return false; }, 1.4f);
+  EXPECT_FALSE(prompt->isShow()) << "not over the star reveal";
+  ASSERT_TRUE(world.RunUntil([&] { return prompt->isShow(); }, 1));
+  EXPECT_EQ(prompt->status->text, RatePopup::enjoy);
+  EXPECT_FALSE(Results(world)->rankLine->active_self()) << "no rank is known";
 }
 
 /* THE REVIVAL OFFER */

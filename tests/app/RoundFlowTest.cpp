@@ -10,10 +10,12 @@
 #include "audio/MusicController.h"
 #include "audio/MusicPlayer.h"
 #include "core/GameConstants.h"
+#include "effects/PlayOnEnable.h"
 #include "engine/anim/animator.h"
 #include "engine/input/input.h"
 #include "engine/log/log.h"
 #include "engine/render/camera.h"
+#include "engine/render/particle_burst.h"
 #include "engine/scene/node.h"
 #include "engine/scene/scene_registry.h"
 #include "engine/services/app_services.h"
@@ -21,6 +23,7 @@
 #include "gameplay/HealthBar.h"
 #include "gameplay/MapData.h"
 #include "gameplay/RoundAutoplay.h"
+#include "gameplay/TimeMusicTrigger.h"
 #include "tests/app/RoundWorld.h"
 
 using engine::LogCapture;
@@ -462,6 +465,32 @@ void RegisterTwoOpeningsMap() {
     }
     return map;
   });
+}
+
+TEST_F(RoundStart, TheTutorialsCurtainOpensWithConfettiAndItsCreatureCheersOncePastItsTime) {
+  LogCapture quiet;
+  round = world.StartRound("tutorial");
+  ASSERT_NE(round, nullptr);
+  engine::Node* curtain = round->mapData->listStartAnimation.at(0).get();
+  ASSERT_TRUE(world.RunUntil([&] { return curtain->active_self(); }, 3));
+  world.engine.frame(FRAME);
+  auto* confetti = curtain->get_component<engine::ParticleBurst>();
+  ASSERT_NE(confetti, nullptr);
+  EXPECT_TRUE(confetti->is_playing()) << "shown, the curtain bursts";
+  EXPECT_EQ(confetti->particles().size(), static_cast<size_t>(confetti->count)) << "one burst";
+  EXPECT_EQ(curtain->get_component<PlayOnEnable>()->soundFx, "se_bt_ok");
+
+  ASSERT_TRUE(world.WaitForStart());
+  auto* cheer = round->mapData->node()->find("CheerAtTime")->get_component<TimeMusicTrigger>();
+  ASSERT_NE(cheer, nullptr);
+  engine::Animator* bip = round->mapData->cheerPlayer->node()->get_component<engine::Animator>();
+  ASSERT_TRUE(world.RunUntil([&] { return SongTime(round) > 7.9f; }, 30));
+  EXPECT_FALSE(cheer->isTriggered);
+  EXPECT_FALSE(bip->is_in_state("Sing2"));
+  ASSERT_TRUE(world.RunUntil([&] { return cheer->isTriggered; }, 0.3f));
+  EXPECT_GT(SongTime(round), 8.0f);
+  world.engine.frame(FRAME);  // the animator takes its trigger on its next update
+  EXPECT_TRUE(bip->is_in_state("Sing2")) << "the creature jumps";
 }
 
 TEST_F(RoundStart, AudioLoadedDuringTheFirstOfTwoOpeningsWaitsForBothThenStartsOnce) {

@@ -38,8 +38,10 @@ for size in $sizes; do
   outside=$(awk -v w="$w" -v h="$h" '/^button / && ($(NF-2) != "@" || $(NF-1) < 0 || $(NF-1) > w || $NF < 0 || $NF > h)' "$dir/$size.out")
   [ -z "$outside" ] || { echo "$size: controls outside the window:"; echo "$outside"; exit 1; }
   # Each screen's controls by path and label, the screen named by the scene and screenshot before it.
+  # The rating prompt comes over the results on a one-in-three draw of each run's own seed, so
+  # its buttons are left out of the comparison (the checks above still hold them to the window).
   awk '/^screenshot /{shot=$2; sub(".*/", "", shot)} /^button /{sub(" -?[0-9]+ -?[0-9]+ @ -?[0-9]+ -?[0-9]+$", ""); print shot " " $0}' \
-    "$dir/$size.out" | sort -u >"$dir/$size.controls"
+    "$dir/$size.out" | grep -v ' button [^ ]*/RatePopup/' | sort -u >"$dir/$size.controls"
 done
 
 [ "$(wc -l <"$dir/720x1280.controls")" -ge 20 ] || { echo "too few controls were listed"; cat "$dir/720x1280.out"; exit 1; }

@@ -2,7 +2,9 @@
 // there, so the advert answers are covered by the whole-round tests (tests/app).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -150,6 +152,7 @@ TEST_F(GameResultTest, TheFiveValueFormKeepsOnlyTheStarsAndWaitsForTheRanking) {
   EXPECT_EQ(Text(result->speedText), "Tốc độ: x2");
   eng.frame(FRAME);
   EXPECT_EQ(result->rankTextRunning->text->text, "...");
+  EXPECT_FALSE(Active(result->rankLine)) << "no rank is known: the line stays hidden";
 }
 
 TEST_F(GameResultTest, TheSpeedIsShownDividedByTen) {
@@ -230,6 +233,7 @@ TEST_P(RankRuns, TheRankRunsToItsPositionAndAGoodResultMayAskForARating) {
   result->showGameResult("x", 1, 1, row.stars, 10);
   LogCapture log;
   result->updateRankText(3, 10, 1234);
+  EXPECT_TRUE(Active(result->rankLine));
   Run(0.7f);
   EXPECT_EQ(result->rankTextRunning->text->text, "3/1,234");
   EXPECT_EQ(prompt->isShow(), row.promptShown);
@@ -239,5 +243,47 @@ TEST_P(RankRuns, TheRankRunsToItsPositionAndAGoodResultMayAskForARating) {
 INSTANTIATE_TEST_SUITE_P(Stars, RankRuns,
                          ::testing::Values(RankRow{2, 0, true}, RankRow{3, 0, true}, RankRow{1, 0, false},
                                            RankRow{3, 1, false}));
+
+// The first seed whose first one-in-three draw of the engine's source gives `value`.
+uint64_t SeedDrawing(int value) {
+  for (uint64_t seed = 1;; ++seed)
+    if (engine::Random(seed).int_in_range(0, 2) == value) return seed;
+}
+
+struct StarsRow {
+  const char* name;
+  int stars;
+  int rated;
+  int draw;  // what the seeded one-in-three draw gives (0 asks)
+  bool promptShown;
+};
+
+class RatingAfterTheStars : public GameResultTest, public ::testing::WithParamInterface<StarsRow> {};
+
+TEST_P(RatingAfterTheStars, MoreThanOneStarMayAskOnceTheStarsAreIn) {
+  const StarsRow row = GetParam();
+  RatePopup* prompt = BuildRatePopup(canvas);
+  hub->ratePopup = engine::Handle<RatePopup>(prompt);
+  GamePrefs().set_int(RatePopup::KEY_RATED, row.rated);
+  eng.frame(FRAME);
+  LogCapture log;
+  eng.random().set_seed(SeedDrawing(row.draw));
+  result->showGameResult("x", 1, 1, row.stars, 10);
+  // The last star pops in at stars x 0.5 s and takes STAR_POP_TIME; nothing asks before.
+  Run(std::max(row.stars, 1) * GameResult::STAR_STEP_TIME + 0.1f);
+  EXPECT_FALSE(prompt->isShow());
+  Run(0.2f);
+  EXPECT_EQ(prompt->isShow(), row.promptShown);
+  Run(3);
+  EXPECT_EQ(log.count(LogLevel::INFO, " Is rate "), row.stars > 1 ? 1 : 0) << "one draw per result";
+  EXPECT_EQ(log.count(LogLevel::INFO, " Is rate True"), row.stars > 1 && row.rated == 1 ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Results, RatingAfterTheStars,
+    ::testing::Values(StarsRow{"ThreeStarsDrawnAsks", 3, 0, 0, true}, StarsRow{"TwoStarsDrawnAsks", 2, 0, 0, true},
+                      StarsRow{"ThreeStarsNotDrawn", 3, 0, 2, false}, StarsRow{"RatedNever", 3, 1, 0, false},
+                      StarsRow{"OneStarNever", 1, 0, 0, false}, StarsRow{"NoStarNever", 0, 0, 0, false}),
+    [](const ::testing::TestParamInfo<StarsRow>& info) { return std::string(info.param.name); });
 
 }  // namespace

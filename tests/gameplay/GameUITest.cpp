@@ -155,4 +155,21 @@ TEST_F(GameUITest, PauseScreenShowsAndHidesAroundThePause) {
   EXPECT_NE(round->gameState, GameState::PAUSE);
 }
 
+TEST_F(GameUITest, ThePauseScreensButtonsClickWithTheirEffectsAndItsTitleIsItsName) {
+  engine::LogCapture quiet;  // no round here: the handlers say so
+  engine::Button* pause = ui->node()->find("PauseButton")->get_component<engine::Button>();
+  eng.step_frames(1, FRAME);
+  pause->click();
+  eng.step_frames(1, FRAME);
+  engine::Node* screen = ui->gPauseScreen.get();
+  ASSERT_TRUE(screen->active_self());
+  engine::Node* title = screen->find("Panel/Tạm dừng");
+  ASSERT_NE(title, nullptr);
+  EXPECT_EQ(title->get_component<engine::Text>()->text, "Tạm dừng") << "filled from its object's name";
+  screen->find("Panel/ResumeButton")->get_component<engine::Button>()->click();
+  screen->set_active(true);
+  screen->find("Panel/ExitButton")->get_component<engine::Button>()->click();
+  EXPECT_EQ(audio->played, (std::vector<std::string>{"se_bt", "se_bt_ok", "se_bt_cancel"}));
+}
+
 }  // namespace

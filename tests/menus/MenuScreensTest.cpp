@@ -448,6 +448,27 @@ class ClickRecorder : public AudioManager2 {
   void PlaySFX(const std::string& name, const std::string& /*folder*/) override { played.push_back(name); }
 };
 
+TEST_F(ScreensTest, APopupsAnswersClickWithTheirOwnEffectAndNotTheMenusToo) {
+  AudioManager2::ResetForTests();
+  ClickRecorder* audio = nullptr;
+  {
+    engine::LogCapture quiet;  // no audio device
+    audio = engine::create_node("Audio")->add_component<ClickRecorder>();
+  }
+  load(MODE_SELECT_SCENE);
+  auto* mode = world.engine.tree().find_component<ModeSelectController>();
+  mode->OnClickStoryMode();
+  world.frames(1);
+  auto* weeks = world.engine.tree().find_component<WeekSelect>();
+  ASSERT_NE(weeks, nullptr);
+  audio->played.clear();
+  weeks->gNextWeek->get_component<engine::Button>()->click();
+  weeks->node()->find("CloseWeeks")->get_component<engine::Button>()->click();
+  // The arrow has the menu's common click; the panel's way out its cancel, and only that.
+  EXPECT_EQ(audio->played, (std::vector<std::string>{"dialogueTap", "se_bt_cancel"}));
+  AudioManager2::ResetForTests();
+}
+
 TEST_F(ScreensTest, TheCatalogueTabsLightInTheRemoteMainColourAndItsButtonsClick) {
   AudioManager2::ResetForTests();
   ClickRecorder* audio = nullptr;

@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "UiWorld.h"
+#include "audio/AudioManager2.h"
+#include "engine/log/log.h"
 #include "engine/net/web_client.h"
 #include "engine/scene/scene_registry.h"
 #include "ui/UIUtils.h"
@@ -107,6 +109,38 @@ TEST_F(PopupWindowTest, YesNoButtons) {
   EXPECT_TRUE(w->IsOpen());
   click(w->mask.get());
   EXPECT_FALSE(w->IsOpen());
+}
+
+// Remembers the effects asked for instead of playing them.
+class RecordingAudio : public AudioManager2 {
+ public:
+  std::vector<std::string> played;
+  void PlaySFX(const std::string& name, const std::string& /*folder*/) override { played.push_back(name); }
+};
+
+TEST_F(PopupWindowTest, EachAnswerClicksWithTheEffectOfItsKindOnce) {
+  AudioManager2::ResetForTests();
+  RecordingAudio* audio = nullptr;
+  {
+    engine::LogCapture quiet;  // no audio device
+    audio = engine::create_node("Audio")->add_component<RecordingAudio>();
+  }
+  auto* yesNo = manager->Get<YesNoPopupWindow>();
+  yesNo->Show(
+      "Q", "Sure?", [] {}, [] {}, true);
+  seconds(0.5f);
+  click(yesNo->yesButton.get());
+  click(yesNo->noButton.get());
+  auto* common = manager->Get<CommonPopupWindow>();
+  common->Show(
+      "Notice", "Both?", [] {}, [] {}, nullptr, [] {}, std::nullopt, std::nullopt, true, false);
+  seconds(0.5f);
+  click(common->okButton.get());
+  click(common->cancelButton.get());
+  click(common->xCloseButton.get());
+  EXPECT_EQ(audio->played,
+            (std::vector<std::string>{"se_bt_ok", "se_bt_cancel", "se_bt_ok", "se_bt_cancel", "se_bt_cancel"}));
+  AudioManager2::ResetForTests();
 }
 
 TEST_F(PopupWindowTest, SimpleMessageOkRunsOnlyTheActionOfTheShowOnScreen) {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "audio/AudioManager2.h"
+#include "audio/ButtonSound.h"
 #include "core/GameConstants.h"
 #include "engine/core/engine.h"
 #include "engine/log/log.h"
@@ -126,6 +127,29 @@ TEST(ButtonControllerTest, EveryClickPlaysTheClickSoundOnceBesideTheButtonsOwnLi
   // A button without the component stays silent.
   ui_build::Button(canvas, "Quiet", "Quiet", {0.5f, 0.5f}, {0, 200}, {200, 80})->click();
   EXPECT_EQ(audio->played.size(), 2u);
+  AudioManager2::ResetForTests();
+}
+
+TEST(ButtonControllerTest, AButtonWithItsOwnButtonSoundPlaysThatOneOnly) {
+  engine::Engine engine;
+  AudioManager2::ResetForTests();
+  RecordingAudio* audio = nullptr;
+  {
+    engine::LogCapture quiet;  // no audio device: the music channel says it stays silent
+    audio = engine::create_node("Audio")->add_component<RecordingAudio>();
+  }
+  engine::Node* canvas = ui_build::Canvas("Canvas");
+  // Both orders of adding: either way one click is one sound, the button type's.
+  engine::Button* ok = ui_build::Button(canvas, "OK", "OK", {0.5f, 0.5f}, {0, 0}, {200, 80});
+  ok->node()->add_component<ButtonController>();
+  ok->node()->add_component<ButtonSound>(ButtonType::se_bt_ok);
+  engine::Button* cancel = ui_build::Button(canvas, "Cancel", "Cancel", {0.5f, 0.5f}, {0, 200}, {200, 80});
+  cancel->node()->add_component<ButtonSound>(ButtonType::se_bt_cancel);
+  cancel->node()->add_component<ButtonController>();
+  engine.step_frames(1);
+  ok->click();
+  cancel->click();
+  EXPECT_EQ(audio->played, (std::vector<std::string>{"se_bt_ok", "se_bt_cancel"}));
   AudioManager2::ResetForTests();
 }
 

@@ -1,5 +1,6 @@
 #include "ui/popups/PopupTemplates.h"
 
+#include "audio/ButtonSound.h"
 #include "effects/ShowAnimation.h"
 #include "engine/scene/scene_registry.h"
 #include "ui/UiBuild.h"
@@ -12,6 +13,12 @@ namespace {
 
 constexpr engine::Vec2 PANEL_SIZE{540, 460};
 constexpr engine::Vec2 BUTTON_SIZE{220, 84};
+
+// The windows' answers click with the effects of their kind: OK and Yes confirm, the others cancel.
+engine::Button* Sounding(engine::Button* button, ButtonType type) {
+  button->node()->add_component<ButtonSound>(type);
+  return button;
+}
 
 struct Shell {
   engine::Node* root;
@@ -39,8 +46,9 @@ Shell makeShell(engine::Node* parent, const char* name, engine::Vec2 panelSize =
   s.message = ui_build::Label(
       ui_build::Child(s.panel, "Message", {0.5f, 0.5f}, {0, 30}, {panelSize.x - 60, panelSize.y - 240}), "", 30);
   s.closeContainer = ui_build::Child(s.panel, "XCloseContainer", {1, 1}, {-40, -40}, {64, 64});
-  s.close =
-      ui_build::Button(s.closeContainer, "XClose", "X", {0.5f, 0.5f}, {0, 0}, {64, 64}, ui_build::SECOND_BUTTON_COLOR);
+  s.close = Sounding(
+      ui_build::Button(s.closeContainer, "XClose", "X", {0.5f, 0.5f}, {0, 0}, {64, 64}, ui_build::SECOND_BUTTON_COLOR),
+      ButtonType::se_bt_cancel);
   s.close->accessible_name = "Close";
   return s;
 }
@@ -71,9 +79,11 @@ void RegisterPopupTemplates() {
     w->okButtonContainer = ok;
     w->cancelButtonContainer = cancel;
     w->xCloseButtonContainer = s.closeContainer;
-    w->okButton = ui_build::Button(ok, "OK", CommonPopupWindow::OK_TEXT, {0.5f, 0.5f}, {0, 0}, BUTTON_SIZE);
-    w->cancelButton =
-        ui_build::Button(cancel, "Cancel", "Cancel", {0.5f, 0.5f}, {0, 0}, BUTTON_SIZE, ui_build::SECOND_BUTTON_COLOR);
+    w->okButton = Sounding(ui_build::Button(ok, "OK", CommonPopupWindow::OK_TEXT, {0.5f, 0.5f}, {0, 0}, BUTTON_SIZE),
+                           ButtonType::se_bt_ok);
+    w->cancelButton = Sounding(
+        ui_build::Button(cancel, "Cancel", "Cancel", {0.5f, 0.5f}, {0, 0}, BUTTON_SIZE, ui_build::SECOND_BUTTON_COLOR),
+        ButtonType::se_bt_cancel);
     w->mask = s.mask;
     w->xCloseButton = s.close;
     return s.root;
@@ -84,9 +94,12 @@ void RegisterPopupTemplates() {
     auto* w = attach<YesNoPopupWindow>(s);
     w->titleText = s.title;
     w->messageText = s.message;
-    w->yesButton = ui_build::Button(s.panel, "Yes", CommonPopupWindow::YES_TEXT, {0.5f, 0}, {-125, 70}, BUTTON_SIZE);
-    w->noButton = ui_build::Button(s.panel, "No", CommonPopupWindow::NO_TEXT, {0.5f, 0}, {125, 70}, BUTTON_SIZE,
-                                   ui_build::SECOND_BUTTON_COLOR);
+    w->yesButton =
+        Sounding(ui_build::Button(s.panel, "Yes", CommonPopupWindow::YES_TEXT, {0.5f, 0}, {-125, 70}, BUTTON_SIZE),
+                 ButtonType::se_bt_ok);
+    w->noButton = Sounding(ui_build::Button(s.panel, "No", CommonPopupWindow::NO_TEXT, {0.5f, 0}, {125, 70},
+                                            BUTTON_SIZE, ui_build::SECOND_BUTTON_COLOR),
+                           ButtonType::se_bt_cancel);
     w->mask = s.mask;
     w->xCloseButton = s.close;
     return s.root;
@@ -97,7 +110,8 @@ void RegisterPopupTemplates() {
     auto* w = attach<SimpleMessagePopupWindow>(s);
     w->titleText = s.title;
     w->messageText = s.message;
-    w->okButton = ui_build::Button(s.panel, "OK", CommonPopupWindow::OK_TEXT, {0.5f, 0}, {0, 70}, BUTTON_SIZE);
+    w->okButton = Sounding(ui_build::Button(s.panel, "OK", CommonPopupWindow::OK_TEXT, {0.5f, 0}, {0, 70}, BUTTON_SIZE),
+                           ButtonType::se_bt_ok);
     w->mask = s.mask;
     w->xCloseButton = s.close;
     return s.root;
@@ -120,7 +134,8 @@ void RegisterPopupTemplates() {
     ui_build::Fill(badge, engine::Color::rgba8(230, 60, 90));
     ui_build::Label(ui_build::Stretched(badge, "Label"), "NEW", 24)->bold = true;
     w->newIcon = badge;
-    w->okButton = ui_build::Button(s.panel, "OK", CommonPopupWindow::OK_TEXT, {0.5f, 0}, {0, 70}, BUTTON_SIZE);
+    w->okButton = Sounding(ui_build::Button(s.panel, "OK", CommonPopupWindow::OK_TEXT, {0.5f, 0}, {0, 70}, BUTTON_SIZE),
+                           ButtonType::se_bt_ok);
     w->mask = s.mask;
     w->xCloseButton = s.close;
     return s.root;
