@@ -68,11 +68,13 @@ ScreenRect text_rect(const Text& text, const UiVisit& v) {
   return any ? ScreenRect{left, top, right - left, bottom - top} : ScreenRect{};
 }
 
-// Drawn at all: something of it is inside the clip and the window.
-bool seen(ScreenRect r, const std::optional<ScreenRect>& clip) {
-  if (r.w <= 0 || r.h <= 0) return false;
-  if (clip && intersect(*clip, r).empty()) return false;
-  return !intersect(window_rect(), r).empty();
+// The part of `r` that shows: inside the clip (when there is one) and the window; empty when
+// nothing of it does.
+ScreenRect shown_part(ScreenRect r, const std::optional<ScreenRect>& clip) {
+  if (r.w <= 0 || r.h <= 0) return {};
+  if (clip) r = intersect(*clip, r);
+  if (r.empty() || intersect(window_rect(), r).empty()) return {};
+  return r;
 }
 
 }  // namespace
@@ -98,7 +100,8 @@ std::vector<DrawnNode> drawn_nodes() {
   SceneTree* tree = SceneTree::current();
   if (!tree) return out;
   for (const WorldSpriteQuad& w : world_sprite_quads(*tree))
-    if (seen(w.quad.dst, std::nullopt)) out.push_back({w.sprite->node()->path(), DrawnKind::PICTURE, w.quad.dst});
+    if (const ScreenRect r = shown_part(w.quad.dst, std::nullopt); !r.empty())
+      out.push_back({w.sprite->node()->path(), DrawnKind::PICTURE, r});
   for (Canvas* canvas : drawing_canvases(*tree)) {
     walk_canvas(canvas, [&](const UiVisit& v) {
       if (v.alpha <= 0) return;
@@ -108,15 +111,16 @@ std::vector<DrawnNode> drawn_nodes() {
       for (const PointerTarget* t : v.node->get_components<PointerTarget>()) {
         if (!t->is_active_and_enabled() || !is_clickable_kind(t) || control) continue;
         control = true;
-        if (seen(r, v.clip))
-          out.push_back({path, dynamic_cast<const TextInput*>(t) ? DrawnKind::FIELD : DrawnKind::BUTTON, r});
+        if (const ScreenRect shown = shown_part(r, v.clip); !shown.empty())
+          out.push_back({path, dynamic_cast<const TextInput*>(t) ? DrawnKind::FIELD : DrawnKind::BUTTON, shown});
       }
       bool pictured = control;
       for (const Component* c : v.node->get_components<Component>()) {
         if (!c->enabled()) continue;
         if (auto* text = dynamic_cast<const Text*>(c)) {
           if (text->color.a <= 0) continue;
-          if (const ScreenRect tr = text_rect(*text, v); seen(tr, v.clip)) out.push_back({path, DrawnKind::LABEL, tr});
+          if (const ScreenRect tr = shown_part(text_rect(*text, v), v.clip); !tr.empty())
+            out.push_back({path, DrawnKind::LABEL, tr});
           continue;
         }
         const auto* graphic = dynamic_cast<const Graphic*>(c);
@@ -126,11 +130,16 @@ std::vector<DrawnNode> drawn_nodes() {
           if (image->fill_method != FillMethod::NONE && clamp01(image->fill_amount) <= 0) continue;
           pr = filled_part(*image, r);
         }
-        if (!seen(pr, v.clip)) continue;
+        pr = shown_part(pr, v.clip);
+        if (pr.empty()) continue;
         pictured = true;
         const bool panel = v.node->get_component<Panel>() != nullptr;
         out.push_back({path, panel ? DrawnKind::PANEL : DrawnKind::PICTURE, pr});
       }
+      // A panel drawn by pictures of its children (a face, a frame) is still the box its controls sit in.
+      if (!pictured && v.node->get_component<Panel>())
+        if (const ScreenRect shown = shown_part(r, v.clip); !shown.empty())
+          out.push_back({path, DrawnKind::PANEL, shown});
     });
   }
   return out;

@@ -43,9 +43,11 @@ struct DrawnNode {
 
 // Every shown node that draws, back to front: the world's pictures first, then each canvas in
 // hierarchy order. A button, toggle or text field is one line (its face is part of it), whether or
-// not its face shows; a picture on a node marked Panel is a panel; a label is one line more. Left
-// out: what is fully transparent, empty text, and what its clip or the window hides entirely.
-// A rotated picture gives its unrotated rectangle.
+// not its face shows; a node marked Panel is a panel (its picture, or its rectangle when its
+// children's pictures draw it); a label is one line more. A
+// node its clip (a scroll list's mask) cuts gives the part that shows; left out: what is fully
+// transparent, empty text, and what its clip or the window hides entirely. A rotated picture
+// gives its unrotated rectangle.
 std::vector<DrawnNode> drawn_nodes();
 // "picture", "label", "button", "field" or "panel".
 const char* drawn_kind_name(DrawnKind kind);
