@@ -7,6 +7,7 @@
 #include "engine/scene/node.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
+#include "engine/ui/panel.h"
 #include "engine/ui/text.h"
 #include "gameplay/GameResult.h"
 #include "gameplay/NumberRunning.h"
@@ -37,8 +38,9 @@ constexpr Box HIGH_SCORE{{0, -40}, {500, 50}};
 constexpr Box SPEED{{0, -90}, {500, 44}};
 constexpr Box RANK_LABEL{{0, -150}, {500, 40}};
 constexpr Box RANK{{0, -195}, {500, 50}};
-constexpr Box RESULT_BUTTON{{0, -285}, {360, 90}};
-constexpr Box HOME_BUTTON{{0, -380}, {300, 70}};
+// The way home keeps a margin above the panel's bottom edge.
+constexpr Box RESULT_BUTTON{{0, -275}, {360, 90}};
+constexpr Box HOME_BUTTON{{0, -365}, {300, 70}};
 // The revival offer.
 constexpr engine::Vec2 OFFER_PANEL_SIZE{540, 720};
 constexpr Box OFFER_TITLE{{0, 290}, {500, 80}};
@@ -84,6 +86,7 @@ engine::Node* Screen(engine::Node* parent, const std::string& name, engine::Vec2
   ui_build::Fill(screen, SHADE_COLOR);
   *panel = ui_build::Placed(screen, "Panel", {{0, 0}, panelSize});
   ui_build::Fill(*panel, PANEL_COLOR);
+  (*panel)->add_component<engine::Panel>();
   screen->set_active(false);
   return screen;
 }

@@ -7,6 +7,7 @@
 #include "engine/scene/node.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
+#include "engine/ui/panel.h"
 #include "engine/ui/text.h"
 #include "gameplay/GameUI.h"
 #include "ui/UiBuild.h"
@@ -37,6 +38,7 @@ engine::Node* addPanel(engine::Node* screen, float height) {
   engine::Node* panel = screen->create_child("Panel");
   placeAt(panel, {0.5f, 0.5f}, {0, 0}, {520, height});
   panel->add_component<engine::Image>()->color = PANEL_COLOR;
+  panel->add_component<engine::Panel>();
   return panel;
 }
 

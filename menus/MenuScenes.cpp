@@ -19,6 +19,7 @@
 #include "engine/audio/audio.h"
 #include "engine/scene/scene_registry.h"
 #include "engine/ui/canvas_group.h"
+#include "engine/ui/panel.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text_input.h"
 #include "gameplay/GameHub.h"
@@ -43,6 +44,7 @@
 #include "ui/BackClosesPanel.h"
 #include "ui/GridLayout.h"
 #include "ui/SceneControllerBase.h"
+#include "ui/ScreenCover.h"
 #include "ui/TabHeader.h"
 #include "ui/ToastHolder.h"
 #include "ui/UiBuild.h"
@@ -188,6 +190,7 @@ void BuildHome() {
   // The first screen a player meets is where a platform's tracking prompt would be asked.
   canvas->add_component<AppTrackingController>()->StartTracking();
   engine::Node* badge = ui_build::Placed(canvas, "TitleBadge", home::BADGE);
+  badge->add_component<engine::Panel>();
   Picture(badge, Pic("panel"), home::BADGE_TINT);
   engine::Text* title = Text(badge, "Title", home::TITLE.position, home::TITLE.size, menu_texts::TEXT_HOME_TITLE,
                              home::TITLE_SIZE, GOLD, true);
@@ -254,25 +257,29 @@ constexpr Box STORY_LABEL{{150, -10}, {280, 56}};
 constexpr Box DIFFICULTY_LABEL{{0, -160}, {400, 50}};
 constexpr Vec2 DIFFICULTY_AT{0, -240};
 constexpr float DIFFICULTY_WIDTH = 460;
-constexpr int TITLE_SIZE = 58, MODE_LABEL_SIZE = 40, DIFFICULTY_LABEL_SIZE = 32, DIFFICULTY_SIZE = 46;
+constexpr int TITLE_SIZE = 58, MODE_LABEL_SIZE = 38, DIFFICULTY_LABEL_SIZE = 32, DIFFICULTY_SIZE = 46;
 constexpr Box OPEN_STORE{{0, -380}, {300, 90}};
 constexpr int OPEN_STORE_SIZE = 36;
 const Color OPEN_STORE_TINT = Color::rgba8(90, 200, 255);
 
-constexpr Box WEEK_PANEL{{0, 40}, {560, 720}};
-constexpr Box WEEK_HEADING{{0, 322}, {500, 40}};
-constexpr Box WEEK_TITLE{{0, 278}, {400, 52}};
-// The track names sit in the light box of the panel picture (local y 45 to 248 at this size).
-constexpr float TRACK_TOP_Y = 222, TRACK_STEP_Y = 50;
+// The panel holds what it shows from top to bottom with no gap: heading, title, the track list on
+// its light band, the best score, then Start (or the lock) and Close.
+constexpr Box WEEK_PANEL{{0, -10}, {560, 600}};
+constexpr Box WEEK_HEADING{{0, 262}, {500, 40}};
+constexpr Box WEEK_TITLE{{0, 218}, {400, 52}};
+constexpr Box TRACK_BAND{{0, 94}, {500, 200}};
+constexpr float TRACK_TOP_Y = 166, TRACK_STEP_Y = 48;
 constexpr Vec2 TRACK_SIZE{480, 44};
-constexpr Box WEEK_BEST{{0, -110}, {440, 50}};
-constexpr Box WEEK_LOCKED{{0, -200}, {360, 90}};
+constexpr Box WEEK_BEST{{0, -36}, {440, 50}};
+constexpr Box WEEK_LOCKED{{0, -118}, {360, 90}};
 constexpr Box LOCK_ICON{{-110, 0}, {80, 80}};
 constexpr Box LOCK_TEXT{{50, 0}, {240, 80}};
-constexpr Box WEEK_START{{0, -200}, {300, 100}};
-constexpr Box PREV_WEEK{{-230, 278}, {64, 64}};
-constexpr Box NEXT_WEEK{{230, 278}, {64, 64}};
-constexpr Box CLOSE_WEEKS{{0, -300}, {220, 70}};
+constexpr Box WEEK_START{{0, -118}, {300, 100}};
+constexpr Box PREV_WEEK{{-230, 218}, {64, 64}};
+constexpr Box NEXT_WEEK{{230, 218}, {64, 64}};
+constexpr Box CLOSE_WEEKS{{0, -224}, {220, 70}};
+// The light band behind rows (the week's tracks, the store's balls).
+const Color BAND = Color::rgba8(72, 74, 104);
 constexpr int HEADING_SIZE = 30, WEEK_TITLE_SIZE = 42, TRACK_SIZE_PT = 30, LOCK_SIZE = 38, START_SIZE = 44;
 constexpr int CLOSE_SIZE = 30;
 constexpr float ENTRANCE_SECONDS = 0.35f;
@@ -285,7 +292,9 @@ engine::Node* BuildWeekPanel(engine::Node* canvas, ModeSelectController* control
   engine::Node* screen = Stretched(canvas, "WeekPanel");
   ui_build::Fill(screen, SHADE);
   engine::Node* panel = ui_build::Placed(screen, "Panel", WEEK_PANEL);
-  Picture(panel, Pic("panel"));
+  panel->add_component<engine::Panel>();
+  Picture(panel, Pic("panel_plain"));
+  ui_build::Fill(ui_build::Placed(panel, "TrackBand", TRACK_BAND), BAND)->raycast_target = false;
   Entrance(panel, ShowAnimType::ZOOM_OUT, ENTRANCE_SECONDS);
   auto* weeks = panel->add_component<WeekSelect>();
   Text(panel, "Heading", WEEK_HEADING.position, WEEK_HEADING.size, menu_texts::TEXT_STORY_MODE, HEADING_SIZE, SOFT);
@@ -330,14 +339,16 @@ engine::Node* BuildWeekPanel(engine::Node* canvas, ModeSelectController* control
 // The ball store's layout (reference units from the panel's centre; the balls' grid from the
 // panel's top edge) and colours.
 namespace ball_store {
-constexpr Box PANEL{{0, 10}, {560, 860}};
-constexpr Box HEADING{{0, 385}, {500, 56}};
-constexpr Box DIAMOND_LABEL{{-60, 330}, {220, 44}};
-constexpr Box DIAMONDS{{122, 330}, {120, 44}};
-constexpr Box BALLS{{0, -140}, {480, 600}};
+constexpr Box PANEL{{0, -20}, {560, 820}};
+constexpr Box HEADING{{0, 365}, {500, 56}};
+constexpr Box DIAMOND_LABEL{{-60, 313}, {220, 44}};
+constexpr Box DIAMONDS{{122, 313}, {120, 44}};
+constexpr Box BALLS{{0, -125}, {480, 600}};
 constexpr Vec2 BALL_CELL{150, 190};
 constexpr int BALL_COLUMNS = 3;
-constexpr Box CLOSE{{0, -375}, {220, 70}};
+// One band behind every row of balls (three rows of cells and their spacing from the grid's top).
+constexpr Box BALL_BAND{{0, -12}, {500, 614}};
+constexpr Box CLOSE{{0, -365}, {220, 70}};
 constexpr int HEADING_SIZE = 42, DIAMOND_LABEL_SIZE = 30, DIAMONDS_SIZE = 32, CLOSE_SIZE = 30;
 constexpr float ENTRANCE_SECONDS = 0.35f;
 const Color CLOSE_TINT = Color::rgba8(150, 156, 200);
@@ -354,7 +365,9 @@ StoreController* BuildBallStore(engine::Node* canvas) {
   engine::Node* screen = Stretched(canvas, "BallStore");
   ui_build::Fill(screen, SHADE);
   engine::Node* panel = ui_build::Placed(screen, "Panel", PANEL);
-  Picture(panel, Pic("panel"));
+  panel->add_component<engine::Panel>();
+  Picture(panel, Pic("panel_plain"));
+  ui_build::Fill(ui_build::Placed(panel, "BallBand", BALL_BAND), mode_select::BAND)->raycast_target = false;
   Entrance(panel, ShowAnimType::ZOOM_OUT, ENTRANCE_SECONDS);
   Text(panel, "Heading", HEADING.position, HEADING.size, menu_texts::TEXT_BALL_STORE, HEADING_SIZE, GOLD, true);
   Text(panel, "DiamondLabel", DIAMOND_LABEL.position, DIAMOND_LABEL.size, menu_texts::TEXT_DIAMONDS, DIAMOND_LABEL_SIZE,
@@ -419,6 +432,9 @@ void BuildModeSelect() {
   engine::Node* weekPanel = BuildWeekPanel(canvas, controller);
   controller->weekSelect = engine::Handle<engine::Node>(weekPanel);
   StoreController* store = BuildBallStore(canvas);
+  // Each panel hides the screen behind it while it is open.
+  for (engine::Node* panel : {weekPanel, store->node()})
+    panel->add_component<ScreenCover>()->covered = {engine::Handle<engine::Node>(content)};
   Bind(openStore, store, &StoreController::showSelectedBallMenu);
   BannerArea::Create(canvas, {content, weekPanel, store->node()});
   // The back key leaves mode selection for the home screen.
@@ -456,9 +472,9 @@ constexpr Box PORTRAIT_LOCK{{12, -12}, {26, 26}};
 constexpr Box PLAY{{235, -30}, {84, 84}};
 constexpr Box LOCK{{60, -25}, {64, 64}};
 // The unlock button takes in the advert picture and the count beside it (from the button's centre).
-constexpr Box UNLOCK{{219, -25}, {142, 84}};
-constexpr Box ADVERT{{-29, 0}, {84, 84}};
-constexpr Box REMAINING{{43, 4}, {56, 36}};
+constexpr Box UNLOCK{{216, -25}, {136, 84}};
+constexpr Box ADVERT{{-26, 0}, {84, 84}};
+constexpr Box REMAINING{{46, 4}, {56, 36}};
 constexpr int INDEX_SIZE = 34, NAME_SIZE = 34, SINGER_SIZE = 26, BEST_SIZE = 20, HINT_SIZE = 18, DIFFICULTY_SIZE = 24,
               REMAINING_SIZE = 28;
 const Color LOCKED_FACE = Color::rgba8(150, 150, 175);
@@ -481,6 +497,7 @@ engine::Node* BuildSongRow(engine::Node* parent) {
   row->rect_transform()->pivot = {0.5f, 1.0f};
   auto* cell = row->add_component<SongUI>();
   engine::Node* face = ui_build::Placed(row, "Face", FACE);
+  face->add_component<engine::Panel>();
   cell->mainBackground = engine::Handle<engine::Image>(Picture(face, Pic("row")));
   cell->backgroundColor[0] = LOCKED_FACE;
   cell->backgroundColor[1] = OPEN_FACE;
@@ -564,6 +581,7 @@ engine::Node* BuildNoticeRow(engine::Node* parent) {
   row->make_rect_transform().place({0.5f, 1.0f}, {0, 0}, NOTICE_SIZE);
   row->rect_transform()->pivot = {0.5f, 1.0f};
   engine::Node* face = ui_build::Placed(row, "Face", NOTICE_FACE);
+  face->add_component<engine::Panel>();
   ui_build::Fill(face, NOTICE_FILL);
   engine::Text* text =
       Text(face, "Text", NOTICE_TEXT.position, NOTICE_TEXT.size, menu_texts::NOTICE_ROW_TEXT, NOTICE_TEXT_SIZE, GOLD);
@@ -595,6 +613,7 @@ engine::Node* BuildNewSongPopup(engine::Node* canvas, MainUI* menu) {
   engine::Node* screen = Stretched(canvas, "NewSongPopup");
   ui_build::Fill(screen, SHADE);
   engine::Node* panel = ui_build::Placed(screen, "Panel", PANEL);
+  panel->add_component<engine::Panel>();  // drawn by its face and rays
   Entrance(panel, ShowAnimType::MOVE_FROM_BOTTOM, ENTRANCE_SECONDS);
   engine::Node* rays = ui_build::Placed(panel, "Rays", RAYS);
   Picture(rays, Pic("rays"));
@@ -642,6 +661,7 @@ Tutorial* BuildTutorialPanel(engine::Node* canvas) {
   ui_build::Fill(screen, SHADE);
   auto* help = screen->add_component<Tutorial>();
   engine::Node* panel = ui_build::Placed(screen, "Panel", PANEL);
+  panel->add_component<engine::Panel>();
   Picture(panel, Pic("panel"));
   Text(panel, "Heading", HEADING.position, HEADING.size, menu_texts::TEXT_TUTORIAL_HEADING, HEADING_SIZE, GOLD, true);
   help->currentImage = engine::Handle<engine::Image>(Picture(ui_build::Placed(panel, "Picture", PICTURE), ""));

@@ -17,11 +17,12 @@ StoreController* Store() {
   return hub ? hub->storeController.get() : nullptr;
 }
 
+// Every ball says what it is to the player: to buy, in use, or owned and ready to choose.
 void ShowState(BallInfo& cell, BallState state) {
   if (engine::Text* label = cell.selectedText.get())
     label->text = state == BallState::LOCKED     ? service_texts::TEXT_LOCKED
                   : state == BallState::SELECTED ? service_texts::TEXT_SELECTED
-                                                 : "";
+                                                 : service_texts::TEXT_OWNED;
 }
 
 }  // namespace
@@ -41,7 +42,8 @@ void BallInfo::setInfo(int ballId, int ballPrice, const engine::Sprite& sprite, 
     if (engine::Text* label = priceText.get()) label->text = std::to_string(price);
     ShowState(*this, state);
   } else {
-    if (engine::Text* label = selectedText.get()) label->text = "";
+    // Owned, or free for everyone: ready to choose.
+    ShowState(*this, BallState::UNSELECTED);
   }
   if (engine::Node* shown = priceObj.get()) shown->set_active(showPrice);
 }

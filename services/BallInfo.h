@@ -26,9 +26,10 @@ class BallInfo : public BallCell {
   int id = 0;     ///< the ball number
 
   // Keeps id and price, shows the picture tinted with the store's colour of the ball and the
-  // state: SELECTED "Selected"; LOCKED with a price the price and "Locked"; otherwise nothing.
+  // state: SELECTED "Selected"; LOCKED with a price the price and "Locked"; otherwise (owned, or
+  // free) "Owned".
   void setInfo(int id, int price, const engine::Sprite& sprite, BallState state) override;
-  // "Locked" / "Selected" / nothing; the price shows only while LOCKED (its text stays).
+  // "Locked" / "Selected" / "Owned"; the price shows only while LOCKED (its text stays).
   void updateState(BallState state) override;
   // The cell's button. The ball in use: nothing but the click sound. A ball not owned is bought
   // when the diamonds reach its price (spending and unlocking saved together), else only

@@ -6,6 +6,7 @@ namespace service_texts {
 /* BALL STORE */
 inline constexpr const char* TEXT_LOCKED = "Locked";
 inline constexpr const char* TEXT_SELECTED = "Selected";
+inline constexpr const char* TEXT_OWNED = "Owned";
 
 /* RATE POPUP */
 inline constexpr const char* RATE_ENJOY_QUESTION = "Bạn yêu quí có thích trò chơi này hay cần thêm bài hát không?";

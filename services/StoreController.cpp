@@ -60,8 +60,10 @@ void StoreController::loadBallInfo() {
       return;
     }
     const size_t picture = static_cast<size_t>(i % 10);
+    // A ball bought on an earlier launch shows as owned, not as one still to pay for.
+    const BallState state = GameStatic::isUnlockBall(i) ? BallState::UNSELECTED : BallState::LOCKED;
     cell->setInfo(i, ballsPrice[static_cast<size_t>(i)],
-                  picture < ballsSprite.size() ? ballsSprite[picture] : engine::Sprite{}, BallState::LOCKED);
+                  picture < ballsSprite.size() ? ballsSprite[picture] : engine::Sprite{}, state);
   }
   if (count == 0) return;
   if (BallCell* selected = FindCell(SelectedBall())) selected->updateState(BallState::SELECTED);

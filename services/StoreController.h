@@ -4,10 +4,9 @@
 // shows the diamond count; the cells themselves (BallInfo, beside it) handle the taps: buying,
 // selecting and their own looks. GameStatic::ins->storeController is how the cells reach it.
 //
-// Every cell is built LOCKED whatever the player owns, and only the cell of the ball in use then
-// turns SELECTED; an owned ball's cell shows its lock and price until it is tapped, and the tap
-// selects it without charge. The cells are named "BallSelected" + ball number and find each
-// other by these names. Main thread only.
+// A cell is built LOCKED, or UNSELECTED ("Owned") for a ball bought before, and the cell of the
+// ball in use then turns SELECTED; tapping an owned ball selects it without charge. The cells
+// are named "BallSelected" + ball number and find each other by these names. Main thread only.
 #include <string>
 #include <vector>
 

@@ -253,9 +253,8 @@ TEST_F(ScreensTest, EveryTrackNameOfAWeekSitsInThePanelsBox) {
   ASSERT_NE(weeks, nullptr);
   weeks->node()->parent()->set_active(true);
   world.frames(30);  // past the panel's entrance
-  // The light box of the panel picture spans 15.6 % to 43.7 % of its height from the top.
-  const engine::ScreenRect panel = engine::screen_rect(weeks->node());
-  const engine::ScreenRect box{panel.x, panel.y + 0.156f * panel.h, panel.w, (0.4375f - 0.156f) * panel.h};
+  // The track names sit on the panel's light band.
+  const engine::ScreenRect box = engine::screen_rect(weeks->node()->find("TrackBand"));
   ASSERT_GE(weeks->listTracks.size(), 3u);
   for (const auto& track : weeks->listTracks)
     EXPECT_TRUE(Inside(engine::screen_rect(track->node()), box, 0)) << track->node()->name();

@@ -90,7 +90,7 @@ TEST_F(BallStoreTest, BuyingWithEnoughDiamondsSpendsThemUnlocksAndSelectsAndSurv
     EXPECT_EQ(GameStatic::getBallSelected(), 2);
     EXPECT_EQ(game.State(2), "Selected");
     EXPECT_FALSE(game.PriceShown(2));
-    EXPECT_EQ(game.State(0), "") << "the ball in use before";
+    EXPECT_EQ(game.State(0), "Owned") << "the ball in use before";
     EXPECT_EQ(game.store->diamondText->text, "5");
   }
   // What the next launch reads from the file.
@@ -102,7 +102,7 @@ TEST_F(BallStoreTest, BuyingWithEnoughDiamondsSpendsThemUnlocksAndSelectsAndSurv
   Launch again;
   again.Start();
   EXPECT_EQ(again.State(2), "Selected");
-  EXPECT_EQ(again.State(0), "");
+  EXPECT_EQ(again.State(0), "Owned");
   EXPECT_EQ(GameStatic::getNumDiamond(), 5);
   // Owned: selecting it again later costs nothing.
   again.Cell(0)->selectBall();
@@ -151,17 +151,18 @@ TEST_F(BallStoreTest, AnOwnedBallIsSelectedWithoutCharge) {
   GameStatic::addDiamond(10);
   Launch game;
   game.Start();
-  EXPECT_EQ(game.State(5), "Locked") << "every cell is built locked, owned or not";
+  EXPECT_EQ(game.State(5), "Owned") << "bought on an earlier launch";
+  EXPECT_FALSE(game.PriceShown(5));
   game.Cell(5)->selectBall();
   EXPECT_EQ(GameStatic::getNumDiamond(), 10);
   EXPECT_EQ(game.State(5), "Selected");
-  EXPECT_EQ(game.State(0), "");
+  EXPECT_EQ(game.State(0), "Owned");
 }
 
 TEST_F(BallStoreTest, ABallPricedZeroShowsNoPriceAndIsUnlockedForNothing) {
   Launch game({5, 0, 20});
   game.Start();
-  EXPECT_EQ(game.State(1), "");
+  EXPECT_EQ(game.State(1), "Owned") << "free for everyone";
   EXPECT_FALSE(game.PriceShown(1));
   game.Cell(1)->selectBall();
   EXPECT_TRUE(GameStatic::isUnlockBall(1));
@@ -181,7 +182,7 @@ TEST_F(BallStoreTest, AStoredBallOutsideTheStoreFallsBackToTheFirstWithAWarning)
     // Buying another ball afterwards moves the selection as usual.
     GameStatic::addDiamond(10);
     game.Cell(1)->selectBall();
-    EXPECT_EQ(game.State(0), "");
+    EXPECT_EQ(game.State(0), "Owned");
     EXPECT_EQ(game.State(1), "Selected");
     GameStatic::addDiamond(-GameStatic::getNumDiamond());
     GamePrefs().remove("unlock_ball_1");

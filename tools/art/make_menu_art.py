@@ -10,6 +10,7 @@ Writes under assets/Pictures/menus/:
     mode_story.png      the story card: a map with a path and a flag (256 x 256)
     arrow_left.png      a round arrow button (96 x 96); arrow_right.png mirrors it
     panel.png           a rounded panel face with a lighter rim (256 x 256)
+    panel_plain.png     the same without the light band, for panels whose contents run in rows
     row.png             a song row's face, white, tinted by its lock state (512 x 160)
     lock.png            a padlock (96 x 96)
     fav_on.png          the favourite mark, a gold star (96 x 96); fav_off.png, its empty outline
@@ -78,12 +79,13 @@ def backdrop(path, w, h, top, bottom, lights):
     c.save(path)
 
 
-def rounded(path, w, h, radius, face, rim, rim_width=4.0):
+def rounded(path, w, h, radius, face, rim, rim_width=4.0, band=True):
     c = raster.Canvas(w, h)
     c.fill(raster.rounded_rect(w / 2, h / 2, w / 2 - 2, h / 2 - 2, radius), rim)
     c.fill(raster.rounded_rect(w / 2, h / 2, w / 2 - 2 - rim_width, h / 2 - 2 - rim_width, radius - rim_width), face)
-    # A light band across the top half: the face catches the light.
-    c.fill(raster.rounded_rect(w / 2, h * 0.3, w / 2 - 10, h * 0.14, radius * 0.5), (255, 255, 255, 40))
+    if band:
+        # A light band across the top half: the face catches the light.
+        c.fill(raster.rounded_rect(w / 2, h * 0.3, w / 2 - 10, h * 0.14, radius * 0.5), (255, 255, 255, 40))
     c.save(path)
 
 
@@ -255,6 +257,7 @@ def main():
     backdrop(p("menu_bg.png"), 360, 640, (22, 24, 52), (36, 28, 70), False)
     rounded(p("button.png"), 256, 96, 40, (255, 255, 255), (200, 200, 215))
     rounded(p("panel.png"), 256, 256, 36, (38, 40, 76), (90, 96, 160))
+    rounded(p("panel_plain.png"), 256, 256, 36, (38, 40, 76), (90, 96, 160), band=False)
     rounded(p("row.png"), 512, 160, 34, (255, 255, 255), (215, 215, 228), rim_width=5)
     mode_free(p("mode_free.png"))
     mode_story(p("mode_story.png"))
