@@ -23,6 +23,7 @@
 #include "gameplay/HealthBar.h"
 #include "gameplay/LevelController.h"
 #include "gameplay/MapData.h"
+#include "gameplay/MapTemplates.h"
 #include "services/AdsManager.h"
 #include "ui/AlphaLoading.h"
 
@@ -275,18 +276,10 @@ void GameController::initGame(const Song& song, const std::string& /*text*/, boo
 }
 
 std::string GameController::StageTemplateFor(const Song& song) const {
-  const std::string own = std::string("maps/") + song.id;
-  if (engine::has_template(own)) return own;
-  // A song from the server or the online list has no stage of its own: it borrows the stage of a
-  // built-in song of its week, or else of the first week that has one.
-  if (const LevelController* flow = Flow()) {
-    std::vector<int> weeks{song.week};
-    for (int week = 0; week <= flow->GetMaxWeek(); ++week) weeks.push_back(week);
-    for (int week : weeks)
-      for (const auto& other : flow->GetWeekSong(week))
-        if (other && engine::has_template("maps/" + other->id)) return "maps/" + other->id;
-  }
-  return own;
+  // A song from the server or the online list has no stage of its own: it borrows one.
+  if (const LevelController* flow = Flow())
+    if (std::shared_ptr<Song> lender = flow->StageLenderFor(song)) return MapTemplateName(lender->id);
+  return MapTemplateName(song.id);
 }
 
 engine::Routine GameController::PlayStartAnimations() {

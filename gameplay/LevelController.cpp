@@ -1,13 +1,16 @@
 #include "gameplay/LevelController.h"
 
 #include <string>
+#include <vector>
 
 #include "core/GamePrefs.h"
 #include "core/GameStatic.h"
 #include "engine/console/console.h"
 #include "engine/log/log.h"
 #include "engine/scene/node.h"
+#include "engine/scene/scene_registry.h"
 #include "gameplay/GameController.h"
+#include "gameplay/MapTemplates.h"
 #include "gameplay/RoundRules.h"
 
 namespace {
@@ -71,6 +74,16 @@ SongList LevelController::GetWeekSong(int week) const {
   for (const auto& song : songs())
     if (song && song->week == week) result.push_back(song);
   return result;
+}
+
+std::shared_ptr<Song> LevelController::StageLenderFor(const Song& song) const {
+  if (engine::has_template(MapTemplateName(song.id))) return nullptr;
+  std::vector<int> weeks{song.week};
+  for (int week = 0; week <= GetMaxWeek(); ++week) weeks.push_back(week);
+  for (int week : weeks)
+    for (const auto& other : GetWeekSong(week))
+      if (other && engine::has_template(MapTemplateName(other->id))) return other;
+  return nullptr;
 }
 
 int LevelController::GetMaxWeek() const {

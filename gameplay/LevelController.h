@@ -84,6 +84,11 @@ class LevelController : public engine::Component, public ILevelFlow {
   static int GetUnlockedWeek();
   // The index of the first song with exactly this id, or -1.
   int FindSongIndex(const std::string& id) const;
+  // The song whose stage, singers and portraits a round of `song` uses: `song`'s own when it has a
+  // stage ("maps/" + id), else a song of the list with a stage from `song`'s week, or else from the
+  // first week that has one (a song from the server or the online list has no stage of its own).
+  // Null when it has a stage of its own or none can be lent.
+  std::shared_ptr<Song> StageLenderFor(const Song& song) const;
 
   /* DEBUG COMMANDS (act on ins; mode, week and totals stay) */
   // Jumps to the song at `index` and reloads the round; an index outside the list is refused (logged).

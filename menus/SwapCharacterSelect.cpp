@@ -4,6 +4,7 @@
 
 #include "core/GameAnalytics.h"
 #include "core/GamePrefs.h"
+#include "gameplay/LevelController.h"
 #include "menus/MenuFlow.h"
 #include "menus/MenuTexts.h"
 #include "menus/MenuToast.h"
@@ -21,10 +22,17 @@ void SwapCharacterSelect::Init(std::shared_ptr<Song> shown) {
   isSwapCharacter = false;
   song = std::move(shown);
   if (song) {
-    if (engine::Image* image = char1Image.get(); image && !song->myCharacterIcon.empty())
-      image->sprite.path = song->myCharacterIcon;
-    if (engine::Image* image = char2Image.get(); image && !song->opCharacterIcon.empty())
-      image->sprite.path = song->opCharacterIcon;
+    // The portraits of the stage the round borrows, for a song that has none of its own.
+    std::shared_ptr<Song> lender;
+    if (song->myCharacterIcon.empty() || song->opCharacterIcon.empty())
+      if (const LevelController* flow = LevelController::ins.get()) lender = flow->StageLenderFor(*song);
+    auto portrait = [&lender](const std::string& own, std::string Song::*field) {
+      return !own.empty() || !lender ? own : (*lender).*field;
+    };
+    const std::string mine = portrait(song->myCharacterIcon, &Song::myCharacterIcon);
+    const std::string theirs = portrait(song->opCharacterIcon, &Song::opCharacterIcon);
+    if (engine::Image* image = char1Image.get(); image && !mine.empty()) image->sprite.path = mine;
+    if (engine::Image* image = char2Image.get(); image && !theirs.empty()) image->sprite.path = theirs;
   }
   SelectChar1();
   RefreshLock();
@@ -79,5 +87,5 @@ void SwapCharacterSelect::OnUnlockRewarded(const std::string& songId) {
 void SwapCharacterSelect::RefreshLock() {
   const bool open = SwapUnlocked();
   if (engine::Node* n = gLockChar2.get()) n->set_active(!open);
-  if (engine::Image* image = char2Image.get()) image->color = open ? engine::Color::white() : engine::Color::black();
+  if (engine::Image* image = char2Image.get()) image->color = open ? engine::Color::white() : LOCKED_TINT;
 }

@@ -5,6 +5,10 @@
 // have it open from the start (Song::secondCharacterFreeIds). The cell copies isSwapCharacter into the level flow when
 // it starts the song.
 //
+// A song without portraits of its own (a server's or an online song) shows those of the song
+// whose stage its round borrows, so a recycled cell never keeps an earlier song's. A locked
+// opponent shows darkened under its lock, still recognisable.
+//
 // The video is asked for on behalf of the song shown at that moment: the reward is credited to
 // that song's id even when the recycled cell shows another song by the time it arrives, and the
 // cell's own view follows only while it still shows that song. Main thread only.
@@ -20,6 +24,8 @@
 
 class SwapCharacterSelect : public engine::Component {
  public:
+  static constexpr engine::Color LOCKED_TINT = engine::Color::rgba8(110, 110, 135);
+
   engine::Handle<engine::Image> char1Image, char2Image;
   engine::Handle<engine::Node> gSelect1, gSelect2, gLockChar2;
   std::shared_ptr<Song> song;

@@ -398,6 +398,31 @@ TEST_F(ScreensTest, ASwapRewardGoesToTheSongItWasAskedForWhateverTheRowShowsWhen
   AdsManager::Instance()->SetNetworks(nullptr, nullptr);
 }
 
+TEST_F(ScreensTest, AnOnlineSongsRowShowsThePortraitsOfTheStageItBorrowsTheLockedOneDarkenedNotBlack) {
+  load(LEVEL_SELECT_SCENE);
+  auto* rows = world.engine.tree().find_component<SongRowsView>();
+  ASSERT_NE(rows, nullptr);
+  engine::Node* n = rows->CellOf(0);
+  ASSERT_NE(n, nullptr);
+  SongUI* cell = n->get_component<SongUI>();
+  auto* list = MainUI::ins->listSongController.get();
+  const std::shared_ptr<Song> online = list->getSongByID("glow_runner");
+  ASSERT_NE(online, nullptr);
+  ASSERT_TRUE(online->opCharacterIcon.empty()) << "an online song brings no portraits";
+  const std::shared_ptr<Song> lender = LevelController::ins->StageLenderFor(*online);
+  ASSERT_NE(lender, nullptr);
+  // A recycled row: it showed another song, with another opponent, before the online one.
+  cell->SetInfo("2", list->getSongByID(lender->id == "tutorial" ? "sunrise_drive" : "tutorial"), 0, 0, false, true, 1);
+  cell->SetInfo("1", online, 0, 0, false, true, 1);
+  SwapCharacterSelect* swap = cell->swapCharacterSelect.get();
+  EXPECT_EQ(swap->char2Image->sprite.path, lender->opCharacterIcon);
+  EXPECT_EQ(swap->char1Image->sprite.path, lender->myCharacterIcon);
+  ASSERT_TRUE(swap->gLockChar2->active_self()) << "the online song's swap is locked";
+  const engine::Color tint = swap->char2Image->color;
+  EXPECT_GT(tint.r + tint.g + tint.b, 0.6f) << "a locked portrait is darkened, not a black disc";
+  EXPECT_LT(tint.r, 1.0f);
+}
+
 TEST_F(ScreensTest, TheScrollBarAndTheListFollowEachOtherWithoutEchoes) {
   load(LEVEL_SELECT_SCENE);
   ListSongController* list = MainUI::ins->listSongController.get();
