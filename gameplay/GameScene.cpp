@@ -231,6 +231,7 @@ void BuildGame() {
 
   // The score area covers the whole window (the boxes' scores follow the field there); the
   // round's controls stay inside the safe area.
+  BuildHudBand();
   engine::Node* canvasNode = ui_build::ScreenCanvas("Canvas");
   engine::Node* scoreArea = canvasNode->find("Backdrop");
   scoreArea->set_name("ScoreArea");

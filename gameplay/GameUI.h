@@ -72,3 +72,11 @@ class GameUI : public engine::Component {
 // scene's canvas): the information line, the pause button, the count-in, the pause screen and the
 // replay screen, with their buttons bound. Returns the GameUI, whose fields are all set.
 GameUI* BuildGameUI(engine::Node* canvas);
+
+// The round's heads-up band across the top of the screen: the information line, the health bar
+// and the judgement text sit on it, and it is drawn above the note field, so the falling boxes
+// come out from under it and never cross those texts. Its own root canvas ("HudCanvas") draws
+// after the world and before the judgement text and the rest of the interface.
+inline constexpr float HUD_BAND_HEIGHT = 300;  ///< reference units down from the safe area's top
+inline constexpr int HUD_CANVAS_SORT_ORDER = -2;
+engine::Node* BuildHudBand();

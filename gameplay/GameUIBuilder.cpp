@@ -6,6 +6,7 @@
 #include "core/StringUtils.h"
 #include "engine/scene/node.h"
 #include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/panel.h"
 #include "engine/ui/text.h"
@@ -17,6 +18,10 @@ namespace {
 const engine::Color PANEL_COLOR = engine::Color::rgba8(24, 26, 48, 235);
 const engine::Color SHADE_COLOR = engine::Color::rgba8(0, 0, 0, 170);
 const engine::Color BUTTON_COLOR = engine::Color::rgba8(8, 160, 221);
+// The heads-up band is opaque: what falls under it is hidden. Its lower edge is a thin light line.
+const engine::Color HUD_BAND_COLOR = engine::Color::rgba8(20, 18, 38);
+const engine::Color HUD_EDGE_COLOR = engine::Color::rgba8(90, 96, 160);
+constexpr float HUD_EDGE_HEIGHT = 4;
 
 engine::RectTransform& placeAt(engine::Node* node, engine::Vec2 anchor, engine::Vec2 position, engine::Vec2 size) {
   engine::RectTransform& rt = node->make_rect_transform();
@@ -57,6 +62,32 @@ engine::Button* addButton(engine::Node* parent, const std::string& name, const s
 }
 
 }  // namespace
+
+engine::Node* BuildHudBand() {
+  engine::Node* canvas = ui_build::ScreenCanvas("HudCanvas");
+  canvas->get_component<engine::Canvas>()->sort_order = HUD_CANVAS_SORT_ORDER;
+  // From above the safe area (a notch shows the band, not the field) down to the band's edge.
+  engine::Node* band = ui_build::SafeArea(canvas)->create_child("Band");
+  engine::RectTransform& rt = band->make_rect_transform();
+  rt.anchor_min = {0, 1};
+  rt.anchor_max = {1, 1};
+  rt.set_offset_min({0, -HUD_BAND_HEIGHT});
+  rt.set_offset_max({0, HUD_BAND_HEIGHT});
+  auto* face = band->add_component<engine::Image>();
+  face->color = HUD_BAND_COLOR;
+  face->raycast_target = false;  // taps on the band still reach the round's lanes
+  band->add_component<engine::Panel>();
+  engine::Node* edge = band->create_child("Edge");
+  engine::RectTransform& ert = edge->make_rect_transform();
+  ert.anchor_min = {0, 0};
+  ert.anchor_max = {1, 0};
+  ert.set_offset_min({0, 0});
+  ert.set_offset_max({0, HUD_EDGE_HEIGHT});
+  auto* line = edge->add_component<engine::Image>();
+  line->color = HUD_EDGE_COLOR;
+  line->raycast_target = false;
+  return canvas;
+}
 
 GameUI* BuildGameUI(engine::Node* canvas) {
   engine::Node* root = canvas->create_child("GameUI");

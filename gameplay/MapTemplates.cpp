@@ -63,6 +63,11 @@ constexpr engine::Color PERFECT_COLOR = engine::Color::rgba8(255, 220, 60);
 constexpr engine::Color GOOD_COLOR = engine::Color::rgba8(90, 230, 120);
 constexpr engine::Color COOL_COLOR = engine::Color::rgba8(80, 190, 255);
 constexpr engine::Color BAD_COLOR = engine::Color::rgba8(240, 90, 110);
+// The judgement on the heads-up band (GameUI.h): the word under the health bar, the combo under
+// the word, both above the band's lower edge (reference units from the safe area's top).
+constexpr engine::Vec2 COMBO_AT{0, -274};
+constexpr engine::Vec2 WORD_ABOVE_COMBO{0, 52};
+constexpr int WORD_SIZE = 48, COMBO_SIZE = 30;
 
 std::shared_ptr<const engine::AnimatorController> CurtainController() {
   static const std::shared_ptr<const engine::AnimatorController> controller = [] {
@@ -97,13 +102,18 @@ engine::Text* AddLabel(engine::Node* parent, const std::string& name, const std:
 }
 
 // The judgement words pop with the combo label: they are its children, so its scale carries them.
+// They sit on the round's heads-up band, under the health bar, out of the boxes' way.
 TextScoreBonusEffect* AddJudgementEffect(engine::Node* map) {
   engine::Node* canvasNode = engine::create_node("JudgementCanvas", map);
   canvasNode->make_rect_transform();
   auto* canvas = canvasNode->add_component<engine::Canvas>();
-  canvas->sort_order = -1;  // under the round's interface (pause and replay screens cover it)
+  // Over the heads-up band, under the round's interface (pause and replay screens cover it).
+  canvas->sort_order = -1;
   canvasNode->add_component<engine::CanvasScaler>();
   canvasNode->add_component<CanvasScaleMatchModifier>();
+  // The band follows the safe area, and so do the words; the helper finds this child when made.
+  engine::Node* area = engine::create_node("SafeArea", canvasNode);
+  area->make_rect_transform().stretch();
   canvasNode->add_component<CanvasHelper>();
 
   auto* effect = canvasNode->add_component<TextScoreBonusEffect>();
@@ -112,7 +122,8 @@ TextScoreBonusEffect* AddJudgementEffect(engine::Node* map) {
   effect->colorEffectCool = COOL_COLOR;
   effect->colorEffectBad = BAD_COLOR;
 
-  engine::Text* combo = AddLabel(canvasNode, "Combo", "", 34, engine::Color::white(), {0, 120});
+  engine::Text* combo = AddLabel(area, "Combo", "", COMBO_SIZE, engine::Color::white(), COMBO_AT);
+  combo->node()->rect_transform()->anchor_min = combo->node()->rect_transform()->anchor_max = {0.5f, 1.0f};
   effect->mainText = combo;
   struct Word {
     const char* name;
@@ -125,7 +136,7 @@ TextScoreBonusEffect* AddJudgementEffect(engine::Node* map) {
                         {"Cool", "COOL", COOL_COLOR, &TextScoreBonusEffect::gTextCool},
                         {"Bad", "BAD", BAD_COLOR, &TextScoreBonusEffect::gTextBad}};
   for (const Word& w : words) {
-    engine::Text* label = AddLabel(combo->node(), w.name, w.text, 56, w.color, {0, 56});
+    engine::Text* label = AddLabel(combo->node(), w.name, w.text, WORD_SIZE, w.color, WORD_ABOVE_COMBO);
     label->node()->set_active(false);
     effect->*(w.field) = label->node();
   }
