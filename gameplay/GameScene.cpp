@@ -27,8 +27,10 @@
 #include "gameplay/LevelController.h"
 #include "gameplay/MapTemplates.h"
 #include "gameplay/RoundEndMenu.h"
+#include "gameplay/TestGameController.h"
 #include "services/BannerArea.h"
 #include "ui/AlphaLoading.h"
+#include "ui/IphoneXTop.h"
 #include "ui/UiBuild.h"
 
 namespace {
@@ -242,6 +244,15 @@ void BuildGame() {
   RoundEndMenu* roundEnd = BuildRoundEnd(area, ui);  // above the rest of the interface
   // The results and the revival offer keep above the banner shown once a round is over.
   BannerArea::Create(area, {area->find("GameResult")});
+  // The top row (the information line, the pause button, the health bar) clears a notch; the
+  // information line's margin also hangs the strip that covers it.
+  for (engine::Node* topRow : {ui->textInfo ? ui->textInfo->node() : nullptr, ui->node()->find("PauseButton"),
+                               healthBar ? healthBar->node() : nullptr}) {
+    if (!topRow) continue;
+    auto* notch = topRow->add_component<IphoneXTop>();
+    notch->canvas = engine::Handle<engine::Node>(canvasNode);
+    notch->isCreateHeader = ui->textInfo && topRow == ui->textInfo->node();
+  }
 
   engine::Node* controllerNode = engine::create_node("GameController");
   auto* round = controllerNode->add_component<GameController>();
@@ -262,6 +273,11 @@ void BuildGame() {
   round->musicController = engine::Handle<MusicController>(music);
   round->boxScoreArea = engine::Handle<engine::Node>(scoreArea);
   round->roundEndMenu = engine::Handle<RoundEndMenu>(roundEnd);
+
+  // A test driver: the console's "show-obj" pops the pause button.
+  engine::Node* testNode = engine::create_node("TestGameController");
+  testNode->add_component<TestGameController>()->testObj =
+      engine::Handle<engine::Node>(ui->node()->find("PauseButton"));
 
   if (hub) {
     hub->gameController = engine::Handle<GameController>(round);

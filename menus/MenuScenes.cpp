@@ -43,6 +43,7 @@
 #include "services/StoreController.h"
 #include "ui/BackClosesPanel.h"
 #include "ui/GridLayout.h"
+#include "ui/IphoneXTop.h"
 #include "ui/SceneControllerBase.h"
 #include "ui/ScreenCover.h"
 #include "ui/TabHeader.h"
@@ -841,6 +842,7 @@ void BuildLevelSelect() {
   // under it, the links. The banner area lifts its lower edge above a banner.
   engine::Node* bottomPanel = Span(menuNode, "BottomPanel", {0, 0}, {1, 0.5f}, {0, 0}, {0, BOTTOM_PANEL_TOP});
   engine::Node* links = Span(bottomPanel, "Links", {0.5f, 0}, {0.5f, 0}, LINKS_MIN, LINKS_MAX);
+  links->add_component<IphoneXBottom>();  // clear of a notched phone's home bar
   auto link = [links](const char* name, const char* label, int i) {
     return PictureButton(links, name, "button", {FIRST_COLUMN_X + COLUMN_STEP_X * i, 0}, LINK_SIZE, label, LINK_SIZE_PT,
                          LINK_TINT);

@@ -1,5 +1,6 @@
 #include "ui/IphoneXTop.h"
 
+#include <cstdio>
 #include <string>
 
 #include "engine/log/log.h"
@@ -11,7 +12,9 @@
 
 namespace {
 // The safe area that phone reports in portrait, in pixels.
+constexpr float REFERENCE_SAFE_X = 0;
 constexpr float REFERENCE_SAFE_Y = 102;
+constexpr float REFERENCE_SAFE_WIDTH = 1125;
 constexpr float REFERENCE_SAFE_HEIGHT = 2244;
 }  // namespace
 
@@ -24,25 +27,43 @@ void RegisterIphoneXHeaderTemplate() {
   });
 }
 
+namespace {
+
+float NotchPercent(float screenHeight) {
+  return screenHeight > 0 ? 1 - (REFERENCE_SAFE_Y + REFERENCE_SAFE_HEIGHT) / screenHeight : 0;
+}
+
+// A number as the log shows it: six significant digits, no trailing zeros.
+std::string Number(float value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%g", static_cast<double>(value));
+  return text;
+}
+
+}  // namespace
+
 float IphoneXTop::MarginFor(float screenHeight, float canvasHeight) {
-  if (screenHeight <= 0) return 0;
-  const float percent = 1 - (REFERENCE_SAFE_Y + REFERENCE_SAFE_HEIGHT) / screenHeight;
-  return percent * canvasHeight;
+  return NotchPercent(screenHeight) * canvasHeight;
+}
+
+std::string IphoneXTop::LogLine(float margin, engine::Vec2 screenSize, float percent) {
+  return "Iphone X detect : margin top " + Number(margin) + " safe area (x " + Number(REFERENCE_SAFE_X) + ", y " +
+         Number(REFERENCE_SAFE_Y) + ", width " + Number(REFERENCE_SAFE_WIDTH) + ", height " +
+         Number(REFERENCE_SAFE_HEIGHT) + ") screen (" + Number(screenSize.x) + ", " + Number(screenSize.y) +
+         ") percent " + Number(percent);
 }
 
 void IphoneXTop::on_start() {
   if (!IphoneXDetector::IsIphoneX()) return;
-  Apply(static_cast<float>(engine::Screen::height()));
+  Apply({static_cast<float>(engine::Screen::width()), static_cast<float>(engine::Screen::height())});
 }
 
-void IphoneXTop::Apply(float screenHeight) {
+void IphoneXTop::Apply(engine::Vec2 screenSize) {
   engine::Node* root = canvas.get();
   engine::RectTransform* canvasRect = root ? root->rect_transform() : nullptr;
   const float canvasHeight = canvasRect ? canvasRect->size_delta.y : 0;
-  const float margin = MarginFor(screenHeight, canvasHeight);
-  engine::log_info("IphoneXTop", "Iphone X detect : margin top " + std::to_string(margin) + " screen " +
-                                     std::to_string(engine::Screen::width()) + "x" +
-                                     std::to_string(engine::Screen::height()));
+  const float margin = MarginFor(screenSize.y, canvasHeight);
+  engine::log_info("IphoneXTop", LogLine(margin, screenSize, NotchPercent(screenSize.y)));
   if (engine::RectTransform* rt = node()->rect_transform()) rt->anchored_position.y -= margin;
   else transform().set_local_position(transform().local_position() - engine::Vec3{0, margin, 0});
   if (!isCreateHeader || !root) return;

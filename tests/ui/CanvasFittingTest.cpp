@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/engine.h"
+#include "engine/log/log.h"
 #include "engine/render/screen.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/event_system.h"
@@ -100,6 +101,26 @@ TEST_F(CanvasFitTest, TheNotchMarginAndItsAbsenceHere) {
   step(2);
   EXPECT_FLOAT_EQ(bar->rect_transform()->anchored_position.y, -40) << "no notch on this device: untouched";
   EXPECT_EQ(canvas->child_count(), 1u) << "and no header";
+}
+
+TEST_F(CanvasFitTest, OnTheNotchedPhoneTheElementMovesDownTheHeaderHangsAndTheLineSaysWhy) {
+  engine::Node* canvas = ui_build::Canvas("Canvas");
+  canvas->rect_transform()->size_delta = {640, 1137.7778f};
+  engine::Node* bar = ui_build::Child(canvas, "Bar", {0.5f, 1}, {0, -40}, {640, 80});
+  auto* top = bar->add_component<IphoneXTop>();
+  top->canvas = canvas;
+  engine::LogCapture log;
+  top->Apply({1125, 2436});
+  const float margin = IphoneXTop::MarginFor(2436, 1137.7778f);
+  EXPECT_NEAR(bar->rect_transform()->anchored_position.y, -40 - margin, 1e-3);
+  EXPECT_TRUE(log.has(engine::LogLevel::INFO,
+                      "Iphone X detect : margin top 42.0361 safe area (x 0, y 102, width 1125, height 2244) screen "
+                      "(1125, 2436) percent 0.0369458"));
+  engine::Node* header = canvas->find(IPHONE_X_HEADER_TEMPLATE);
+  ASSERT_NE(header, nullptr);
+  EXPECT_NEAR(header->rect_transform()->size_delta.y, margin, 1e-4);
+  EXPECT_EQ(header->rect_transform()->anchor_min.y, 1);
+  EXPECT_EQ(header->rect_transform()->anchor_max.x, 1);
 }
 
 }  // namespace
