@@ -40,6 +40,9 @@ class GameConstants {
   /* SWITCHES */
   static inline bool IS_DEBUG = false;      ///< enables the hub's reset key
   static inline bool IS_TEST_MODE = false;  ///< test switch of the ads, the round and the reset key
+  // Two switches nothing reads.
+  static inline bool SPARE_SWITCH_1 = true;
+  static inline bool SPARE_SWITCH_2 = true;
 
   /* INTEGERS */
   static inline int SONG_STATUS_VERSION = 16;  ///< version of the start-up song-status pass
@@ -66,6 +69,10 @@ class GameConstants {
   static inline int OPPONENT_NOTES_IN_TUTORIAL = 0;  ///< "ISOPNINTU", 0 or 1
   static inline int SHOW_SERVER_BANNER = 1;          ///< "ISSHADSPU", 0 or 1
   static inline int SHOW_CHARACTERS = 1;             ///< "ISSHOWCHAR", 0 or 1
+  // Three integers nothing reads.
+  static inline int SPARE_NUMBER_1 = 1;
+  static inline int SPARE_NUMBER_2 = 24;
+  static inline int SPARE_NUMBER_3 = 1;
 
   /* DECIMALS */
   static inline float STAR_NOTES_RATIO_1 = 0.25f;
@@ -97,6 +104,13 @@ class GameConstants {
   static inline engine::Color BUTTON_COLOR = engine::Color::black();                      ///< "buColor"
   static inline engine::Color BUTTON_UI_COLOR = engine::Color::rgba8(8, 160, 221);
   static inline engine::Color DISABLE_COLOR = engine::Color::rgba8(107, 107, 107);  ///< "disColor"
+
+  /* FIXED TEXTS (nothing reads them: the window takes its title and the store its id from the
+     app's description) */
+  static constexpr const char* GAME_TITLE = "Tap Fall";
+  static constexpr const char* APPLICATION_ID = "com.orvalis.tapsong_local";
+  static constexpr const char* SOCIAL_PAGE_URL = "https://tapfall.example/community";
+  static constexpr const char* VERSION_LABEL = "2.4";
 
   /* TEXTS (filled on the first read of any of them) */
   // The first of the built-in song ids: the last-played song before any was played.

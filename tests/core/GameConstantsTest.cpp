@@ -34,10 +34,22 @@ TEST(GameConstantsTest, IntegersStartAtTheirValues) {
       {"SHOW_CHARACTERS", {GameConstants::SHOW_CHARACTERS, 1}},
       {"NUM_PLAY_TO_SHOW_RATE", {GameConstants::NUM_PLAY_TO_SHOW_RATE, 2}},
       {"MAX_NUMBER_BOX_GENERATE", {GameConstants::MAX_NUMBER_BOX_GENERATE, 16}},
+      {"SPARE_NUMBER_1", {GameConstants::SPARE_NUMBER_1, 1}},
+      {"SPARE_NUMBER_2", {GameConstants::SPARE_NUMBER_2, 24}},
+      {"SPARE_NUMBER_3", {GameConstants::SPARE_NUMBER_3, 1}},
   };
   for (const auto& [name, values] : cases) EXPECT_EQ(values.first, values.second) << name;
   EXPECT_FALSE(GameConstants::IS_DEBUG);
   EXPECT_FALSE(GameConstants::IS_TEST_MODE);
+  EXPECT_TRUE(GameConstants::SPARE_SWITCH_1);
+  EXPECT_TRUE(GameConstants::SPARE_SWITCH_2);
+}
+
+TEST(GameConstantsTest, TheFixedTextsNothingReads) {
+  EXPECT_STREQ(GameConstants::GAME_TITLE, "Tap Fall");
+  EXPECT_STREQ(GameConstants::APPLICATION_ID, "com.orvalis.tapsong_local");
+  EXPECT_STREQ(GameConstants::VERSION_LABEL, "2.4");
+  EXPECT_EQ(std::string(GameConstants::SOCIAL_PAGE_URL).rfind("https://", 0), 0u);
 }
 
 TEST(GameConstantsTest, DecimalsStartAtTheirValues) {
