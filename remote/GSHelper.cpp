@@ -40,7 +40,7 @@ void GSHelper::Send(const nlohmann::ordered_json& request, std::function<void(co
     if (onFail) onFail();
     return;
   }
-  client->PostRequest(request.dump(), std::move(onAnswer), std::move(onFail));
+  client->GetRequest(request.dump(), std::move(onAnswer), std::move(onFail));
 }
 
 /* BANNER */

@@ -16,6 +16,7 @@
 //   answer of more than MAX_SONGS_IN_ANSWER songs is refused. The request reads its answer on
 //   the background worker and stores it a share per frame. True only after a well-formed answer
 //   was stored.
+// The one helper is reached through Instance(), which answers nullptr once the game shuts down.
 // Main thread only.
 #include <cstddef>
 #include <functional>
@@ -26,13 +27,13 @@
 #include <utility>
 #include <vector>
 
-#include "core/SingletonComponent.h"
+#include "core/Singleton.h"
 #include "engine/prefs/prefs.h"
 #include "engine/routine/routine.h"
 #include "remote/BannerData.h"
 #include "remote/ISongDataCheck.h"
 
-class GSHelper : public SingletonComponent<GSHelper> {
+class GSHelper : public Singleton<GSHelper> {
  public:
   using BannerCallback = std::function<void(std::optional<BannerData>)>;
   using DoneCallback = std::function<void(bool)>;

@@ -46,8 +46,8 @@ std::string GSRestAPI::CallbackUrl() const {
   return base + "/callback/" + api_key + "/" + credential + "/" + credential_secret;
 }
 
-std::uint64_t GSRestAPI::PostRequest(const std::string& json, SuccessCallback successCallback,
-                                     FailCallback failCallback) {
+std::uint64_t GSRestAPI::GetRequest(const std::string& json, SuccessCallback successCallback,
+                                    FailCallback failCallback) {
   engine::Engine* engine = engine::Engine::current();
   const std::string url = CallbackUrl();
   if (!engine) {

@@ -34,10 +34,11 @@ class GSRestAPI : public engine::Component {
   // Makes a new scene object carrying a client, which becomes Instance().
   static GSRestAPI* Create();
 
-  // POSTs `json` to CallbackUrl() and returns at once; one of the actions runs on a later frame.
+  // Sends `json` to CallbackUrl() and returns at once; one of the actions runs on a later frame.
+  // Despite its name it sends a POST: the backend's callbacks take their question as the body.
   // Returns the web request's id (for its progress, or to cancel it: then neither action runs),
   // 0 when nothing was sent.
-  std::uint64_t PostRequest(const std::string& json, SuccessCallback successCallback, FailCallback failCallback);
+  std::uint64_t GetRequest(const std::string& json, SuccessCallback successCallback, FailCallback failCallback);
   // The full callback address, secret included; "" when no backend address is set.
   std::string CallbackUrl() const;
   // The backend's address with "{key}" and "{stage}" replaced and no trailing "/"; "" when none

@@ -17,7 +17,8 @@ class RemoteSettings {
   static std::string remoteConfigUrl();
   // The backend's base address, which may hold "{key}" and "{stage}"; "" when none is set.
   static std::string backendUrl();
-  // The application key (12 letters and digits) and the credential secret (32) of the backend.
+  // The application key (12 letters and digits) and the credential secret (32) of the backend:
+  // the first entries of the shipped GSConfig.
   static std::string backendKey();
   static std::string backendSecret();
 

@@ -106,7 +106,7 @@ void SongDownloader::FetchNoteFile() {
   request["song_id"] = plan_.songId;
   const engine::Handle<SongDownloader> self(this);
   const std::string id = plan_.songId;
-  request_ = client->PostRequest(
+  request_ = client->GetRequest(
       request.dump(),
       [self, id](const std::string& answer) {
         SongDownloader* me = self.get();

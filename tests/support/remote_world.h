@@ -19,6 +19,7 @@
 #include "core/SecretSettings.h"
 #include "engine/core/engine.h"
 #include "engine/fs/files.h"
+#include "remote/GSHelper.h"
 #include "remote/GSRestAPI.h"
 #include "remote/RemoteConfig.h"
 #include "remote/RemoteSettings.h"
@@ -56,6 +57,7 @@ class RemoteWorld {
     openGamePrefs(root_ + "/data/prefs.db");
     RemoteConfig::ResetForTests();
     RemoteConfig::SetService(nullptr);
+    GSHelper::ResetForTests();  // an earlier world's engine destroyed its helper
     saved_timeouts_ = {RemoteSettings::CONFIG_TIMEOUT_SECONDS, RemoteSettings::BACKEND_TIMEOUT_SECONDS,
                        RemoteSettings::DOWNLOAD_TIMEOUT_SECONDS, RemoteSettings::PING_TIMEOUT_SECONDS};
     engine_ = std::make_unique<engine::Engine>();
@@ -83,6 +85,7 @@ class RemoteWorld {
   void restart() {
     engine_.reset();
     RemoteConfig::ResetForTests();
+    GSHelper::ResetForTests();  // a new run of the game starts with none
     openGamePrefs(root_ + "/data/prefs.db");
     engine_ = std::make_unique<engine::Engine>();
   }
