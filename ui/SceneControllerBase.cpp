@@ -1,5 +1,8 @@
 #include "ui/SceneControllerBase.h"
 
+#include <memory>
+
+#include "core/NotNullMarker.h"
 #include "engine/core/engine.h"
 #include "engine/log/log.h"
 #include "engine/scene/scene_registry.h"
@@ -88,4 +91,9 @@ void SceneControllerBase::on_start() {
     manager->Initialize();
   }
   if (SceneLoading* overlay = SceneLoading::Instance()) overlay->EndLoading();
+}
+
+void SceneControllerBase::Reflect(Reflection::TypeBuilder<SceneControllerBase>& t) {
+  t.field("popupWindowManager", FieldAccess::PUBLIC, FieldBinding::INSTANCE, {std::make_shared<NotNullMarker>(false)});
+  t.field("sceneBackAction", FieldAccess::PUBLIC, FieldBinding::INSTANCE);
 }

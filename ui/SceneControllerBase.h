@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "core/Reflection.h"
 #include "engine/core/object.h"
 #include "engine/scene/component.h"
 
@@ -34,7 +35,7 @@ class SceneControllerBase : public engine::Component {
   static constexpr const char* HOME_SCENE = "Main";  ///< where a home name leads in this game
 
   /* FIELDS (set by the scene) */
-  engine::Handle<PopupWindowManager> popupWindowManager;  ///< weak; looked up at start when none
+  engine::Handle<PopupWindowManager> popupWindowManager;  ///< weak; looked up at start when none; marked NotNullMarker
   std::function<void()> sceneBackAction;                  ///< the screen's own answer to the back key
 
   /* NAVIGATION */
@@ -63,6 +64,10 @@ class SceneControllerBase : public engine::Component {
   virtual bool RunSceneBackAction();
 
   PopupWindowManager* GetPopupWindowManager() const;
+
+  // Describes the fields for the reflection utilities: popupWindowManager carries a
+  // NotNullMarker (option false), as a field the scene must set.
+  static void Reflect(Reflection::TypeBuilder<SceneControllerBase>& t);
 
  protected:
   void on_start() override;

@@ -5,7 +5,8 @@
 #include "ui/ToastHolder.h"
 
 void ToastManager::on_create() {
-  Singleton<ToastManager>::on_create();
+  // In place of the base's step, which would store this component: the instance is set only by
+  // Instance(), which finds a manager a scene placed or makes one.
   RegisterToastTemplate();
   pool_.set_factory(node()->name(), [this] { return CreateToast(); });
   pool_.preallocate(node()->name(), 1);

@@ -7,6 +7,7 @@
 // together rise on top of each other, the newest in front. Toast views are pooled under the
 // manager's node name. Without a holder the call logs "Can not find toast holder. Please add one",
 // shows nothing, and still runs onDone (callers go on from there, e.g. leave after an error).
+// The instance is set only by Instance(): this class's creation step replaces the base's.
 // Main thread only.
 #include <functional>
 #include <string>

@@ -12,6 +12,7 @@
 #include "ui/UiWebClient.h"
 #include "ui/popups/CommonPopupWindow.h"
 #include "ui/popups/ImageMessagePopupWindow.h"
+#include "ui/popups/PopupTemplates.h"
 #include "ui/popups/SimpleMessagePopupWindow.h"
 #include "ui/popups/YesNoPopupWindow.h"
 
@@ -35,6 +36,40 @@ TEST_F(PopupWindowTest, GetMakesOneWindowPerClassAndInitialisesItOnce) {
   EXPECT_FLOAT_EQ(panelY(a), BasePopupWindow::TOP_Y);
   EXPECT_NE(manager->Get<SimpleMessagePopupWindow>(), nullptr);
   EXPECT_NE(manager->Get<CommonPopupWindow>(), nullptr);
+}
+
+TEST_F(PopupWindowTest, TheScreenStartsWithAHiddenGeneralMessageWindowThatGetHandsOut) {
+  // The scene controller's start initialised the manager.
+  ASSERT_TRUE(manager->IsInitialized());
+  engine::Node* made = manager->node()->find(COMMON_POPUP_TEMPLATE);
+  ASSERT_NE(made, nullptr) << "made when the screen started, before anyone asked";
+  auto* hidden = made->get_component<CommonPopupWindow>();
+  ASSERT_NE(hidden, nullptr);
+  EXPECT_FALSE(made->active_self());
+  EXPECT_FALSE(hidden->IsOpen());
+  EXPECT_EQ(hidden->manager.get(), manager);
+  EXPECT_EQ(controller->BackPopup(), nullptr) << "hiding it registered nothing";
+  EXPECT_FALSE(hidden->IsInitialized()) << "initialised on the first Get, like any window";
+  EXPECT_EQ(manager->Get<CommonPopupWindow>(), hidden);
+  EXPECT_TRUE(hidden->IsInitialized());
+  EXPECT_EQ(manager->node()->child_count(), 1u) << "no second general window";
+}
+
+TEST_F(PopupWindowTest, CreatePopupMakesAClosedWindowOfTheClassOrNothing) {
+  engine::Node* parent = ui_build::Stretched(canvas, "Elsewhere");
+  auto* w = BasePopupWindow::CreatePopup<YesNoPopupWindow>("YesNoPopupWindow", parent);
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(w->node()->parent(), parent);
+  EXPECT_FALSE(w->node()->active_self());
+  EXPECT_EQ(w->node()->rect_transform()->size_delta.x, 0);
+  EXPECT_EQ(w->node()->rect_transform()->size_delta.y, 0);
+
+  engine::LogCapture cap;
+  EXPECT_EQ(BasePopupWindow::CreatePopup<YesNoPopupWindow>("SimpleMessagePopupWindow", parent), nullptr);
+  EXPECT_EQ(BasePopupWindow::CreatePopup<YesNoPopupWindow>("NoSuchPopup", parent), nullptr);
+  step();
+  EXPECT_EQ(parent->child_count(), 1u) << "the copy without the class is not left behind";
+  EXPECT_TRUE(cap.has(engine::LogLevel::ERROR, "carries no YesNoPopupWindow"));
 }
 
 TEST_F(PopupWindowTest, ShowSlidesInThenFiresTheOpenHandlersOnce) {

@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "UiWorld.h"
+#include "core/FieldAttributeFinder.h"
+#include "core/NotNullMarker.h"
 #include "engine/scene/scene_registry.h"
 #include "ui/AlphaLoading.h"
 #include "ui/SceneLoading.h"
@@ -137,6 +139,16 @@ TEST(LoadingOverlayTime, AStartSoonAfterAnEndKeepsTheBusyOverlay) {
   engine.step_frames(60, 1.0f / 60);
   ASSERT_EQ(AlphaLoading::Current(), overlay) << "the new wait kept its overlay";
   EXPECT_NEAR(overlay->bg->alpha(), 1.0f, 1e-4);
+}
+
+TEST(SceneControllerMarkers, ThePopupManagerFieldCarriesTheNotNullMarkerWithItsOptionOff) {
+  const auto fields =
+      FieldAttributeFinder::GetFieldsWithAttribute<NotNullMarker>(Reflection::type<SceneControllerBase>());
+  ASSERT_EQ(fields.size(), 1u);
+  EXPECT_EQ(fields[0]->name, "popupWindowManager");
+  const auto* marker = dynamic_cast<const NotNullMarker*>(fields[0]->markers.at(0).get());
+  ASSERT_NE(marker, nullptr);
+  EXPECT_FALSE(marker->option);
 }
 
 }  // namespace

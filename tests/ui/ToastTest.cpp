@@ -19,6 +19,15 @@ Toast* frontToast(engine::Node* holder) {
   return nullptr;
 }
 
+TEST_F(ToastTest, AManagerPlacedInAScreenBecomesTheInstanceOnlyWhenInstanceFindsIt) {
+  // Its creation does not store it: the first read of Instance() looks for it and says so.
+  engine::Node* placed = ui_build::Stretched(canvas, "PlacedToasts");
+  auto* manager = placed->add_component<ToastManager>();
+  engine::LogCapture cap;
+  EXPECT_EQ(ToastManager::Instance(), manager);
+  EXPECT_TRUE(cap.has(engine::LogLevel::INFO, "[Singleton] Using instance already created: PlacedToasts"));
+}
+
 TEST_F(ToastTest, AToastRisesEndsAndGoesBackToThePool) {
   int done = 0;
   ToastManager::Instance()->showToast("Unlock song success!", false, [&done] { ++done; });

@@ -18,10 +18,14 @@
 #include <string>
 
 #include "core/GameBehaviour.h"
+#include "core/TypeName.h"
 #include "engine/core/object.h"
+#include "engine/log/log.h"
+#include "engine/scene/node.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/image.h"
 #include "engine/ui/listeners.h"
+#include "ui/UIUtils.h"
 
 class PopupWindowManager;
 
@@ -52,6 +56,24 @@ class BasePopupWindow : public GameBehaviour {
   virtual void Show(bool _pushBackKey);
   virtual void Hide(bool _immediately);
   void SetManager(PopupWindowManager* _manager);
+
+  // A new, closed T from the template `templateName` under `parent` (keeping its world
+  // placement), its layout rectangle's size delta set to (0, 0); nullptr (logged, the copy
+  // destroyed) for an unknown template or one that carries no T.
+  template <class T>
+  static T* CreatePopup(const std::string& templateName, engine::Node* parent) {
+    engine::Node* made = UIUtils::Spawn(templateName, parent);
+    if (!made) return nullptr;
+    T* popup = made->get_component<T>();
+    if (!popup) {
+      engine::log_error("BasePopupWindow", "template \"" + templateName + "\" carries no " + type_name_of<T>());
+      engine::destroy(made);
+      return nullptr;
+    }
+    made->set_active(false);
+    if (engine::RectTransform* rt = made->rect_transform()) rt->size_delta = {0, 0};
+    return popup;
+  }
 
  protected:
   virtual void _CloseWindow(bool _immediately);

@@ -2,6 +2,7 @@
 
 #include "engine/scene/scene_registry.h"
 #include "ui/SceneControllerBase.h"
+#include "ui/popups/CommonPopupWindow.h"
 #include "ui/popups/PopupTemplates.h"
 
 namespace {
@@ -18,13 +19,18 @@ void PopupWindowManager::Initialize() {
   if (!templateByName_.count(COMMON_POPUP_TEMPLATE)) {
     RegisterPopupTemplates();
     templateByName_[COMMON_POPUP_TEMPLATE] = COMMON_POPUP_TEMPLATE;
+    if (CommonPopupWindow* common =
+            BasePopupWindow::CreatePopup<CommonPopupWindow>(COMMON_POPUP_TEMPLATE, PopupParent())) {
+      common->SetManager(this);
+      common->Hide(true);
+      popupByType_[typeid(CommonPopupWindow)] = engine::Handle<BasePopupWindow>(common);
+    }
   }
 }
 
 SceneControllerBase* PopupWindowManager::getSceneController() const { return sceneController.get(); }
 
-BasePopupWindow* PopupWindowManager::GetByType(std::type_index type, const std::string& name,
-                                               const std::function<BasePopupWindow*(engine::Node*)>& find) {
+BasePopupWindow* PopupWindowManager::GetByType(std::type_index type, const std::string& name, const Create& create) {
   BasePopupWindow* window = nullptr;
   auto held = popupByType_.find(type);
   if (held != popupByType_.end()) window = held->second.get();
@@ -37,16 +43,8 @@ BasePopupWindow* PopupWindowManager::GetByType(std::type_index type, const std::
       engine::log_error(TAG, "no popup template named \"" + name + "\"");
       return nullptr;
     }
-    engine::Node* parent = popupWindowParentTransform ? popupWindowParentTransform.get() : node();
-    engine::Node* made = engine::instantiate(templateName, parent);
-    if (!made) return nullptr;
-    window = find(made);
-    if (!window) {
-      engine::log_error(TAG, "template \"" + templateName + "\" carries no " + name);
-      engine::destroy(made);
-      return nullptr;
-    }
-    made->set_active(false);
+    window = create(templateName, PopupParent());
+    if (!window) return nullptr;
     popupByType_[type] = engine::Handle<BasePopupWindow>(window);
   }
   // Last among its siblings: drawn above the other popups.

@@ -5,7 +5,10 @@
 // afresh. Templates are the engine's registered templates, listed by name on the scene in
 // popupWindowTemplateList; "CommonPopupWindow" falls back to the built-in template of that name.
 //
-// The scene controller calls Initialize() when the screen starts. Windows are children of
+// The scene controller calls Initialize() when the screen starts. Unless the scene lists its own
+// "CommonPopupWindow", Initialize() makes the general message window at once from the built-in
+// template, hidden: it is the window Get<CommonPopupWindow>() then hands out (initialised on
+// that first Get), so a screen can put up a message without building anything first. Windows are children of
 // popupWindowParentTransform and drawn in the order last asked for on top. Main thread only.
 #include <functional>
 #include <map>
@@ -36,8 +39,10 @@ class PopupWindowManager : public GameBehaviour {
   // The screen's T, made and initialised on first use; nullptr (logged) without a usable template.
   template <class T>
   T* Get() {
-    return dynamic_cast<T*>(GetByType(typeid(T), type_name_of<T>(),
-                                      [](engine::Node* n) -> BasePopupWindow* { return n->get_component<T>(); }));
+    return dynamic_cast<T*>(
+        GetByType(typeid(T), type_name_of<T>(), [](const std::string& templateName, engine::Node* parent) {
+          return static_cast<BasePopupWindow*>(BasePopupWindow::CreatePopup<T>(templateName, parent));
+        }));
   }
   // A one-shot initialiser for T, run right after T's window is first initialised.
   template <class T>
@@ -51,8 +56,9 @@ class PopupWindowManager : public GameBehaviour {
   SceneControllerBase* getSceneController() const;
 
  private:
-  BasePopupWindow* GetByType(std::type_index type, const std::string& name,
-                             const std::function<BasePopupWindow*(engine::Node*)>& find);
+  using Create = std::function<BasePopupWindow*(const std::string& templateName, engine::Node* parent)>;
+  BasePopupWindow* GetByType(std::type_index type, const std::string& name, const Create& create);
+  engine::Node* PopupParent() { return popupWindowParentTransform ? popupWindowParentTransform.get() : node(); }
 
   std::map<std::string, std::string> templateByName_;
   std::map<std::type_index, engine::Handle<BasePopupWindow>> popupByType_;
