@@ -42,7 +42,7 @@ PopupWindowManager* popupManager() {
   engine::Node* popups = ui_build::Stretched(canvas, "Popups");
   auto* manager = popups->add_component<PopupWindowManager>();
   manager->sceneController = controller;
-  manager->popupWindowParentTransform = popups;
+  manager->popupWindownParentTransform = popups;
   if (!controller->popupWindowManager) controller->popupWindowManager = manager;
   manager->Initialize();
   engine::log_info(TAG, "popup: the screen had no popup manager; one was put on " + canvas->name());

@@ -43,7 +43,7 @@ class UiWorld : public ::testing::Test {
     engine::Node* popups = ui_build::Stretched(canvas, "Popups");
     manager = popups->add_component<PopupWindowManager>();
     manager->sceneController = controller;
-    manager->popupWindowParentTransform = popups;
+    manager->popupWindownParentTransform = popups;
     controller->popupWindowManager = manager;
     step();
   }

@@ -8,8 +8,9 @@
 // The scene controller calls Initialize() when the screen starts. Unless the scene lists its own
 // "CommonPopupWindow", Initialize() makes the general message window at once from the built-in
 // template, hidden: it is the window Get<CommonPopupWindow>() then hands out (initialised on
-// that first Get), so a screen can put up a message without building anything first. Windows are children of
-// popupWindowParentTransform and drawn in the order last asked for on top. Main thread only.
+// that first Get), so a screen can put up a message without building anything first. Windows
+// are children of popupWindownParentTransform (the name the scenes know it by) and drawn in the
+// order last asked for on top. Main thread only.
 #include <functional>
 #include <map>
 #include <string>
@@ -28,9 +29,9 @@ class SceneControllerBase;
 class PopupWindowManager : public GameBehaviour {
  public:
   /* FIELDS (set by the scene) */
-  engine::Handle<SceneControllerBase> sceneController;      ///< weak: the screen's controller
-  engine::Handle<engine::Node> popupWindowParentTransform;  ///< weak: where windows are made; none: this node
-  std::vector<std::string> popupWindowTemplateList;         ///< registered template names
+  engine::Handle<SceneControllerBase> sceneController;       ///< weak: the screen's controller
+  engine::Handle<engine::Node> popupWindownParentTransform;  ///< weak: where windows are made; none: this node
+  std::vector<std::string> popupWindowTemplateList;          ///< registered template names
 
   /* OPERATIONS */
   // Builds the template map once (a duplicate name is logged and the first kept).
@@ -58,7 +59,7 @@ class PopupWindowManager : public GameBehaviour {
  private:
   using Create = std::function<BasePopupWindow*(const std::string& templateName, engine::Node* parent)>;
   BasePopupWindow* GetByType(std::type_index type, const std::string& name, const Create& create);
-  engine::Node* PopupParent() { return popupWindowParentTransform ? popupWindowParentTransform.get() : node(); }
+  engine::Node* PopupParent() { return popupWindownParentTransform ? popupWindownParentTransform.get() : node(); }
 
   std::map<std::string, std::string> templateByName_;
   std::map<std::type_index, engine::Handle<BasePopupWindow>> popupByType_;
