@@ -14,7 +14,9 @@
 
 namespace {
 constexpr const char* TAG = "LoadingScreen";
-}
+// The bar keeps off the screen's edges; its fill grows from nothing, inside the track's rim.
+constexpr float TRACK_WIDTH = 520, TRACK_HEIGHT = 34, FILL_INSET = 4;
+}  // namespace
 
 std::string LoadingScreen::TextFor(float progress, float seconds) {
   if (progress > NOTICE_PAST_PROGRESS && seconds > NOTICE_AFTER_SECONDS) {
@@ -51,15 +53,15 @@ void RegisterLoadingScene() {
                     ui_texts::TEXT_LOADING_TAGLINE, 32)
         ->color = engine::Color::rgba8(160, 221, 255);
 
-    // The track spans the bar's full width; the fill grows from its left edge.
-    engine::Node* track = ui_build::Child(canvas, "ProgressTrack", {0.5f, 0}, {0, 220}, {640.32f, 34});
+    // The fill grows from the track's left edge: as much of the track as the percent says.
+    engine::Node* track = ui_build::Child(canvas, "ProgressTrack", {0.5f, 0}, {0, 220}, {TRACK_WIDTH, TRACK_HEIGHT});
     ui_build::Fill(track, engine::Color::rgba8(10, 12, 24));
     engine::Node* fillNode = track->create_child("Fill");
     engine::RectTransform& rt = fillNode->make_rect_transform();
     rt.anchor_min = rt.anchor_max = {0, 0.5f};
     rt.pivot = {0, 0.5f};
-    rt.anchored_position = {3, 0};
-    rt.size_delta = {76.86f, 26};
+    rt.anchored_position = {FILL_INSET, 0};
+    rt.size_delta = {0, TRACK_HEIGHT - 2 * FILL_INSET};
     engine::Image* fill = ui_build::Fill(fillNode, ui_build::BUTTON_COLOR);
 
     engine::Node* percentNode = ui_build::Child(canvas, "PercentText", {0.5f, 0}, {0, 280}, {620, 60});
@@ -67,6 +69,8 @@ void RegisterLoadingScene() {
 
     auto* screen = canvas->add_component<LoadingScreen>();
     screen->fill = engine::Handle<engine::Image>(fill);
+    screen->minFillWidth = 0;
+    screen->maxFillWidth = TRACK_WIDTH - 2 * FILL_INSET;
     screen->percentText = engine::Handle<engine::Text>(percent);
   });
 }

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include "engine/core/engine.h"
+#include "engine/render/screen.h"
 #include "engine/scene/scene_registry.h"
+#include "engine/ui/ui_query.h"
 #include "ui/LoadingScreen.h"
 
 namespace {
@@ -45,6 +48,44 @@ TEST(LoadingScreenTest, TheFirstSceneLoadsMainAndGrowsItsBar) {
   EXPECT_TRUE(mainBuilt);
   EXPECT_GT(lastWidth, minWidth) << "the bar moved before the scene changed";
   EXPECT_EQ(engine.tree().scene_name(), MAIN_SCENE);
+}
+
+// What a player sees of the bar at each of the four window sizes, frame by frame until "Main"
+// comes: the fill covers as much of the track as the percent beside it says, and the track keeps
+// off the window's edges.
+TEST(LoadingScreenTest, TheBarsFillMatchesItsPercentAndTheBarKeepsOffTheEdgesAtFourSizes) {
+  for (const engine::Vec2 size : {engine::Vec2{720, 1280}, {1080, 2340}, {768, 1024}, {1280, 720}}) {
+    engine::Screen::set_size(static_cast<int>(size.x), static_cast<int>(size.y));
+    engine::Engine engine;
+    RegisterLoadingScene();
+    bool mainBuilt = false;
+    engine::register_scene(MAIN_SCENE, [&mainBuilt] { mainBuilt = true; });
+    ASSERT_TRUE(engine.tree().load_scene_now(LOADING_SCENE));
+    LoadingScreen* screen = engine.tree().find_component<LoadingScreen>();
+    ASSERT_NE(screen, nullptr);
+    int looked = 0;
+    for (int i = 0; i < 30 && !mainBuilt; ++i) {
+      engine.frame(1.0f / 60);
+      if (mainBuilt) break;
+      std::optional<engine::ScreenRect> track;
+      float filled = 0;
+      for (const engine::DrawnNode& d : engine::drawn_nodes()) {
+        if (d.path == "Canvas/ProgressTrack") track = d.rect;
+        if (d.path == "Canvas/ProgressTrack/Fill") filled = d.rect.w;
+      }
+      ASSERT_TRUE(track) << size.x << "x" << size.y;
+      const std::string text = screen->percentText->text;
+      ASSERT_EQ(text.back(), '%') << text;
+      const float percent = std::stof(text.substr(0, text.size() - 1));
+      EXPECT_NEAR(filled / track->w, percent / 100, 0.03f)
+          << size.x << "x" << size.y << ": filled " << filled << " of " << track->w << " at " << text;
+      EXPECT_GE(track->x, size.x * 0.03f) << size.x << "x" << size.y << ": the bar runs to the left edge";
+      EXPECT_LE(track->x + track->w, size.x * 0.97f) << size.x << "x" << size.y << ": the bar runs to the right edge";
+      ++looked;
+    }
+    EXPECT_GT(looked, 0);
+  }
+  engine::Screen::set_size(engine::Screen::DEFAULT_WIDTH, engine::Screen::DEFAULT_HEIGHT);
 }
 
 }  // namespace
