@@ -48,7 +48,7 @@ ProgressBar* MakeDownloadBar(engine::Node* parent) {
   auto* bar = track->add_component<ProgressBar>();
   bar->progressBar = engine::Handle<engine::Node>(fill);
   bar->progressWidth = BAR_WIDTH;
-  bar->minWidth = BAR_HEIGHT;
+  bar->minWidth = 0;  // the fill is as wide as the percent says, nothing at 0%
   bar->animateTime = 0.2f;
   track->set_active(false);
   return bar;
@@ -114,6 +114,7 @@ void AlphaLoading::ShowProgress(float fraction) {
   measured_ = true;
   const float clamped = std::isfinite(fraction) ? std::clamp(fraction, 0.0f, 1.0f) : 0.0f;
   // 100% is the finish's to show: a wait that has received every byte is not over yet.
+  measuredFraction_ = clamped;
   progress.percent = std::min(LoadingPercent::CLIMB_LIMIT, static_cast<int>(clamped * 100.0f));
   UpdateText();
   if (ProgressBar* shown = bar.get()) {
@@ -133,7 +134,9 @@ bool AlphaLoading::TakeBackKey() {
 void AlphaLoading::FinishLoading() {
   backAction_ = nullptr;
   if (engine::Image* image = bg.get()) engine::tween_alpha(image, 0.0f, FADE_OUT_SECONDS).set_unscaled();
-  progress.percent = LoadingPercent::DONE;
+  // A measured wait that ends short of its whole (a failed or cancelled download) fades out with
+  // what arrived, its percent and bar agreeing; only a whole one shows 100%.
+  if (!measured_ || measuredFraction_ >= 1.0f) progress.percent = LoadingPercent::DONE;
   UpdateText();
   AfterRealDelay(DESTROY_DELAY_SECONDS, [this] { engine::destroy(node()); });
 }

@@ -16,7 +16,8 @@
 //
 // A wait that can measure itself (a download) calls ShowProgress: the overlay then shows a bar
 // and the measured percent instead of the climb, and with SetBackAction the back key (routed to
-// the overlay before anything else) ends the wait its own way. StartLoading drops both.
+// the overlay before anything else) ends the wait its own way. StartLoading drops both. A
+// measured wait finished short of 1 (failed or cancelled) fades out showing what arrived.
 #include <functional>
 
 #include "engine/core/object.h"
@@ -48,7 +49,8 @@ class AlphaLoading : public LoadingOverlayOf<AlphaLoading> {
   void StartLoading();
   // The wait is over: FinishLoading.
   void EndLoading() { FinishLoading(); }
-  // Fades the background out, shows 100% and destroys the overlay 0.2 s (game time) later.
+  // Fades the background out, shows 100% (a measured wait short of its whole: the percent that
+  // arrived) and destroys the overlay 0.2 s (game time) later.
   void FinishLoading();
   // Rewrites the text, restarts the timer and sets the opacity to 0 at once; a fade already
   // under way keeps running.
@@ -71,6 +73,7 @@ class AlphaLoading : public LoadingOverlayOf<AlphaLoading> {
   void on_update() override;
 
  private:
-  bool measured_ = false;  ///< ShowProgress was called since the last start
+  bool measured_ = false;       ///< ShowProgress was called since the last start
+  float measuredFraction_ = 0;  ///< the last fraction ShowProgress showed
   std::function<void()> backAction_;
 };

@@ -108,6 +108,17 @@ class SongDownloadTest : public ::testing::Test {
     return started_ > 0;
   }
 
+  // Right after a download ended short of its whole: the overlay fades out showing the share
+  // that arrived, its percent and its bar agreeing, not a finished "100%".
+  void ExpectFadingWithWhatArrived() {
+    AlphaLoading* fading = AlphaLoading::Current();
+    ASSERT_NE(fading, nullptr) << "the overlay is still fading";
+    EXPECT_LT(fading->bg->alpha(), 1.0f);
+    EXPECT_NE(fading->loadingText->text, "100%");
+    EXPECT_EQ(fading->loadingText->text, std::to_string(static_cast<int>(fading->bar->progress * 100.0f)) + "%");
+    EXPECT_GE(fading->progress.percent, 33) << "the note file had arrived";
+  }
+
   // Files of the song in the data folder, final or temporary.
   std::vector<std::string> songFiles() const {
     std::vector<std::string> out;
@@ -132,6 +143,14 @@ class SongDownloadTest : public ::testing::Test {
   std::shared_ptr<Song> song_;
   int started_ = 0;
 };
+
+TEST_F(SongDownloadTest, AFailedDownloadsOverlayFadesWithWhatArrived) {
+  mode_ = "cut";  // the note file arrives, then half of the first track
+  hub_->PlaySong(song_, [this] { ++started_; });
+  ASSERT_TRUE(world_->stepUntilInRealTime([this] { return !hub_->IsFetchingSong(); }, 90));
+  ExpectFadingWithWhatArrived();
+  EXPECT_EQ(started_, 0);
+}
 
 TEST_F(SongDownloadTest, AGoodServerFillsTheDataFolderAndTheSongStarts) {
   EXPECT_TRUE(tap());
@@ -240,6 +259,7 @@ TEST_F(SongDownloadTest, TheBackKeyCancelsAndASecondTapMeanwhileStartsNothing) {
   world_->engine().step_frames(1);
   engine::Input::current()->feed_key(engine::Key::ESCAPE, false);
   EXPECT_TRUE(world_->stepUntilInRealTime([this] { return !hub_->IsFetchingSong(); }, 90));
+  ExpectFadingWithWhatArrived();
   world_->engine().step_frames(15);
   EXPECT_EQ(started_, 0);
   EXPECT_TRUE(logs_.has(engine::LogLevel::INFO, SongDownloader::TEXT_CANCELLED));

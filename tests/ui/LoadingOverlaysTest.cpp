@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include "engine/core/engine.h"
+#include "engine/render/screen.h"
 #include "engine/scene/scene_registry.h"
+#include "engine/ui/ui_query.h"
 #include "ui/AlphaLoading.h"
 #include "ui/LoadingPercent.h"
 #include "ui/SceneLoading.h"
@@ -114,6 +117,55 @@ TEST_F(AlphaLoadingTest, AnOverlayNobodyEndsFinishesItselfAfterItsLimit) {
   EXPECT_FALSE(handle.is_none());
   eng.step_frames(30, FRAME);
   EXPECT_TRUE(handle.is_none());
+}
+
+// The overlay of a download as a player sees it at the four window sizes: the bar's fill is the
+// share its percent says, the bar and its texts stay inside the window and apart; when the
+// download fails or is cancelled half-way, it fades out with what arrived, not with "100%".
+TEST_F(AlphaLoadingTest, ADownloadsBarMatchesItsPercentAtFourSizesAndAnUnfinishedOneFadesWithWhatArrived) {
+  for (const engine::Vec2 size : {engine::Vec2{720, 1280}, {1080, 2340}, {768, 1024}, {1280, 720}}) {
+    const std::string at = std::to_string(static_cast<int>(size.x)) + "x" + std::to_string(static_cast<int>(size.y));
+    engine::Screen::set_size(static_cast<int>(size.x), static_cast<int>(size.y));
+    AlphaLoading* overlay = AlphaLoading::Instance();
+    ASSERT_NE(overlay, nullptr);
+    overlay->StartLoading();
+    eng.step_frames(40, FRAME);
+    for (float fraction : {0.0f, 0.45f, 1.0f}) {
+      overlay->ShowProgress(fraction);
+      eng.step_frames(20, FRAME);  // past the bar's own animation
+      std::optional<engine::ScreenRect> bar, percent, hint;
+      float filled = 0;
+      for (const engine::DrawnNode& d : engine::drawn_nodes()) {
+        if (d.path.ends_with("/DownloadBar")) bar = d.rect;
+        if (d.path.ends_with("/DownloadBar/Fill")) filled = d.rect.w;
+        if (d.path.ends_with("/LoadingText")) percent = d.rect;
+        if (d.path.ends_with("/DownloadHint")) hint = d.rect;
+      }
+      ASSERT_TRUE(bar && percent && hint) << at;
+      EXPECT_NEAR(filled / bar->w, shownPercent(overlay->loadingText.get()) / 100.0f, 0.02f)
+          << at << ": filled " << filled << " of " << bar->w << " at " << overlay->loadingText->text;
+      for (const engine::ScreenRect& r : {*bar, *percent, *hint})
+        EXPECT_TRUE(r.x >= 0 && r.y >= 0 && r.x + r.w <= size.x && r.y + r.h <= size.y) << at;
+      EXPECT_TRUE(engine::intersect(*percent, *bar).empty()) << at << ": the percent runs into the bar";
+      EXPECT_TRUE(engine::intersect(*hint, *bar).empty()) << at << ": the hint runs into the bar";
+    }
+    // A failed or cancelled download ends its wait short of the whole.
+    overlay->ShowProgress(0.45f);
+    eng.step_frames(20, FRAME);
+    overlay->EndLoading();
+    eng.step_frames(4, FRAME);  // fading
+    ASSERT_FALSE(engine::Handle<AlphaLoading>(overlay).is_none());
+    EXPECT_EQ(overlay->loadingText->text, "45%") << at;
+    eng.step_frames(20, FRAME);
+    // A whole download shows 100% as it goes.
+    overlay = AlphaLoading::Instance();
+    overlay->StartLoading();
+    overlay->ShowProgress(1.0f);
+    overlay->EndLoading();
+    EXPECT_EQ(overlay->loadingText->text, "100%") << at;
+    eng.step_frames(20, FRAME);
+  }
+  engine::Screen::set_size(engine::Screen::DEFAULT_WIDTH, engine::Screen::DEFAULT_HEIGHT);
 }
 
 struct SceneLoadingTest : ::testing::Test {
