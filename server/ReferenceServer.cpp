@@ -350,7 +350,7 @@ struct ReferenceServer::Impl {
     return {404, "text/plain", text_of("")};
   }
 
-  Answer callback(const std::string& body, const std::string& host) {
+  Answer callback(const std::string& body) {
     const OrderedJson request = OrderedJson::parse(body, nullptr, false);
     if (!request.is_object() || request.empty()) return error_answer(400, "the body must be a JSON object");
     // The first member names the function.
@@ -375,11 +375,12 @@ struct ReferenceServer::Impl {
         OrderedJson answer = OrderedJson::object();
         for (const char* field : {"url", "imageUrl", "text"})
           if (banner.contains(field) && banner[field].is_string()) answer[field] = banner[field];
-        // A picture named relative to this folder is served here, at the address the client used.
+        // A picture named relative to this folder is served here, at the server's own public
+        // address: never the Host a client sent, which would put the client's choice of address
+        // into an answer that may be kept and shown to others.
         if (answer.contains("imageUrl")) {
           const std::string image = answer["imageUrl"].get<std::string>();
-          if (image.find("://") == std::string::npos && !host.empty())
-            answer["imageUrl"] = "http://" + host + "/" + image;
+          if (image.find("://") == std::string::npos) answer["imageUrl"] = public_url + "/" + image;
         }
         return json_answer(200, answer.dump());
       }
@@ -398,6 +399,8 @@ struct ReferenceServer::Impl {
 
   ReferenceServerOptions options;
   std::atomic<int>& requests;
+  // Set once, after the bind and before any thread serves; no slash at its end.
+  std::string public_url;
   FolderCache folder;
   // One context per thread, each connection on one of them, so no request's steps hop between
   // threads. All go at stop(): with a context go the connections it still holds, closed.
@@ -486,11 +489,7 @@ class Session : public std::enable_shared_from_this<Session> {
     });
   }
 
-  void answer_callback() {
-    const auto& req = parser_->get();
-    const auto host = req[http::field::host];
-    finish(server_.callback(req.body(), std::string(host.data(), host.size())), false);
-  }
+  void answer_callback() { finish(server_.callback(parser_->get().body()), false); }
 
   // Writes the answer, status line, headers and body together. `unread`: the request was not read
   // to its end, so the connection ends after the answer; so it does when the client asks.
@@ -604,6 +603,28 @@ ReferenceServer::ReferenceServer(ReferenceServerOptions options)
 
 ReferenceServer::~ReferenceServer() { stop(); }
 
+namespace {
+
+// "http://HOST:PORT" of a listening address, with an IPv6 address in brackets.
+std::string listening_url(const std::string& host, int port) {
+  const bool v6 = host.find(':') != std::string::npos;
+  return "http://" + (v6 ? "[" + host + "]" : host) + ":" + std::to_string(port);
+}
+
+}  // namespace
+
+bool is_public_url(const std::string& url) {
+  std::string_view rest(url);
+  if (rest.starts_with("http://")) rest.remove_prefix(7);
+  else if (rest.starts_with("https://")) rest.remove_prefix(8);
+  else return false;
+  if (rest.empty() || rest.front() == '/') return false;
+  for (const char c : rest)
+    if (static_cast<unsigned char>(c) <= ' ' || c == 0x7f || c == '?' || c == '#' || c == '"' || c == '\\')
+      return false;
+  return true;
+}
+
 int ReferenceServer::bind(const std::string& host, int port) {
   bind_error_.clear();
   beast::error_code ec;
@@ -615,6 +636,8 @@ int ReferenceServer::bind(const std::string& host, int port) {
     return 0;
   };
   if (!impl_->acceptor) return fail("the server has stopped");
+  if (!impl_->options.public_url.empty() && !is_public_url(impl_->options.public_url))
+    return fail("not an http:// or https:// address: " + impl_->options.public_url);
   tcp::resolver resolver(*impl_->contexts.front());
   const auto found =
       resolver.resolve(host, std::to_string(port), tcp::resolver::passive | tcp::resolver::numeric_service, ec);
@@ -632,8 +655,15 @@ int ReferenceServer::bind(const std::string& host, int port) {
   if (ec) return fail(ec.message());
   a.listen(asio::socket_base::max_listen_connections, ec);
   if (ec) return fail(ec.message());
-  return a.local_endpoint().port();
+  const int bound = a.local_endpoint().port();
+  std::string url = impl_->options.public_url;
+  if (url.empty()) url = listening_url(host, bound);
+  while (url.ends_with('/')) url.pop_back();
+  impl_->public_url = url;
+  return bound;
 }
+
+std::string ReferenceServer::public_url() const { return impl_->public_url; }
 
 int ReferenceServer::start(const std::string& host, int port) {
   const int bound = bind(host, port);

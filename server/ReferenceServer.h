@@ -32,6 +32,10 @@ struct ReferenceServerOptions {
   std::size_t max_body_bytes = 64 * 1024;  ///< longer request bodies are refused with 413
   int request_deadline_ms = 5000;          ///< a request's headers and body must arrive within this
   int threads = 4;                         ///< threads serving the connections
+  // Where clients reach this server ("https://games.example/tapfall"): the pictures it names are
+  // addresses under it. Empty: the address it listens on, "http://HOST:PORT". Never taken from a
+  // request, whose Host header the client chooses.
+  std::string public_url = {};
 };
 
 class ReferenceServer {
@@ -55,6 +59,9 @@ class ReferenceServer {
   int requests() const { return requests_.load(); }
   // Why the last start() or run() could not bind, for the user; empty when it could.
   const std::string& bind_error() const { return bind_error_; }
+  // The address the pictures it names start with (the option's, or the one it listens on),
+  // once started.
+  std::string public_url() const;
 
   struct Impl;
 
@@ -66,5 +73,8 @@ class ReferenceServer {
   std::string bind_error_;
 };
 
+// True when `url` can be a public address: http:// or https://, a host, no query, fragment,
+// spaces or control characters.
+bool is_public_url(const std::string& url);
 // True when `a` and `b` are equal, in a time that depends only on their lengths.
 bool equal_in_constant_time(const std::string& a, const std::string& b);

@@ -1,6 +1,6 @@
 // tapfall-server: the reference server of the game's remote services, serving one folder.
 //
-//   tapfall-server --root server/sample [--port 8080] [--bind 127.0.0.1] [--data-dir D]
+//   tapfall-server --root server/sample [--port 8080] [--bind 127.0.0.1] [--public-url URL] [--data-dir D]
 //
 // The application key and secret it expects are the game's own settings (TAPFALL_APP_IDENTIFIER
 // and TAPFALL_APP_KEY in the environment, else "secrets.json" in the data folder, else the
@@ -18,16 +18,18 @@
 namespace {
 
 const char* USAGE =
-    "usage: tapfall-server --root FOLDER [--port N] [--bind ADDRESS] [--data-dir D]\n"
-    "  --root      the folder served (config.json, banners.json, catalogue.json, songs/, pictures/)\n"
-    "  --port      the port to listen on (default 8080; 0 picks a free one)\n"
-    "  --bind      the address to listen on (default 127.0.0.1; the game speaks plain http only to loopback)\n"
-    "  --data-dir  where secrets.json is looked for (default: the game's data folder)\n";
+    "usage: tapfall-server --root FOLDER [--port N] [--bind ADDRESS] [--public-url URL] [--data-dir D]\n"
+    "  --root        the folder served (config.json, banners.json, catalogue.json, songs/, pictures/)\n"
+    "  --port        the port to listen on (default 8080; 0 picks a free one)\n"
+    "  --bind        the address to listen on (default 127.0.0.1; the game speaks plain http only to loopback)\n"
+    "  --public-url  the address clients reach the server at, which the pictures it names start with\n"
+    "                (default http://ADDRESS:PORT, the address it listens on)\n"
+    "  --data-dir    where secrets.json is looked for (default: the game's data folder)\n";
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string root, bind = "127.0.0.1", data_dir;
+  std::string root, bind = "127.0.0.1", data_dir, public_url;
   int port = 8080;
   const std::vector<std::string> args(argv + 1, argv + argc);
   for (std::size_t i = 0; i < args.size(); ++i) {
@@ -40,6 +42,12 @@ int main(int argc, char** argv) {
       root = args[++i];
     } else if (a == "--bind" && has_value) {
       bind = args[++i];
+    } else if (a == "--public-url" && has_value) {
+      public_url = args[++i];
+      if (!is_public_url(public_url)) {
+        std::fprintf(stderr, "tapfall-server: --public-url needs an http:// or https:// address\n%s", USAGE);
+        return 2;
+      }
     } else if (a == "--data-dir" && has_value) {
       data_dir = args[++i];
     } else if (a == "--port" && has_value) {
@@ -72,6 +80,7 @@ int main(int argc, char** argv) {
   options.root = root;
   options.key = GameConstants::APP_IDENTIFIERS().front();
   options.secret = GameConstants::APP_KEYS().front();
+  options.public_url = public_url;
   ReferenceServer server(options);
   const int bound = server.start(bind, port);
   if (bound == 0) {

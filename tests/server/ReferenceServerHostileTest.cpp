@@ -332,3 +332,58 @@ TEST_F(ReferenceServerHostileTest, ASecondServerCannotTakeAPortInUse) {
 }
 
 }  // namespace
+
+namespace {
+
+// A banner's picture named relative to the folder becomes an address under the server's own
+// public address, whatever Host the client sent: an answer the game keeps and shows must not
+// carry an address of the client's choosing.
+TEST_F(ReferenceServerHostileTest, PictureAddressesComeFromTheServersOwnAddressNotTheHostHeader) {
+  write("served/banners.json", R"([{"adsId":"home","url":"u","imageUrl":"pictures/b.png","text":"t"}])");
+  const std::string body = R"({"get_banner_ads":true,"gameId":"g","adsId":"home"})";
+  auto banner_with_host = [&](const std::string& host) {
+    RawConnection c(port_);
+    EXPECT_TRUE(c.send(std::string("POST /callback/") + KEY + "/SS/" + SECRET + " HTTP/1.1\r\n" + host +
+                       "Content-Type: application/json\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" +
+                       body));
+    c.receive(std::chrono::milliseconds(3000));
+    EXPECT_EQ(c.status(), 200);
+    return c.body();
+  };
+  const struct {
+    const char* public_url;
+    std::string expected;  // filled once the port is known
+  } cases[] = {{"", ""}, {"https://games.example/tapfall/", "https://games.example/tapfall/pictures/b.png"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.public_url);
+    server_.reset();
+    ReferenceServerOptions options;
+    options.public_url = c.public_url;
+    start(options);
+    const std::string expected =
+        c.expected.empty() ? "http://127.0.0.1:" + std::to_string(port_) + "/pictures/b.png" : c.expected;
+    EXPECT_EQ(server_->public_url() + "/pictures/b.png", expected);
+    for (const std::string host : {"Host: evil.example:1\r\n", "Host: 127.0.0.1:1/x\"y\r\n", ""}) {
+      SCOPED_TRACE(host);
+      EXPECT_EQ(banner_with_host(host), R"({"url":"u","imageUrl":")" + expected + R"(","text":"t"})");
+    }
+  }
+}
+
+TEST_F(ReferenceServerHostileTest, APublicAddressThatIsNotHttpIsRefusedAtStart) {
+  for (const char* url : {"ftp://games.example", "games.example", "http://", "http:///pictures",
+                          "http://games.example/?q=1", "http://a b.example", "http://games.example/\"x"}) {
+    SCOPED_TRACE(url);
+    EXPECT_FALSE(is_public_url(url));
+    ReferenceServerOptions options;
+    options.root = (root_ / "served").string();
+    options.public_url = url;
+    ReferenceServer server(options);
+    EXPECT_EQ(server.start(), 0);
+    EXPECT_NE(server.bind_error().find("not an http:// or https:// address"), std::string::npos);
+  }
+  EXPECT_TRUE(is_public_url("http://[::1]:8080"));
+  EXPECT_TRUE(is_public_url("https://games.example/tapfall/"));
+}
+
+}  // namespace
