@@ -131,6 +131,9 @@ void start_remote_services() {
 }
 
 int run(const tapfall_app::AppOptions& options) {
+  // SIGTERM and Ctrl-C end the run as a quit does, so what a quit saves is saved: from the very
+  // start (a signal that comes before the first frame ends the run there), and before SDL starts.
+  engine::install_stop_signals();
   // Before anything asks for the data folder, the window or the application id.
   engine::set_app_description(tapfall_app::TAPFALL);
   use_data_dir(options.data_dir, options.assets_dir);
@@ -354,12 +357,12 @@ int run(const tapfall_app::AppOptions& options) {
         [&script] { script.end_input(); });
   }
 
-  // SIGTERM and Ctrl-C end the run as a quit does, so what a quit saves is saved.
-  engine::install_stop_signals();
   const engine::FrameLoopResult result = engine::run_frame_loop(engine, loop);
   console.reset();  // no console line may arrive once the engine starts to go
-  if (result.stop_signal != 0)
-    engine::log_info("app", std::string("stopped by ") + (result.stop_signal == SIGTERM ? "SIGTERM" : "SIGINT") +
+  // A signal that came after the last frame (while the run was already ending) counts too.
+  const int stop_signal = engine::stop_signal();
+  if (stop_signal != 0)
+    engine::log_info("app", std::string("stopped by ") + (stop_signal == SIGTERM ? "SIGTERM" : "SIGINT") +
                                 "; quitting as a quit does");
 
   int status = script.exit_status();
@@ -380,7 +383,7 @@ int run(const tapfall_app::AppOptions& options) {
   }
   std::fflush(stdout);
   // The shell's usual status for a run ended by a signal.
-  if (result.stop_signal != 0) status = 128 + result.stop_signal;
+  if (stop_signal != 0) status = 128 + stop_signal;
   return status;
 }
 

@@ -111,6 +111,9 @@ AudioDevice::AudioDevice(AudioBackend backend, Engine* engine) {
 }
 
 bool AudioDevice::open_sdl_output() {
+  // Starting audio starts SDL's events too, which would put SDL's own SIGINT and SIGTERM
+  // handlers in place of the game's (engine/platform/stop_signals.h).
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     log_error(TAG, std::string("SDL audio failed to start: ") + SDL_GetError());
     return false;
@@ -133,6 +136,7 @@ bool AudioDevice::open_decoder_only() {
   // The dummy driver, whatever SDL_AUDIODRIVER says: the null device must never make a sound
   // or depend on the machine having an audio server.
   SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // as for the output above
   const int started = SDL_InitSubSystem(SDL_INIT_AUDIO);
   SDL_ResetHint(SDL_HINT_AUDIODRIVER);
   if (started != 0) {

@@ -32,13 +32,14 @@ void install_stop_signals() {
     if (sigaction(signo, nullptr, &current) == 0 && current.sa_handler == SIG_IGN) continue;
     set_handler(signo, on_stop_signal, SA_RESTART | SA_RESETHAND);
   }
+  set_handler(SIGXFSZ, SIG_IGN, 0);
 }
 
 int stop_signal() { return received; }
 
 void reset_stop_signals() {
   received = 0;
-  for (const int signo : {SIGTERM, SIGINT}) set_handler(signo, SIG_DFL, 0);
+  for (const int signo : {SIGTERM, SIGINT, SIGXFSZ}) set_handler(signo, SIG_DFL, 0);
 }
 
 }  // namespace engine

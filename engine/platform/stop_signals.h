@@ -7,7 +7,10 @@
 namespace engine {
 
 // Installs the handlers for SIGTERM and SIGINT (one the process was started with ignored stays
-// ignored); call once, from the main thread, before the loop.
+// ignored), and ignores SIGXFSZ, so a write past a file-size limit fails with EFBIG and is handled
+// as a full disk is, instead of killing the game mid-write. Call once, from the main thread, as
+// the run starts: before SDL starts (which is told to leave signals alone), so a signal at any
+// moment of the start ends the run as a quit does.
 void install_stop_signals();
 // The signal that asked the run to stop (SIGTERM or SIGINT), or 0 when none has.
 int stop_signal();

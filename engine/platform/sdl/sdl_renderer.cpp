@@ -1,8 +1,11 @@
 #include "engine/platform/sdl/sdl_renderer.h"
 
 #include <SDL_image.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstring>
 
@@ -20,6 +23,47 @@ SDL_Rect to_int_rect(const ScreenRect& r) {
   const int x0 = static_cast<int>(std::lround(r.x)), y0 = static_cast<int>(std::lround(r.y));
   const int x1 = static_cast<int>(std::lround(r.x + r.w)), y1 = static_cast<int>(std::lround(r.y + r.h));
   return SDL_Rect{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+}
+
+// A stream into a file that remembers the first failed write. The PNG writer does not look at
+// what its writes answer, so a full disk or a file-size limit would otherwise leave a cut-off
+// picture that passes for a saved one.
+struct CheckedFile {
+  int fd = -1;
+  int error = 0;  ///< errno of the first failed write, or 0
+};
+
+CheckedFile& checked_file(SDL_RWops* rw) { return *static_cast<CheckedFile*>(rw->hidden.unknown.data1); }
+
+size_t checked_write(SDL_RWops* rw, const void* data, size_t size, size_t count) {
+  CheckedFile& file = checked_file(rw);
+  const char* bytes = static_cast<const char*>(data);
+  size_t left = size * count;
+  while (left > 0 && file.error == 0) {
+    const ssize_t n = ::write(file.fd, bytes, left);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      file.error = n < 0 ? errno : EIO;
+      break;
+    }
+    bytes += n;
+    left -= static_cast<size_t>(n);
+  }
+  return file.error == 0 ? count : 0;
+}
+
+size_t checked_read(SDL_RWops*, void*, size_t, size_t) { return 0; }
+
+Sint64 checked_seek(SDL_RWops* rw, Sint64 offset, int whence) {
+  const int from = whence == RW_SEEK_SET ? SEEK_SET : whence == RW_SEEK_CUR ? SEEK_CUR : SEEK_END;
+  return static_cast<Sint64>(::lseek(checked_file(rw).fd, static_cast<off_t>(offset), from));
+}
+
+Sint64 checked_size(SDL_RWops*) { return -1; }
+
+int checked_close(SDL_RWops* rw) {
+  SDL_FreeRW(rw);
+  return 0;
 }
 
 }  // namespace
@@ -134,8 +178,29 @@ SurfacePtr read_renderer_pixels(SDL_Renderer* renderer) {
 
 bool save_surface_png(SDL_Surface* surface, const std::string& path) {
   if (!surface) return false;
-  if (IMG_SavePNG(surface, path.c_str()) != 0) {
-    log_error(TAG, "cannot write screenshot " + path + ": " + IMG_GetError());
+  CheckedFile file;
+  file.fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (file.fd < 0) {
+    log_error(TAG, "cannot write screenshot " + path + ": " + std::strerror(errno));
+    return false;
+  }
+  SDL_RWops* rw = SDL_AllocRW();
+  int saved = -1;
+  if (rw) {
+    rw->size = checked_size;
+    rw->seek = checked_seek;
+    rw->read = checked_read;
+    rw->write = checked_write;
+    rw->close = checked_close;
+    rw->hidden.unknown.data1 = &file;
+    saved = IMG_SavePNG_RW(surface, rw, 1);  // frees the stream whatever happens
+  }
+  if (::close(file.fd) != 0 && file.error == 0) file.error = errno;
+  if (saved != 0 || file.error != 0) {
+    // A cut-off picture must not stay behind to pass for this one.
+    ::unlink(path.c_str());
+    log_error(TAG, "cannot write screenshot " + path + ": " +
+                       (file.error != 0 ? std::string(std::strerror(file.error)) : std::string(IMG_GetError())));
     return false;
   }
   return true;

@@ -21,6 +21,9 @@ std::pair<int, int> SdlWindow::default_size(int usable_display_height) {
 }
 
 SdlWindow::SdlWindow(const WindowOptions& options) {
+  // SDL would otherwise put its own SIGINT and SIGTERM handlers in place (they turn a signal into
+  // a window close, which ends the run as a plain quit); the game's own are installed already.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     log_error(TAG, std::string("cannot start SDL video: ") + SDL_GetError());
     return;
