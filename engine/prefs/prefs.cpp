@@ -5,7 +5,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
+#include <charconv>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -13,6 +16,7 @@
 #include <limits>
 #include <system_error>
 
+#include "engine/fs/files.h"
 #include "engine/log/log.h"
 
 namespace engine {
@@ -21,6 +25,11 @@ namespace {
 constexpr const char* TAG = "prefs";
 constexpr const char* MEMORY_PATH = ":memory:";
 constexpr int DEFAULT_AUTOCHECKPOINT_PAGES = 1000;  ///< SQLite's own default
+// Changes a session could not save are kept in "<store file><UNSAVED_INFIX><id>", one line each
+// after the first, fields split by single spaces and written escaped (see escape_field).
+constexpr const char* UNSAVED_INFIX = ".unsaved-";
+constexpr std::string_view UNSAVED_HEADER = "prefs unsaved changes 1";
+constexpr auto QUIT_RETRY_PAUSE = std::chrono::milliseconds(50);
 
 // Stored in the kind column; the numbers are on disk, so never renumber them.
 enum class Kind { INT = 0, FLOAT = 1, STRING = 2 };
@@ -30,7 +39,55 @@ enum class Kind { INT = 0, FLOAT = 1, STRING = 2 };
 struct Failure {
   std::string message;
   bool corrupt = false;
+  bool busy = false;  ///< another connection holds the store: it may be free in a moment
 };
+
+// A key or a text as one field of a kept line: every byte outside printable ASCII, the space
+// and '%' become %XX, so any bytes (a NUL, a newline) come back as they were.
+std::string escape_field(std::string_view bytes) {
+  static constexpr char HEX[] = "0123456789ABCDEF";
+  std::string out;
+  out.reserve(bytes.size());
+  for (const char c : bytes) {
+    const auto b = static_cast<unsigned char>(c);
+    if (b <= ' ' || b >= 0x7f || c == '%') {
+      out += '%';
+      out += HEX[b >> 4];
+      out += HEX[b & 0xf];
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+std::optional<std::string> unescape_field(std::string_view field) {
+  std::string out;
+  out.reserve(field.size());
+  for (std::size_t i = 0; i < field.size(); ++i) {
+    const auto b = static_cast<unsigned char>(field[i]);
+    if (b <= ' ' || b >= 0x7f) return std::nullopt;
+    if (field[i] != '%') {
+      out += field[i];
+      continue;
+    }
+    unsigned value = 0;
+    if (i + 2 >= field.size()) return std::nullopt;
+    const auto [end, ec] = std::from_chars(field.data() + i + 1, field.data() + i + 3, value, 16);
+    if (ec != std::errc() || end != field.data() + i + 3) return std::nullopt;
+    out += static_cast<char>(value);
+    i += 2;
+  }
+  return out;
+}
+
+template <typename Number>
+std::optional<Number> parse_number(std::string_view text, int base = 10) {
+  Number value{};
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value, base);
+  if (ec != std::errc() || end != text.data() + text.size() || text.empty()) return std::nullopt;
+  return value;
+}
 
 // Owns one prepared statement for the length of a scope.
 class Statement {
@@ -53,8 +110,13 @@ bool is_corruption(int rc) {
   return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
 }
 
+bool is_busy(int rc) {
+  const int primary = rc & 0xff;
+  return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+}
+
 Failure failure(sqlite3* db, int rc) {
-  return Failure{db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(rc), is_corruption(rc)};
+  return Failure{db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(rc), is_corruption(rc), is_busy(rc)};
 }
 
 bool exec(sqlite3* db, const char* sql, Failure& fail) {
@@ -140,7 +202,7 @@ sqlite3* open_db(const std::string& path, Failure& fail, Access access = Access:
     return nullptr;
   }
   // Another copy of the game may hold the write lock for a moment.
-  sqlite3_busy_timeout(db, 2000);
+  sqlite3_busy_timeout(db, Prefs::BUSY_TIMEOUT_MS);
   bool ready = check_integrity(db, fail);
   // SQLite quietly opens a file it may not write read-only; that must be known now, not at the
   // first save, so the session can say that progress will not be kept.
@@ -277,6 +339,10 @@ bool Prefs::open(const std::string& requested_path) {
     db_ = open_db(db_path, fail);
     if (db_ != nullptr && load_rows(db_, values_, fail)) {
       path_ = db_path;
+      if (!memory) {
+        unsaved_path_ = db_path;
+        merge_unsaved();
+      }
       return true;
     }
     if (db_ != nullptr) sqlite3_close(db_);
@@ -295,12 +361,23 @@ bool Prefs::open(const std::string& requested_path) {
   // A store that can be read but not written (a read-only folder or file) still holds the
   // player's progress: show it rather than defaults. Plain read-only first, since it also reads
   // a write-ahead log left by a kill; immutable where SQLite cannot make its side files.
+  // A store another process holds (a copy of the game stopped in the middle of a save) is not
+  // lost for this session: its changes wait for the save on close, which tries the store again.
+  const bool busy = fail.busy && !db_path.empty();
   struct stat st {};
   if (!fail.corrupt && ::stat(db_path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
     for (const Access access : {Access::READ_ONLY, Access::IMMUTABLE}) {
       Failure read_fail;
       db_ = open_db(db_path, read_fail, access);
       if (db_ != nullptr && load_rows(db_, values_, read_fail)) {
+        if (busy) {
+          held_for_close_ = true;
+          unsaved_path_ = db_path;
+          log_warning(TAG, "store " + db_path + " is busy (" + fail.message +
+                               "; another copy of the game may be holding it); showing the stored progress, "
+                               "and this session's progress is saved when the game quits");
+          return true;
+        }
         read_only_ = true;
         log_warning(TAG, "store " + db_path + " cannot be written (" + fail.message +
                              "); showing the stored progress, but progress will not be saved this session");
@@ -312,12 +389,22 @@ bool Prefs::open(const std::string& requested_path) {
     }
   }
   // Leave the file as it is (it may be locked or on a read-only disk) and let the game run.
-  log_error(TAG, "cannot open store \"" + db_path + "\"" + (fail.message.empty() ? "" : ": " + fail.message) +
-                     "; settings will not be kept this session");
+  if (busy) {
+    held_for_close_ = true;
+    unsaved_path_ = db_path;
+    log_error(TAG, "cannot read store \"" + db_path + "\": " + fail.message +
+                       " (another copy of the game may be holding it); starting from default settings, and this "
+                       "session's progress is saved when the game quits");
+  } else {
+    log_error(TAG, "cannot open store \"" + db_path + "\"" + (fail.message.empty() ? "" : ": " + fail.message) +
+                       "; settings will not be kept this session");
+  }
   Failure memory_fail;
   db_ = open_db(MEMORY_PATH, memory_fail);
   if (db_ == nullptr) {
     log_error(TAG, "cannot make an in-memory store: " + memory_fail.message);
+    held_for_close_ = false;
+    unsaved_path_.clear();
     return false;
   }
   return true;
@@ -331,11 +418,15 @@ void Prefs::close() {
   // An orderly shutdown must not drop what the game set but did not flush yet, not even what an
   // unfinished group holds.
   group_depth_ = 0;
-  if (cleared_ || !dirty_.empty()) save();
+  if (has_pending()) save_on_close();
   if (checkpoint_.joinable()) checkpoint_.join();
   sqlite3_close(db_);
   db_ = nullptr;
   path_.clear();
+  unsaved_path_.clear();
+  held_for_close_ = false;
+  last_save_busy_ = false;
+  closing_ = false;
   values_.clear();
   dirty_.clear();
   raised_.clear();
@@ -477,15 +568,58 @@ bool Prefs::save() {
   if (group_depth_ > 0) return true;  // the group's end writes it all at once
   // The bulk write's transaction is open on this connection: a commit now would take half of it.
   if (bulk_db_open_) return true;
-  if (read_only_) return false;
+  // Nothing is written; a store held at open waits for the save on close (said at open).
+  if (read_only_ || held_for_close_) return false;
+  return write_pending("", nullptr);
+}
 
+bool Prefs::write_pending(const std::string& marker, bool* already) {
   Failure fail;
+  // A store found busy by the save before is likely held still (a copy stopped for good): this
+  // save only looks, rather than hold up the game's frame; the save on close waits in full.
+  sqlite3_busy_timeout(db_, last_save_busy_ && !closing_ ? BUSY_AGAIN_MS : BUSY_TIMEOUT_MS);
+  last_save_busy_ = false;
   // IMMEDIATE takes the write lock up front, so a busy store fails here and not halfway through.
   if (!exec(db_, "BEGIN IMMEDIATE", fail)) {
-    report_save_failure(fail.message);
+    last_save_busy_ = fail.busy;
+    last_failure_ = fail.message;
+    if (marker.empty()) report_save_failure(fail.message);
     return false;
   }
-  bool ok = !cleared_ || exec(db_, "DELETE FROM prefs", fail);
+  bool ok = true;
+  if (!marker.empty()) {
+    // Which kept files are in the store already, in the store itself, so two copies starting at
+    // once merge a file once between them.
+    ok = exec(db_, "CREATE TABLE IF NOT EXISTS unsaved_merged (id TEXT PRIMARY KEY NOT NULL)", fail);
+    if (ok) {
+      Statement seen(db_, "SELECT 1 FROM unsaved_merged WHERE id = ?1");
+      Statement note(db_, "INSERT INTO unsaved_merged (id) VALUES (?1)");
+      ok = seen.ok() && note.ok();
+      if (!ok) fail = failure(db_, !seen.ok() ? seen.prepare_code() : note.prepare_code());
+      if (ok) {
+        bind_text(seen.get(), 1, marker);
+        const int rc = sqlite3_step(seen.get());
+        if (rc == SQLITE_ROW) {
+          sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+          *already = true;
+          return true;
+        }
+        if (rc != SQLITE_DONE) {
+          ok = false;
+          fail = failure(db_, rc);
+        }
+      }
+      if (ok) {
+        bind_text(note.get(), 1, marker);
+        const int rc = sqlite3_step(note.get());
+        if (rc != SQLITE_DONE) {
+          ok = false;
+          fail = failure(db_, rc);
+        }
+      }
+    }
+  }
+  if (ok) ok = !cleared_ || exec(db_, "DELETE FROM prefs", fail);
   if (ok) {
     Statement put(db_, "INSERT OR REPLACE INTO prefs (key, kind, value) VALUES (?1, ?2, ?3)");
     Statement drop(db_, "DELETE FROM prefs WHERE key = ?1");
@@ -551,7 +685,9 @@ bool Prefs::save() {
   if (ok) ok = exec(db_, "COMMIT", fail);
   if (!ok) {
     sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-    report_save_failure(fail.message);
+    last_save_busy_ = fail.busy;
+    last_failure_ = fail.message;
+    if (marker.empty()) report_save_failure(fail.message);
     return false;
   }
   if (failed_saves_ > 0)
@@ -573,6 +709,204 @@ void Prefs::report_save_failure(const std::string& message) {
   if (failed_saves_++ == 0)
     log_error(TAG,
               "save failed: " + message + "; changes are kept for the next save (further failures are not logged)");
+}
+
+/* CHANGES KEPT ASIDE */
+
+void Prefs::forget_pending() {
+  dirty_.clear();
+  raised_.clear();
+  added_.clear();
+  cleared_ = false;
+  // What staging changed in the cache goes back to what the store holds.
+  values_.clear();
+  Failure ignored;
+  if (db_ != nullptr) load_rows(db_, values_, ignored);
+}
+
+void Prefs::save_on_close() {
+  using Clock = std::chrono::steady_clock;
+  const auto deadline =
+      Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(QUIT_RETRY_SECONDS));
+  if (held_for_close_) {
+    // Busy at open: the store may be free by now.
+    for (;;) {
+      Failure fail;
+      if (sqlite3* db = open_db(unsaved_path_, fail)) {
+        if (checkpoint_.joinable()) checkpoint_.join();
+        sqlite3_close(db_);
+        db_ = db;
+        path_ = unsaved_path_;
+        held_for_close_ = false;
+        break;
+      }
+      last_failure_ = fail.message;
+      if (!fail.busy || Clock::now() >= deadline) break;
+      std::this_thread::sleep_for(QUIT_RETRY_PAUSE);
+    }
+  }
+  // Each try waits BUSY_TIMEOUT_MS for the store itself.
+  closing_ = true;
+  if (!held_for_close_ && !read_only_)
+    while (!save() && last_save_busy_ && Clock::now() < deadline) std::this_thread::sleep_for(QUIT_RETRY_PAUSE);
+  if (has_pending() && !read_only_ && !unsaved_path_.empty()) keep_unsaved();
+}
+
+void Prefs::keep_unsaved() {
+  std::string text(UNSAVED_HEADER);
+  text += '\n';
+  std::size_t changes = 0;
+  if (cleared_) {
+    text += "clear\n";
+    ++changes;
+  }
+  for (const std::string& key : dirty_) {
+    ++changes;
+    const std::string name = escape_field(key);
+    const auto it = values_.find(key);
+    if (it == values_.end()) {
+      text += "remove " + name + "\n";
+    } else if (const auto sum = added_.find(key); sum != added_.end()) {
+      text += "add " + name + " " + std::to_string(sum->second) + "\n";
+    } else if (const int* i = std::get_if<int>(&it->second)) {
+      text += (raised_.count(key) > 0 ? "raise " : "int ") + name + " " + std::to_string(*i) + "\n";
+    } else if (const float* f = std::get_if<float>(&it->second)) {
+      // The bits, so the value comes back exactly whatever the locale (a NaN too).
+      char bits[9];
+      std::snprintf(bits, sizeof bits, "%08x", static_cast<unsigned>(std::bit_cast<std::uint32_t>(*f)));
+      text += "float " + name + " " + bits + "\n";
+    } else {
+      text += "string " + name + " " + escape_field(std::get<std::string>(it->second)) + "\n";
+    }
+  }
+  namespace fs = std::filesystem;
+  static unsigned kept_this_process = 0;
+  const auto now =
+      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch());
+  const fs::path store(unsaved_path_);
+  const std::string name = store.filename().string() + UNSAVED_INFIX + std::to_string(now.count()) + "-" +
+                           std::to_string(::getpid()) + "-" + std::to_string(++kept_this_process);
+  const std::string why = last_failure_.empty() ? "the store is busy" : last_failure_;
+  if (Files(store.parent_path().string(), "").write_text(name, text)) {
+    log_error(TAG, "cannot save " + std::to_string(changes) + " change(s) to store " + unsaved_path_ + " (" + why +
+                       "); kept them in " + (store.parent_path() / name).string() +
+                       ", which the next launch merges into the store");
+    forget_pending();
+    return;
+  }
+  log_error(TAG, "cannot save " + std::to_string(changes) + " change(s) to store " + unsaved_path_ + " (" + why +
+                     ") nor keep them beside it; they are lost");
+}
+
+bool Prefs::stage_unsaved(std::string_view text, int& unreadable) {
+  const auto header_end = text.find('\n');
+  if (header_end == std::string_view::npos || text.substr(0, header_end) != UNSAVED_HEADER) return false;
+  text.remove_prefix(header_end + 1);
+  while (!text.empty()) {
+    const auto line_end = std::min(text.find('\n'), text.size());
+    const std::string_view line = text.substr(0, line_end);
+    text.remove_prefix(std::min(line_end + 1, text.size()));
+    std::vector<std::string_view> fields;
+    for (std::size_t from = 0;;) {
+      const auto space = line.find(' ', from);
+      fields.push_back(line.substr(from, space == std::string_view::npos ? std::string_view::npos : space - from));
+      if (space == std::string_view::npos) break;
+      from = space + 1;
+    }
+    const std::string_view op = fields[0];
+    const std::optional<std::string> key = fields.size() > 1 ? unescape_field(fields[1]) : std::nullopt;
+    bool ok = false;
+    if (op == "clear" && fields.size() == 1) {
+      values_.clear();
+      dirty_.clear();
+      raised_.clear();
+      added_.clear();
+      cleared_ = true;
+      ok = true;
+    } else if (key && op == "remove" && fields.size() == 2) {
+      remove(*key);
+      ok = true;
+    } else if (key && fields.size() == 3) {
+      if (op == "int" || op == "raise") {
+        if (const auto v = parse_number<int>(fields[2])) {
+          set_value(*key, *v);
+          if (op == "raise") raised_.emplace(*key);
+          ok = true;
+        }
+      } else if (op == "add") {
+        if (const auto delta = parse_number<long long>(fields[2])) {
+          const long long sum = static_cast<long long>(get_int(*key, 0)) + *delta;
+          values_.insert_or_assign(*key, Value(static_cast<int>(std::clamp<long long>(
+                                             sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()))));
+          dirty_.emplace(*key);
+          raised_.erase(*key);
+          added_[*key] += *delta;
+          ok = true;
+        }
+      } else if (op == "float") {
+        if (const auto bits = parse_number<std::uint32_t>(fields[2], 16); bits && fields[2].size() == 8) {
+          set_value(*key, std::bit_cast<float>(*bits));
+          ok = true;
+        }
+      } else if (op == "string") {
+        if (auto v = unescape_field(fields[2])) {
+          set_value(*key, std::move(*v));
+          ok = true;
+        }
+      }
+    }
+    if (!ok && !line.empty()) ++unreadable;
+  }
+  return true;
+}
+
+void Prefs::merge_unsaved() {
+  namespace fs = std::filesystem;
+  const fs::path store(unsaved_path_);
+  const std::string prefix = store.filename().string() + UNSAVED_INFIX;
+  std::vector<fs::path> kept;
+  std::error_code ec;
+  for (fs::directory_iterator it(store.parent_path(), ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (name.size() > prefix.size() && name.starts_with(prefix) && !name.ends_with(".broken"))
+      kept.push_back(it->path());
+  }
+  // Oldest first (the names start with the time they were kept), so a later plain value wins.
+  std::sort(kept.begin(), kept.end());
+  for (const fs::path& file : kept) {
+    if (fs::is_symlink(fs::symlink_status(file, ec))) {
+      log_error(TAG, "kept changes " + file.string() + " are a link to somewhere else; not read");
+      continue;
+    }
+    const auto text = read_file_text(file.string(), DEFAULT_READ_CAP);
+    if (!text) continue;  // gone meanwhile (another copy merged it), or logged
+    int unreadable = 0;
+    if (!stage_unsaved(*text, unreadable)) {
+      forget_pending();
+      const std::string aside = file.string() + ".broken";
+      fs::rename(file, aside, ec);
+      log_error(TAG, "kept changes " + file.string() + " are not a file of kept changes; " +
+                         (ec ? "left as they are" : "moved to " + aside));
+      continue;
+    }
+    if (unreadable > 0)
+      log_warning(TAG,
+                  "ignored " + std::to_string(unreadable) + " unreadable line(s) in kept changes " + file.string());
+    const std::size_t changes = dirty_.size() + (cleared_ ? 1 : 0);
+    bool already = false;
+    if (!write_pending(file.filename().string().substr(prefix.size()), &already)) {
+      forget_pending();
+      log_warning(TAG, "cannot merge the kept changes " + file.string() + " into the store yet (" + last_failure_ +
+                           "); they stay for a later launch");
+      return;
+    }
+    if (already) forget_pending();
+    fs::remove(file, ec);
+    if (already) log_info(TAG, "kept changes " + file.string() + " were merged before; removed the file");
+    else
+      log_info(TAG, "merged " + std::to_string(changes) + " change(s) an earlier session could not save, from " +
+                        file.string());
+  }
 }
 
 /* BULK WRITES */
@@ -629,7 +963,7 @@ std::uint64_t Prefs::begin_bulk(Rows rows) {
   if (group_depth_ == 0) save();
   bulk_ = std::move(rows);
   bulk_next_ = 0;
-  if (read_only_) {
+  if (read_only_ || held_for_close_) {
     // Said once at open; the session still shows what it was given.
     for (auto& [key, text] : bulk_)
       if (dirty_.count(key) == 0) values_.insert_or_assign(key, Value(std::move(text)));

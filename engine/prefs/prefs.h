@@ -20,6 +20,15 @@
 // Another process may use the same file. Best values go through raise_int(), which compares in
 // the store itself, so a higher value saved by the other process is never overwritten; counters
 // go through add_int(), which adds in the store itself; other keys are last-writer-wins.
+//
+// A store another process holds (a copy of the game stopped in the middle of a save) is waited
+// for: each save waits up to BUSY_TIMEOUT_MS for it, and the save made on close goes on trying
+// for QUIT_RETRY_SECONDS. A store still busy then loses nothing: what could not be saved is kept,
+// with an error saying so, in "<path>.unsaved-<id>" beside it, which the next open merges in (a
+// best as the larger, a count added, other values set), in one transaction that also records the
+// file as merged, so a kill at any moment merges it once or not at all. A store already busy at
+// open is shown read-only (or, when even that fails, not at all) and keeps this session's changes
+// for the save on close in the same way.
 // Main thread only.
 #include <cstddef>
 #include <cstdint>
@@ -39,6 +48,14 @@ namespace engine {
 
 class Prefs {
  public:
+  // How long one save waits for a store another process is writing; once a save has failed so,
+  // the saves after it wait only BUSY_AGAIN_MS until one succeeds, so a copy stalled for good
+  // does not cost every save of the game's frames that long (the save on close waits in full).
+  static constexpr int BUSY_TIMEOUT_MS = 2000;
+  static constexpr int BUSY_AGAIN_MS = 50;
+  // How long the save on close goes on trying a busy store before keeping the changes aside.
+  static constexpr double QUIT_RETRY_SECONDS = 5;
+
   Prefs() = default;
   ~Prefs();  // saves what is pending, then closes
   Prefs(const Prefs&) = delete;
@@ -104,6 +121,8 @@ class Prefs {
   };
   // True when the store was opened read-only: values read, nothing is saved.
   bool read_only() const { return read_only_; }
+  // True when the store was busy at open: what the session changes waits for the save on close.
+  bool held_for_close() const { return held_for_close_; }
 
   /* BULK WRITES (many texts that can be fetched again, such as a server's catalogue) */
   using Rows = std::vector<std::pair<std::string, std::string>>;
@@ -133,6 +152,15 @@ class Prefs {
   using Value = std::variant<int, float, std::string>;
 
   void close();
+  // The pending changes in one transaction; with `marker`, only when no earlier transaction
+  // recorded it (then `already` is set and nothing is written), and recorded with them.
+  bool write_pending(const std::string& marker, bool* already);
+  bool has_pending() const { return cleared_ || !dirty_.empty(); }
+  void forget_pending();
+  void save_on_close();
+  void keep_unsaved();
+  void merge_unsaved();
+  bool stage_unsaved(std::string_view text, int& unreadable);
   void report_save_failure(const std::string& message);
   void abandon_bulk();
   void checkpoint_in_background();
@@ -153,8 +181,13 @@ class Prefs {
   bool bulk_db_open_ = false;                            ///< the bulk write's transaction is open
   std::uint64_t bulk_number_ = 0;                        ///< number of the last bulk write begun
   int failed_saves_ = 0;                                 ///< saves failed in a row (only the first is logged)
-  std::string path_;                                     ///< the open store's file ("" in memory)
-  std::thread checkpoint_;                               ///< copies a bulk write's log into the store
+  bool last_save_busy_ = false;                          ///< the last save failed on a store another process held
+  bool closing_ = false;                                 ///< the save on close is under way
+  bool held_for_close_ = false;                          ///< busy at open: saves wait for close
+  std::string last_failure_;                             ///< why the last write failed
+  std::string unsaved_path_;  ///< the store file whose unsaved changes are kept beside it ("" for none)
+  std::string path_;          ///< the open store's file ("" in memory)
+  std::thread checkpoint_;    ///< copies a bulk write's log into the store
 };
 
 }  // namespace engine

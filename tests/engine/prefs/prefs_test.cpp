@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <climits>
 #include <cmath>
 #include <filesystem>
@@ -12,7 +14,10 @@
 #include <functional>
 #include <iterator>
 #include <limits>
+#include <memory>
+#include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/log/log.h"
@@ -524,6 +529,250 @@ TEST_F(PrefsSharedTest, AReadOnlyStoreShowsWhatIsStoredAndSaysOnceThatNothingIsS
     Prefs after;
     ASSERT_TRUE(after.open(path_));
     EXPECT_EQ(after.get_int("high_score_song_1"), 500);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// A copy of the game stopped (SIGSTOP) in the middle of a write: a child process that opens the
+// store, starts a write and stops itself with the store's write lock held, until end() kills it
+// (which, like any kill, keeps nothing of its write).
+class StalledCopy {
+ public:
+  // fresh: the child makes the store itself and stops before it has written its first page, so
+  // no other connection can even read it; otherwise it stops inside a write to an existing store.
+  StalledCopy(const std::string& path, bool fresh) {
+    pid_ = fork();
+    if (pid_ == 0) {
+      if (fresh) {
+        sqlite3* db = nullptr;
+        if (sqlite3_open(path.c_str(), &db) != SQLITE_OK) _exit(2);
+        if (sqlite3_exec(db,
+                         "BEGIN EXCLUSIVE; CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, kind INTEGER "
+                         "NOT NULL, value)",
+                         nullptr, nullptr, nullptr) != SQLITE_OK)
+          _exit(3);
+      } else {
+        static Prefs prefs;  // never closed: the write stays open
+        if (!prefs.open(path)) _exit(2);
+        const auto write = prefs.begin_bulk({{"song_info_x", "{}"}});
+        if (write == 0 || prefs.step_bulk(write) != Prefs::BulkState::RUNNING) _exit(3);
+      }
+      ::raise(SIGSTOP);
+      ::pause();
+      _exit(0);
+    }
+    int status = 0;
+    stopped_ = pid_ > 0 && waitpid(pid_, &status, WUNTRACED) == pid_ && WIFSTOPPED(status);
+  }
+  ~StalledCopy() { end(); }
+  StalledCopy(const StalledCopy&) = delete;
+  StalledCopy& operator=(const StalledCopy&) = delete;
+  bool stopped() const { return stopped_; }
+  void end() {
+    if (pid_ <= 0) return;
+    ::kill(pid_, SIGKILL);
+    waitpid(pid_, nullptr, 0);
+    pid_ = -1;
+  }
+
+ private:
+  pid_t pid_ = -1;
+  bool stopped_ = false;
+};
+
+class PrefsStalledCopyTest : public PrefsTest {
+ protected:
+  // The kept-changes files beside the store.
+  std::vector<std::string> kept_files() const {
+    std::vector<std::string> found;
+    for (const auto& entry : fs::directory_iterator(dir_))
+      if (entry.path().filename().string().starts_with("prefs.db.unsaved-")) found.push_back(entry.path().string());
+    return found;
+  }
+  void store_progress() {
+    Prefs prefs;
+    ASSERT_TRUE(prefs.open(path_));
+    prefs.set_int("high_score_song_1", 200);
+    prefs.set_int("number_time_play_game", 3);
+    prefs.set_string("music", "on");
+    prefs.set_int("old_key", 1);
+    ASSERT_TRUE(prefs.save());
+  }
+  // What a round changes, in one group as the game's end of round does.
+  static void play(Prefs& game) {
+    Prefs::Group group(game);
+    EXPECT_TRUE(game.raise_int("high_score_song_1", 250));
+    EXPECT_TRUE(game.raise_int("high_score_song_2", 158));
+    game.add_int("number_time_play_game", 1);
+    game.set_string("music", std::string("off\0 %\n", 7));
+    game.set_float("volume", 0.25f);
+    game.remove("old_key");
+  }
+};
+
+TEST_F(PrefsStalledCopyTest, ARoundPlayedBesideAStalledCopyIsKeptAsideAndMergedAtTheNextLaunch) {
+  store_progress();
+  StalledCopy stalled(path_, false);
+  ASSERT_TRUE(stalled.stopped());
+  LogCapture capture;
+  {
+    Prefs game;
+    ASSERT_TRUE(game.open(path_));
+    play(game);
+    EXPECT_FALSE(game.save());
+    EXPECT_EQ(game.get_int("high_score_song_2"), 158);  // still shown
+  }                                                     // quits: the save on close still finds the store busy
+  EXPECT_EQ(capture.count(LogLevel::ERROR, "kept them in"), 1);
+  stalled.end();
+  const auto kept = kept_files();
+  ASSERT_EQ(kept.size(), 1u);
+
+  // Meanwhile the other copy, free again, set a higher best and counted two launches of its own.
+  const std::string away = dir_ + "/away";
+  fs::rename(kept[0], away);
+  {
+    Prefs other;
+    ASSERT_TRUE(other.open(path_));
+    EXPECT_TRUE(other.raise_int("high_score_song_1", 300));
+    other.add_int("number_time_play_game", 2);
+  }
+  fs::rename(away, kept[0]);
+
+  capture.clear();
+  Prefs next_launch;
+  ASSERT_TRUE(next_launch.open(path_));
+  EXPECT_TRUE(capture.has(LogLevel::INFO, "merged 6 change(s)"));
+  EXPECT_EQ(next_launch.get_int("high_score_song_1"), 300);  // the larger best
+  EXPECT_EQ(next_launch.get_int("high_score_song_2"), 158);
+  EXPECT_EQ(next_launch.get_int("number_time_play_game"), 6);  // 3 + 2 + 1
+  EXPECT_EQ(next_launch.get_string("music"), std::string("off\0 %\n", 7));
+  EXPECT_EQ(next_launch.get_float("volume"), 0.25f);
+  EXPECT_FALSE(next_launch.has("old_key"));
+  EXPECT_TRUE(kept_files().empty());
+  EXPECT_EQ(capture.count_level(LogLevel::ERROR), 0);
+}
+
+TEST_F(PrefsStalledCopyTest, TheSaveOnCloseGoesOnTryingAStoreFreedAfterOneTry) {
+  store_progress();
+  auto stalled = std::make_unique<StalledCopy>(path_, false);
+  ASSERT_TRUE(stalled->stopped());
+  LogCapture capture;
+  {
+    std::optional<Prefs> game(std::in_place);
+    ASSERT_TRUE(game->open(path_));
+    play(*game);
+    // The stalled copy goes on (or is ended) a while after the game began to quit: longer than
+    // one save waits for a busy store, well within the time the quit goes on trying.
+    std::thread resume([&stalled] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(3000));
+      stalled->end();
+    });
+    game.reset();  // quits
+    resume.join();
+  }
+  EXPECT_FALSE(capture.has(LogLevel::ERROR, "kept them in"));
+  EXPECT_TRUE(kept_files().empty());
+  Prefs next_launch;
+  ASSERT_TRUE(next_launch.open(path_));
+  EXPECT_EQ(next_launch.get_int("high_score_song_2"), 158);
+  EXPECT_EQ(next_launch.get_int("number_time_play_game"), 4);
+}
+
+TEST_F(PrefsStalledCopyTest, AStoreBusyAtOpenKeepsTheSessionsProgressForItsClose) {
+  for (const bool freed_in_time : {true, false}) {
+    SCOPED_TRACE(freed_in_time ? "freed while quitting" : "still busy at the quit");
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    // The first copy stopped while making the store of a fresh data folder.
+    auto stalled = std::make_unique<StalledCopy>(path_, true);
+    ASSERT_TRUE(stalled->stopped());
+    LogCapture capture;
+    {
+      std::optional<Prefs> game(std::in_place);
+      ASSERT_TRUE(game->open(path_));
+      EXPECT_TRUE(capture.has(LogLevel::ERROR, "saved when the game quits"));
+      EXPECT_TRUE(game->raise_int("high_score_song_1", 158));
+      game->add_int("number_time_play_game", 1);
+      EXPECT_FALSE(game->save());
+      std::thread resume([&stalled, freed_in_time] {
+        if (!freed_in_time) return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+        stalled->end();
+      });
+      game.reset();  // quits
+      resume.join();
+    }
+    EXPECT_EQ(capture.count(LogLevel::ERROR, "kept them in"), freed_in_time ? 0 : 1);
+    stalled->end();
+    Prefs next_launch;
+    ASSERT_TRUE(next_launch.open(path_));
+    EXPECT_EQ(next_launch.get_int("high_score_song_1"), 158);
+    EXPECT_EQ(next_launch.get_int("number_time_play_game"), 1);
+    EXPECT_TRUE(kept_files().empty());
+  }
+}
+
+TEST_F(PrefsStalledCopyTest, KeptChangesAreMergedOnceWhateverTheMomentOfAKill) {
+  const std::string kept = path_ + ".unsaved-1700000000000-1-1";
+  const std::string text =
+      "prefs unsaved changes 1\n"
+      "add number_time_play_game 1\n"
+      "raise high_score_song_1 500\n"
+      "string song%20name a%00b\n"
+      "float volume 3e800000\n"
+      "what is this\n"
+      "int\n";
+  {
+    LogCapture capture;
+    store_progress();
+    write_file(kept, text);
+    Prefs first;
+    ASSERT_TRUE(first.open(path_));
+    EXPECT_EQ(first.get_int("number_time_play_game"), 4);
+    EXPECT_EQ(first.get_int("high_score_song_1"), 500);
+    EXPECT_EQ(first.get_string("song name"), std::string("a\0b", 3));
+    EXPECT_EQ(first.get_float("volume"), 0.25f);
+    EXPECT_EQ(capture.count(LogLevel::WARNING, "ignored 2 unreadable line(s)"), 1);
+    EXPECT_FALSE(fs::exists(kept));
+    // Killed after the merge and before the file went: the next open sees it was merged.
+    write_file(kept, text);
+    Prefs again;
+    ASSERT_TRUE(again.open(path_));
+    EXPECT_EQ(again.get_int("number_time_play_game"), 4);
+    EXPECT_TRUE(capture.has(LogLevel::INFO, "were merged before"));
+    EXPECT_FALSE(fs::exists(kept));
+    // Not a file of ours: moved aside, the store untouched.
+    write_file(kept, "number_time_play_game=99\n");
+    ASSERT_TRUE(again.open(path_));
+    EXPECT_EQ(again.get_int("number_time_play_game"), 4);
+    EXPECT_TRUE(fs::exists(kept + ".broken"));
+    EXPECT_EQ(capture.count(LogLevel::ERROR, "not a file of kept changes"), 1);
+    fs::remove(kept + ".broken");
+  }
+  std::srand(11);
+  for (int round = 0; round < 30; ++round) {
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    store_progress();
+    write_file(kept, text);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      for (;;) {
+        Prefs prefs;
+        prefs.open(path_);
+      }
+    }
+    ::usleep(static_cast<useconds_t>(std::rand() % 8000));
+    ::kill(child, SIGKILL);
+    ASSERT_EQ(waitpid(child, nullptr, 0), child);
+    Prefs prefs;
+    ASSERT_TRUE(prefs.open(path_));
+    ASSERT_EQ(prefs.get_int("number_time_play_game"), 4) << "after kill " << round;
+    ASSERT_FALSE(fs::exists(kept)) << "after kill " << round;
   }
 }
 
