@@ -65,6 +65,14 @@ void flush() { prefs().save(); }
 std::string keyFor(const char* prefix, std::string_view thing) { return std::string(prefix) + std::string(thing); }
 std::string keyFor(const char* prefix, int number) { return std::string(prefix) + std::to_string(number); }
 
+std::string_view lookupKey(const char* prefix, std::string_view thing) {
+  // Read per song for a whole catalogue: one buffer, grown once, in place of a new key each time.
+  static std::string key;
+  key.assign(prefix);
+  key.append(thing);
+  return key;
+}
+
 void storeInt(const std::string& key, int value) {
   prefs().set_int(key, value);
   flush();
@@ -115,13 +123,15 @@ void GameStatic::setClickAdsID(int number, int value) { storeInt(keyFor(PREFIX_C
 
 /* PER SONG */
 
-bool GameStatic::isSongUnlock(const std::string& id) { return prefs().get_int(keyFor(PREFIX_UNLOCK_SONG, id), 0) > 0; }
+bool GameStatic::isSongUnlock(const std::string& id) {
+  return prefs().get_int(lookupKey(PREFIX_UNLOCK_SONG, id), 0) > 0;
+}
 void GameStatic::setSongStatus(const std::string& id, int status) { storeInt(keyFor(PREFIX_UNLOCK_SONG, id), status); }
-int GameStatic::getNumberAdsOfSong(const std::string& id) { return prefs().get_int(keyFor(PREFIX_ADS_SONG, id), 0); }
+int GameStatic::getNumberAdsOfSong(const std::string& id) { return prefs().get_int(lookupKey(PREFIX_ADS_SONG, id), 0); }
 void GameStatic::setNumberAdsOfSong(const std::string& id, int count) { storeInt(keyFor(PREFIX_ADS_SONG, id), count); }
 int GameStatic::addNumberAdsOfSong(const std::string& id) { return prefs().add_int(keyFor(PREFIX_ADS_SONG, id), 1); }
 bool GameStatic::isFavoriteSong(const std::string& id) {
-  return prefs().get_int(keyFor(PREFIX_FAVORITE_SONG, id), 0) > 0;
+  return prefs().get_int(lookupKey(PREFIX_FAVORITE_SONG, id), 0) > 0;
 }
 void GameStatic::setFavoriteSong(const std::string& id, int value) {
   storeInt(keyFor(PREFIX_FAVORITE_SONG, id), value);
@@ -166,7 +176,7 @@ bool GameStatic::saveHighScore(const std::string& key, int score) {
   return saveBest(keyFor(PREFIX_HIGH_SCORE, key), score);
 }
 int GameStatic::getHighScoreStar(const std::string& key) {
-  return prefs().get_int(keyFor(PREFIX_HIGH_SCORE_STAR, key), 0);
+  return prefs().get_int(lookupKey(PREFIX_HIGH_SCORE_STAR, key), 0);
 }
 bool GameStatic::saveHighScoreStar(const std::string& key, int count) {
   return saveBest(keyFor(PREFIX_HIGH_SCORE_STAR, key), std::min(count, 3));
@@ -364,8 +374,9 @@ std::uint64_t GameStatic::beginStoringServerCatalogue(engine::Prefs::Rows rows) 
   return prefs().begin_bulk(std::move(rows));
 }
 
-engine::Prefs::BulkState GameStatic::continueStoringServerCatalogue(std::uint64_t write) {
-  return prefs().step_bulk(write);
+engine::Prefs::BulkState GameStatic::continueStoringServerCatalogue(std::uint64_t write,
+                                                                    std::chrono::microseconds budget) {
+  return prefs().step_bulk(write, budget);
 }
 void GameStatic::cancelStoringServerCatalogue(std::uint64_t write) { prefs().cancel_bulk(write); }
 

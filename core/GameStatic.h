@@ -21,6 +21,7 @@
 //
 // The code is in three files, as the tests are: GameStatic.cpp the stored values,
 // GameStaticUnlock.cpp the unlock rules and song queries, GameStaticHub.cpp the hub.
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -258,9 +259,10 @@ class GameStatic : public engine::Component {
   // failure keeps the old records and lists whole. Answers the write's number for the calls
   // below, or 0 (logged) when it cannot start.
   static std::uint64_t beginStoringServerCatalogue(engine::Prefs::Rows rows);
-  // Writes the next share: RUNNING, then DONE or FAILED (logged once, not retried); IDLE when
-  // nothing is being stored.
-  static engine::Prefs::BulkState continueStoringServerCatalogue(std::uint64_t write);
+  // Writes the next share, as much as fits `budget`: RUNNING, then DONE or FAILED (logged once,
+  // not retried); IDLE when nothing is being stored.
+  static engine::Prefs::BulkState continueStoringServerCatalogue(
+      std::uint64_t write, std::chrono::microseconds budget = engine::Prefs::BULK_STEP_BUDGET);
   // Abandons write if it runs: the old records and lists stay.
   static void cancelStoringServerCatalogue(std::uint64_t write);
 

@@ -17,6 +17,8 @@ void flush();
 // A key that belongs to a thing: the prefix followed directly by the thing's id or number.
 std::string keyFor(const char* prefix, std::string_view thing);
 std::string keyFor(const char* prefix, int number);
+// The same key for a read at once (main thread only): the text is good until the next call.
+std::string_view lookupKey(const char* prefix, std::string_view thing);
 // Sets and flushes.
 void storeInt(const std::string& key, int value);
 void storeString(const std::string& key, std::string_view value);

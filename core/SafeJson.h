@@ -16,6 +16,11 @@ struct JsonLimits {
 // text is too long, too deep or not JSON. An empty text is "not JSON" too.
 std::optional<nlohmann::json> parseLimitedJson(std::string_view text, std::string_view tag, std::string_view what,
                                                JsonLimits limits = {});
+// The checks of parseLimitedJson alone (size, nesting, syntax, logged the same way), building
+// nothing: a large text can be looked at before anything of it is made. `observer`, when given,
+// sees every event of the text up to the first problem (its answers are not heeded).
+bool checkLimitedJson(std::string_view text, std::string_view tag, std::string_view what, JsonLimits limits = {},
+                      nlohmann::json_sax<nlohmann::json>* observer = nullptr);
 // Same, keeping the order of object members as written.
 std::optional<nlohmann::ordered_json> parseLimitedOrderedJson(std::string_view text, std::string_view tag,
                                                               std::string_view what, JsonLimits limits = {});

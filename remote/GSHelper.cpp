@@ -122,46 +122,123 @@ void GSHelper::RQGetSongData(const std::string& songID, DoneCallback callback) {
 
 /* ALL SONGS */
 
+namespace {
+
+// What the first look at an all-songs answer finds, building nothing: whether it is an object,
+// its "new_version", and how many entries its "list_songs" array has. A member named twice counts
+// with its last copy, as the parser keeps it.
+class AnswerShape : public nlohmann::json_sax<nlohmann::json> {
+ public:
+  bool rootIsObject = false;
+  int songsMembers = 0;       ///< "list_songs" members met
+  bool songsIsArray = false;  ///< of the last one
+  std::size_t songs = 0;      ///< entries of the last one
+  int version = 0;
+
+  bool null() override { return value(false); }
+  bool boolean(bool) override { return value(false); }
+  bool number_integer(number_integer_t v) override {
+    if (level() == 1 && key_ == "new_version") version = v >= INT32_MIN && v <= INT32_MAX ? static_cast<int>(v) : 0;
+    return value(true);
+  }
+  bool number_unsigned(number_unsigned_t v) override {
+    if (level() == 1 && key_ == "new_version") version = v <= INT32_MAX ? static_cast<int>(v) : 0;
+    return value(true);
+  }
+  bool number_float(number_float_t, const string_t&) override { return value(false); }
+  bool string(string_t&) override { return value(false); }
+  bool binary(binary_t&) override { return value(false); }
+  bool start_object(std::size_t) override {
+    if (level() == 0) rootIsObject = true;
+    value(false);
+    ++depth_;
+    return true;
+  }
+  bool end_object() override {
+    --depth_;
+    return true;
+  }
+  bool start_array(std::size_t) override {
+    const bool songsList = level() == 1 && key_ == "list_songs";
+    value(false);
+    if (songsList) {
+      songsIsArray = true;
+      songsOpen_ = true;
+    }
+    ++depth_;
+    return true;
+  }
+  bool end_array() override {
+    if (songsOpen_ && depth_ == 2) songsOpen_ = false;  // the list's own end: its entries are at 2
+    --depth_;
+    return true;
+  }
+  bool key(string_t& k) override {
+    if (level() == 1) key_ = k;
+    return true;
+  }
+  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override { return false; }
+
+ private:
+  int level() const { return depth_; }
+  // A value begins at the current level; `integer` tells new_version's kind.
+  bool value(bool integer) {
+    if (level() == 1) {
+      if (key_ == "list_songs") {
+        ++songsMembers;
+        songsIsArray = false;
+        songs = 0;
+      }
+      if (key_ == "new_version" && !integer) version = 0;
+    }
+    if (level() == 2 && songsOpen_) ++songs;
+    return true;
+  }
+
+  int depth_ = 0;
+  bool songsOpen_ = false;  ///< inside the "list_songs" array
+  std::string key_;         ///< the last member name at the top level
+};
+
+}  // namespace
+
 GSHelper::CatalogueAnswer GSHelper::ReadAllSongsAnswer(const std::string& answer) {
   CatalogueAnswer read;
   if (refused_answer(answer)) return read;
-  const auto json = parseLimitedJson(answer, TAG, "the all-songs answer", ANSWER_LIMITS);
-  if (!json) return read;
-  if (!json->is_object()) {
+  // Looked at before anything is built: an answer past the cap costs no more than its text.
+  AnswerShape shape;
+  if (!checkLimitedJson(answer, TAG, "the all-songs answer", ANSWER_LIMITS, &shape)) return read;
+  if (!shape.rootIsObject) {
     engine::log_error(TAG, "the all-songs answer is not a JSON object; nothing is stored");
     return read;
   }
-  const auto songs = json->find("list_songs");
-  if (songs == json->end() || !songs->is_array()) {
+  if (shape.songsMembers == 0 || !shape.songsIsArray) {
     engine::log_error(TAG, "the all-songs answer has no \"list_songs\" array; nothing is stored");
     return read;
   }
-  int version = 0;
-  if (const auto v = json->find("new_version"); v != json->end() && v->is_number_integer()) {
-    const auto wide = v->get<std::int64_t>();
-    if (wide >= INT32_MIN && wide <= INT32_MAX) version = static_cast<int>(wide);
-  }
-  engine::log_info(TAG, "ALL SONG DATA DOWNLOAD new song count  : " + std::to_string(songs->size()) + " new version " +
-                            std::to_string(version));
+  engine::log_info(TAG, "ALL SONG DATA DOWNLOAD new song count  : " + std::to_string(shape.songs) + " new version " +
+                            std::to_string(shape.version));
   // Every record is stored and every song listed; past this the store and the catalogue would
   // cost the player more than such a catalogue could give.
-  if (songs->size() > MAX_SONGS_IN_ANSWER) {
-    engine::log_error(TAG, "the all-songs answer lists " + std::to_string(songs->size()) + " songs, more than the " +
+  if (shape.songs > MAX_SONGS_IN_ANSWER) {
+    engine::log_error(TAG, "the all-songs answer lists " + std::to_string(shape.songs) + " songs, more than the " +
                                std::to_string(MAX_SONGS_IN_ANSWER) + " the game takes; nothing is stored");
     return read;
   }
 
   std::unordered_map<std::string, std::size_t> slot;  // id -> its record, so a later entry replaces it
+  slot.reserve(shape.songs);
+  read.records.reserve(shape.songs);
+  read.ids.reserve(shape.songs);
   int skipped = 0;
-  for (const auto& entry : *songs) {
-    if (!entry.is_object()) continue;
+  const auto take = [&](const nlohmann::json& entry) {
     const auto id = entry.find("song_id");
     if (id == entry.end() || !id->is_string() || !engine::is_safe_id(id->get<std::string>())) {
       // One line per answer, not per entry: a broken server can send thousands.
       if (skipped++ == 0)
         engine::log_error(TAG, "an all-songs entry without a usable \"song_id\" is skipped: " +
                                    engine::quote_for_log(id == entry.end() ? std::string("(none)") : id->dump()));
-      continue;
+      return;
     }
     std::string songId = id->get<std::string>();
     std::string text = entry.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
@@ -172,6 +249,29 @@ GSHelper::CatalogueAnswer GSHelper::ReadAllSongsAnswer(const std::string& answer
     } else {
       read.records[it->second].second = std::move(text);
     }
+  };
+  // Each entry of the (last) "list_songs" array is made, taken and dropped in turn; nothing else
+  // of the answer is kept.
+  int songsMember = 0;
+  bool inSongs = false;
+  const nlohmann::json::parser_callback_t keepOnly = [&](int depth, nlohmann::json::parse_event_t event,
+                                                         nlohmann::json& parsed) {
+    using Event = nlohmann::json::parse_event_t;
+    if (depth == 1 && event == Event::key) {
+      inSongs = parsed == "list_songs" && ++songsMember == shape.songsMembers;
+      return true;
+    }
+    if (depth == 1) return event == Event::array_start ? inSongs : event == Event::array_end && inSongs;
+    if (depth == 2 && inSongs) {
+      if (event == Event::object_end) take(parsed);
+      return event == Event::object_start;
+    }
+    return true;
+  };
+  const auto parsed = nlohmann::json::parse(answer, keepOnly, false);
+  if (parsed.is_discarded()) {
+    engine::log_error(TAG, "the all-songs answer: not valid JSON");
+    return read;
   }
   if (skipped > 1)
     engine::log_error(TAG, std::to_string(skipped) + " all-songs entries in all were skipped for want of a usable id");
@@ -220,11 +320,12 @@ engine::Routine GSHelper::StoreCatalogue(std::shared_ptr<CatalogueAnswer> read, 
     }
   } guard{write};
   engine::Prefs::BulkState state = engine::Prefs::BulkState::RUNNING;
-  // A share a frame, from the next one on: a large catalogue costs many short frames, not one
-  // long one.
+  // A share a frame, from the next one on, as much as fits the frame's budget: a large catalogue
+  // costs many short frames, not one long one, however fast the machine.
   do {
     co_await engine::next_frame();
-  } while ((state = GameStatic::continueStoringServerCatalogue(write)) == engine::Prefs::BulkState::RUNNING);
+  } while ((state = GameStatic::continueStoringServerCatalogue(write, storeBudget)) ==
+           engine::Prefs::BulkState::RUNNING);
   guard.ended = true;
   if (state != engine::Prefs::BulkState::DONE) engine::log_error(TAG, "the server's song lists could not be stored");
   if (*done) (*done)(state == engine::Prefs::BulkState::DONE);

@@ -18,6 +18,7 @@
 //   was stored.
 // The one helper is reached through Instance(), which answers nullptr once the game shuts down.
 // Main thread only.
+#include <chrono>
 #include <cstddef>
 #include <functional>
 #include <memory>
@@ -58,6 +59,11 @@ class GSHelper : public Singleton<GSHelper> {
   // gets true once it is stored. Main thread only.
   static void StoreAllSongDataInBackground(const std::string& request, std::string answer, DoneCallback callback);
 
+  // The time the all-songs request may take of each frame to store its answer; tests set 0 to
+  // store a fixed share (Prefs::BULK_CLOCK_ROWS rows) a frame.
+  static constexpr std::chrono::microseconds STORE_BUDGET_PER_FRAME{5000};
+  static void SetStoreBudgetPerFrame(std::chrono::microseconds budget) { storeBudget = budget; }
+
   /* LIMITS */
   static constexpr std::size_t MAX_SONGS_IN_ANSWER = 100000;  ///< an answer listing more is refused
 
@@ -80,4 +86,5 @@ class GSHelper : public Singleton<GSHelper> {
   static engine::Routine StoreCatalogue(std::shared_ptr<CatalogueAnswer> read, std::shared_ptr<DoneCallback> done);
 
   static inline const ISongDataCheck* songDataCheck = nullptr;
+  static inline std::chrono::microseconds storeBudget = STORE_BUDGET_PER_FRAME;
 };

@@ -239,10 +239,10 @@ void remove_planted_links(const std::string& path) {
   }
 }
 
-// Reads every row into `values`. A row that cannot be understood (hand-edited, written by a
-// newer game) is skipped with a warning rather than failing the whole store.
-bool load_rows(sqlite3* db, std::map<std::string, std::variant<int, float, std::string>, std::less<>>& values,
-               Failure& fail) {
+// Reads every row, handing each to put(key, value). A row that cannot be understood
+// (hand-edited, written by a newer game) is skipped with a warning rather than failing the whole store.
+template <class Put>
+bool load_rows(sqlite3* db, Put put, Failure& fail) {
   Statement select(db, "SELECT key, kind, value FROM prefs");
   if (!select.ok()) {
     // Our own table always has these columns: one that lacks them is not a store we can use.
@@ -258,16 +258,15 @@ bool load_rows(sqlite3* db, std::map<std::string, std::variant<int, float, std::
     const int type = sqlite3_column_type(row, 2);
     if (kind == static_cast<int>(Kind::INT) && type == SQLITE_INTEGER) {
       const sqlite3_int64 v = sqlite3_column_int64(row, 2);
-      values.insert_or_assign(std::move(key),
-                              static_cast<int>(std::clamp<sqlite3_int64>(v, std::numeric_limits<int>::min(),
-                                                                         std::numeric_limits<int>::max())));
+      put(std::move(key), static_cast<int>(std::clamp<sqlite3_int64>(v, std::numeric_limits<int>::min(),
+                                                                     std::numeric_limits<int>::max())));
     } else if (kind == static_cast<int>(Kind::FLOAT) && (type == SQLITE_FLOAT || type == SQLITE_INTEGER)) {
-      values.insert_or_assign(std::move(key), static_cast<float>(sqlite3_column_double(row, 2)));
+      put(std::move(key), static_cast<float>(sqlite3_column_double(row, 2)));
     } else if (kind == static_cast<int>(Kind::FLOAT) && type == SQLITE_NULL) {
       // SQLite stores a NaN as NULL; NaN is what was set.
-      values.insert_or_assign(std::move(key), std::numeric_limits<float>::quiet_NaN());
+      put(std::move(key), std::numeric_limits<float>::quiet_NaN());
     } else if (kind == static_cast<int>(Kind::STRING) && (type == SQLITE_TEXT || type == SQLITE_BLOB)) {
-      values.insert_or_assign(std::move(key), column_string(row, 2));
+      put(std::move(key), column_string(row, 2));
     } else {
       ++skipped;
     }
@@ -323,6 +322,7 @@ Prefs::~Prefs() { close(); }
 
 bool Prefs::open(const std::string& requested_path) {
   close();
+  const auto put_row = [this](std::string key, auto value) { put(std::move(key), Value(std::move(value))); };
   const bool memory = requested_path == MEMORY_PATH;
   std::string db_path = requested_path;
   Failure fail;
@@ -337,7 +337,7 @@ bool Prefs::open(const std::string& requested_path) {
   for (int attempt = 0; attempt < 2 && !db_path.empty(); ++attempt) {
     fail = Failure{};
     db_ = open_db(db_path, fail);
-    if (db_ != nullptr && load_rows(db_, values_, fail)) {
+    if (db_ != nullptr && load_rows(db_, put_row, fail)) {
       path_ = db_path;
       if (!memory) {
         unsaved_path_ = db_path;
@@ -369,7 +369,7 @@ bool Prefs::open(const std::string& requested_path) {
     for (const Access access : {Access::READ_ONLY, Access::IMMUTABLE}) {
       Failure read_fail;
       db_ = open_db(db_path, read_fail, access);
-      if (db_ != nullptr && load_rows(db_, values_, read_fail)) {
+      if (db_ != nullptr && load_rows(db_, put_row, read_fail)) {
         if (busy) {
           held_for_close_ = true;
           unsaved_path_ = db_path;
@@ -427,6 +427,7 @@ void Prefs::close() {
   held_for_close_ = false;
   last_save_busy_ = false;
   closing_ = false;
+  changed_all();
   values_.clear();
   dirty_.clear();
   raised_.clear();
@@ -439,26 +440,72 @@ void Prefs::close() {
 int Prefs::get_int(std::string_view key, int def) const {
   const auto it = values_.find(key);
   if (it == values_.end()) return def;
-  const int* v = std::get_if<int>(&it->second);
+  const int* v = std::get_if<int>(&it->second.value);
   return v != nullptr ? *v : def;
 }
 
 float Prefs::get_float(std::string_view key, float def) const {
   const auto it = values_.find(key);
   if (it == values_.end()) return def;
-  const float* v = std::get_if<float>(&it->second);
+  const float* v = std::get_if<float>(&it->second.value);
   return v != nullptr ? *v : def;
 }
 
 std::string Prefs::get_string(std::string_view key, std::string_view def) const {
   const auto it = values_.find(key);
   if (it == values_.end()) return std::string(def);
-  const std::string* v = std::get_if<std::string>(&it->second);
+  const std::string* v = std::get_if<std::string>(&it->second.value);
   return v != nullptr ? *v : std::string(def);
 }
 
+const std::string* Prefs::find_string(std::string_view key) const {
+  const auto it = values_.find(key);
+  return it == values_.end() ? nullptr : std::get_if<std::string>(&it->second.value);
+}
+
+std::uint64_t Prefs::revision(std::string_view key) const {
+  const auto it = values_.find(key);
+  return it == values_.end() ? 0 : it->second.revision;
+}
+
+std::uint64_t Prefs::changes_under(std::string_view prefix) {
+  for (const auto& [watched, count] : watched_)
+    if (watched == prefix) return count;
+  watched_.emplace_back(std::string(prefix), 1);
+  return 1;
+}
+
+void Prefs::changed(std::string_view key) {
+  for (auto& [prefix, count] : watched_)
+    if (key.starts_with(prefix)) ++count;
+}
+
+void Prefs::changed_all() {
+  for (auto& watched : watched_) ++watched.second;
+}
+
+void Prefs::put(std::string_view key, Value value) {
+  changed(key);
+  const auto it = values_.find(key);
+  if (it != values_.end()) {
+    it->second = Slot{std::move(value), ++revision_};
+    return;
+  }
+  values_.emplace(std::string(key), Slot{std::move(value), ++revision_});
+}
+
+void Prefs::put(std::string&& key, Value value) {
+  changed(key);
+  const auto it = values_.find(key);
+  if (it != values_.end()) {
+    it->second = Slot{std::move(value), ++revision_};
+    return;
+  }
+  values_.emplace(std::move(key), Slot{std::move(value), ++revision_});
+}
+
 void Prefs::set_value(std::string_view key, Value value) {
-  values_.insert_or_assign(std::string(key), std::move(value));
+  put(key, std::move(value));
   dirty_.emplace(key);
   // A plain set replaces whatever is stored, a best value or a count too.
   if (const auto it = raised_.find(key); it != raised_.end()) raised_.erase(it);
@@ -490,7 +537,7 @@ bool Prefs::raise_int(std::string_view key, int value) {
   } else if (const auto stored = stored_int(key)) {
     current = *stored;
     // Another process may have raised it since this session read it: show what is stored.
-    if (has(key) || current != 0) values_.insert_or_assign(std::string(key), Value(current));
+    if (has(key) || current != 0) put(key, Value(current));
   } else {
     current = get_int(key, 0);
   }
@@ -518,7 +565,7 @@ int Prefs::add_int(std::string_view key, int delta) {
   int base = get_int(key, 0);
   if (pending == added_.end())
     if (const auto stored = stored_int(key)) base = *stored;
-  values_.insert_or_assign(std::string(key), Value(clamp(static_cast<long long>(base) + delta)));
+  put(key, Value(clamp(static_cast<long long>(base) + delta)));
   dirty_.emplace(key);
   added_[std::string(key)] += delta;
   if (group_depth_ == 0) save();
@@ -532,6 +579,7 @@ void Prefs::set_string(std::string_view key, std::string_view value) { set_value
 bool Prefs::has(std::string_view key) const { return values_.find(key) != values_.end(); }
 
 void Prefs::remove(std::string_view key) {
+  changed(key);
   const auto it = values_.find(key);
   if (it != values_.end()) values_.erase(it);
   dirty_.emplace(key);
@@ -541,6 +589,7 @@ void Prefs::remove(std::string_view key) {
 
 void Prefs::remove_all() {
   abandon_bulk();
+  changed_all();
   values_.clear();
   dirty_.clear();
   raised_.clear();
@@ -657,11 +706,12 @@ bool Prefs::write_pending(const std::string& marker, bool* already) {
         sqlite3_clear_bindings(stmt);
         continue;
       }
-      const bool as_max = it != values_.end() && raised_.count(*key) > 0 && std::holds_alternative<int>(it->second);
+      const bool as_max =
+          it != values_.end() && raised_.count(*key) > 0 && std::holds_alternative<int>(it->second.value);
       sqlite3_stmt* stmt = it == values_.end() ? drop.get() : as_max ? raise.get() : put.get();
       bind_text(stmt, 1, *key);
       if (it != values_.end()) {
-        const Value& v = it->second;
+        const Value& v = it->second.value;
         if (const int* i = std::get_if<int>(&v)) {
           sqlite3_bind_int(stmt, 2, static_cast<int>(Kind::INT));
           sqlite3_bind_int(stmt, 3, *i);
@@ -697,10 +747,10 @@ bool Prefs::write_pending(const std::string& marker, bool* already) {
   cleared_ = false;
   // Read back what the store kept, which may be another process's higher value.
   for (const std::string& key : raised_)
-    if (const auto stored = stored_int(key)) values_.insert_or_assign(key, Value(*stored));
+    if (const auto stored = stored_int(key)) put(std::string_view(key), Value(*stored));
   raised_.clear();
   for (const auto& [key, sum] : added_)
-    if (const auto stored = stored_int(key)) values_.insert_or_assign(key, Value(*stored));
+    if (const auto stored = stored_int(key)) put(std::string_view(key), Value(*stored));
   added_.clear();
   return true;
 }
@@ -719,9 +769,11 @@ void Prefs::forget_pending() {
   added_.clear();
   cleared_ = false;
   // What staging changed in the cache goes back to what the store holds.
+  changed_all();
   values_.clear();
   Failure ignored;
-  if (db_ != nullptr) load_rows(db_, values_, ignored);
+  const auto put_row = [this](std::string key, auto value) { put(std::move(key), Value(std::move(value))); };
+  if (db_ != nullptr) load_rows(db_, put_row, ignored);
 }
 
 void Prefs::save_on_close() {
@@ -768,15 +820,15 @@ void Prefs::keep_unsaved() {
       text += "remove " + name + "\n";
     } else if (const auto sum = added_.find(key); sum != added_.end()) {
       text += "add " + name + " " + std::to_string(sum->second) + "\n";
-    } else if (const int* i = std::get_if<int>(&it->second)) {
+    } else if (const int* i = std::get_if<int>(&it->second.value)) {
       text += (raised_.count(key) > 0 ? "raise " : "int ") + name + " " + std::to_string(*i) + "\n";
-    } else if (const float* f = std::get_if<float>(&it->second)) {
+    } else if (const float* f = std::get_if<float>(&it->second.value)) {
       // The bits, so the value comes back exactly whatever the locale (a NaN too).
       char bits[9];
       std::snprintf(bits, sizeof bits, "%08x", static_cast<unsigned>(std::bit_cast<std::uint32_t>(*f)));
       text += "float " + name + " " + bits + "\n";
     } else {
-      text += "string " + name + " " + escape_field(std::get<std::string>(it->second)) + "\n";
+      text += "string " + name + " " + escape_field(std::get<std::string>(it->second.value)) + "\n";
     }
   }
   namespace fs = std::filesystem;
@@ -817,6 +869,7 @@ bool Prefs::stage_unsaved(std::string_view text, int& unreadable) {
     const std::optional<std::string> key = fields.size() > 1 ? unescape_field(fields[1]) : std::nullopt;
     bool ok = false;
     if (op == "clear" && fields.size() == 1) {
+      changed_all();
       values_.clear();
       dirty_.clear();
       raised_.clear();
@@ -836,8 +889,8 @@ bool Prefs::stage_unsaved(std::string_view text, int& unreadable) {
       } else if (op == "add") {
         if (const auto delta = parse_number<long long>(fields[2])) {
           const long long sum = static_cast<long long>(get_int(*key, 0)) + *delta;
-          values_.insert_or_assign(*key, Value(static_cast<int>(std::clamp<long long>(
-                                             sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()))));
+          put(*key, Value(static_cast<int>(
+                        std::clamp<long long>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()))));
           dirty_.emplace(*key);
           raised_.erase(*key);
           added_[*key] += *delta;
@@ -963,10 +1016,12 @@ std::uint64_t Prefs::begin_bulk(Rows rows) {
   if (group_depth_ == 0) save();
   bulk_ = std::move(rows);
   bulk_next_ = 0;
+  // Grown once here rather than rehashed in the middle of some step.
+  values_.reserve(values_.size() + bulk_.size());
   if (read_only_ || held_for_close_) {
     // Said once at open; the session still shows what it was given.
     for (auto& [key, text] : bulk_)
-      if (dirty_.count(key) == 0) values_.insert_or_assign(key, Value(std::move(text)));
+      if (dirty_.count(key) == 0) put(std::move(key), Value(std::move(text)));
     bulk_.clear();
     return 0;
   }
@@ -983,7 +1038,7 @@ std::uint64_t Prefs::begin_bulk(Rows rows) {
     log_error(TAG, "cannot store " + std::to_string(bulk_.size()) + " values in one go: " + fail.message +
                        "; they are not kept for a later save");
     for (auto& [key, text] : bulk_)
-      if (dirty_.count(key) == 0) values_.insert_or_assign(key, Value(std::move(text)));
+      if (dirty_.count(key) == 0) put(std::move(key), Value(std::move(text)));
     bulk_.clear();
     return 0;
   }
@@ -991,31 +1046,33 @@ std::uint64_t Prefs::begin_bulk(Rows rows) {
   return ++bulk_number_;
 }
 
-Prefs::BulkState Prefs::step_bulk(std::uint64_t write) {
+Prefs::BulkState Prefs::step_bulk(std::uint64_t write, std::chrono::microseconds budget) {
   if (!bulk_db_open_ || write != bulk_number_ || write == 0) return BulkState::IDLE;
   Failure fail;
   bool ok = true;
   std::size_t wrote = 0;
   {
-    Statement put(db_, "INSERT OR REPLACE INTO prefs (key, kind, value) VALUES (?1, ?2, ?3)");
-    ok = put.ok();
-    if (!ok) fail = failure(db_, put.prepare_code());
-    const std::size_t end = std::min(bulk_.size(), bulk_next_ + BULK_STEP_ROWS);
-    for (; ok && bulk_next_ < end; ++bulk_next_, ++wrote) {
+    Statement insert(db_, "INSERT OR REPLACE INTO prefs (key, kind, value) VALUES (?1, ?2, ?3)");
+    ok = insert.ok();
+    if (!ok) fail = failure(db_, insert.prepare_code());
+    // Rows take what they take (their length, the disk, the machine): a step ends on the clock.
+    const auto until = std::chrono::steady_clock::now() + budget;
+    for (; ok && bulk_next_ < bulk_.size(); ++bulk_next_, ++wrote) {
+      if (wrote > 0 && wrote % BULK_CLOCK_ROWS == 0 && std::chrono::steady_clock::now() >= until) break;
       auto& [key, text] = bulk_[bulk_next_];
-      bind_text(put.get(), 1, key);
-      sqlite3_bind_int(put.get(), 2, static_cast<int>(Kind::STRING));
-      bind_text(put.get(), 3, text);
-      const int rc = sqlite3_step(put.get());
-      sqlite3_reset(put.get());
+      bind_text(insert.get(), 1, key);
+      sqlite3_bind_int(insert.get(), 2, static_cast<int>(Kind::STRING));
+      bind_text(insert.get(), 3, text);
+      const int rc = sqlite3_step(insert.get());
+      sqlite3_reset(insert.get());
       if (rc != SQLITE_DONE) {
         ok = false;
         fail = failure(db_, rc);
         break;
       }
-      // A value the game set since is newer, and its own save writes it after this one.
-      if (dirty_.count(key) == 0) values_.insert_or_assign(key, Value(std::move(text)));
-      // Freed a share at a time, not all in the last step.
+      // A value the game set since is newer, and its own save writes it after this one. The
+      // row's own strings move into the store's memory, a share at a time.
+      if (dirty_.count(key) == 0) put(std::move(key), Value(std::move(text)));
       std::string().swap(key);
       std::string().swap(text);
     }
@@ -1038,8 +1095,7 @@ Prefs::BulkState Prefs::step_bulk(std::uint64_t write) {
   if (!ok) {
     // The rest still reads back as set; none of it is tried again.
     for (std::size_t i = bulk_next_; i < bulk_.size(); ++i)
-      if (dirty_.count(bulk_[i].first) == 0)
-        values_.insert_or_assign(bulk_[i].first, Value(std::move(bulk_[i].second)));
+      if (dirty_.count(bulk_[i].first) == 0) put(std::move(bulk_[i].first), Value(std::move(bulk_[i].second)));
     log_error(TAG, "cannot store " + std::to_string(count) + " values in one go: " + fail.message +
                        "; none of them is stored, and they are not kept for a later save");
   }

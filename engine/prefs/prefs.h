@@ -30,14 +30,17 @@
 // open is shown read-only (or, when even that fails, not at all) and keeps this session's changes
 // for the save on close in the same way.
 // Main thread only.
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <set>
 #include <string>
 #include <string_view>
 #include <thread>
+#include <unordered_map>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -91,6 +94,17 @@ class Prefs {
   int add_int(std::string_view key, int delta);
   // True when key holds a value of any type.
   bool has(std::string_view key) const;
+  // The text stored under key, read in place (no copy): valid until the store next changes;
+  // nullptr when the key is missing or holds another type.
+  const std::string* find_string(std::string_view key) const;
+  // A number that changes whenever the value under key is set, replaced, removed or read anew
+  // from a store opened since (0 while the key holds nothing): what was made from a value needs
+  // making again only when its revision has moved. Never reused within a process.
+  std::uint64_t revision(std::string_view key) const;
+  // How often values whose keys begin with `prefix` have changed (set, removed, read anew), counted
+  // from the first call with that prefix: what was made from many such values (a state per song)
+  // stays good while the count stays.
+  std::uint64_t changes_under(std::string_view prefix);
   // Forgets key (written at the next save); a missing key is no error.
   void remove(std::string_view key);
   // Forgets every key (written at the next save).
@@ -127,9 +141,13 @@ class Prefs {
   /* BULK WRITES (many texts that can be fetched again, such as a server's catalogue) */
   using Rows = std::vector<std::pair<std::string, std::string>>;
   enum class BulkState { IDLE, RUNNING, DONE, FAILED };
-  static constexpr std::size_t BULK_STEP_ROWS = 4096;
-  // Starts writing rows (key, text) in one transaction of their own, BULK_STEP_ROWS a step, so a
-  // large write costs no long frame; a kill before the last step keeps none of them. Each row
+  // What a step may take by default, and how many rows it writes between looks at the clock
+  // (so at least that many, or the rest).
+  static constexpr std::chrono::microseconds BULK_STEP_BUDGET{4000};
+  static constexpr std::size_t BULK_CLOCK_ROWS = 64;
+  // Starts writing rows (key, text) in one transaction of their own, a step at a time, each step
+  // as many rows as fit its time, so a large write costs no long frame however fast the disk or
+  // the machine; a kill before the last step keeps none of them. Each row
   // reads back once its step has written it. Meanwhile save() defers, as in a group, and what it
   // would have written is saved right after the bulk write ends. A bulk write started while one
   // runs abandons the older one. Answers the write's number for the calls below, or 0 (logged)
@@ -140,7 +158,7 @@ class Prefs {
   // they read back as set for the rest of the session and no later save tries them again, while
   // every other pending change stays pending (FAILED). IDLE when write is not the one running
   // (abandoned, or ended).
-  BulkState step_bulk(std::uint64_t write);
+  BulkState step_bulk(std::uint64_t write, std::chrono::microseconds budget = BULK_STEP_BUDGET);
   // begin_bulk() and every step at once; true when all of it was stored.
   bool save_bulk(Rows rows);
   // Abandons write if it runs: none of it is stored; what save() deferred is saved now.
@@ -150,6 +168,18 @@ class Prefs {
 
  private:
   using Value = std::variant<int, float, std::string>;
+  struct Slot {
+    Value value;
+    std::uint64_t revision = 0;
+  };
+  struct KeyHash {
+    using is_transparent = void;
+    // Not noexcept, so the table keeps each key's hash beside it and a look-up compares those
+    // before it reads any key (a long key is a cache miss of its own).
+    std::size_t operator()(std::string_view key) const { return std::hash<std::string_view>{}(key); }
+  };
+  // Hashed: a store of a large catalogue holds a hundred thousand keys, read one by one per row.
+  using Values = std::unordered_map<std::string, Slot, KeyHash, std::equal_to<>>;
 
   void close();
   // The pending changes in one transaction; with `marker`, only when no earlier transaction
@@ -166,10 +196,17 @@ class Prefs {
   void checkpoint_in_background();
   void restore_after_bulk();
   void set_value(std::string_view key, Value value);
+  // Stores value under key with a new revision.
+  void put(std::string_view key, Value value);
+  void put(std::string&& key, Value value);
   std::optional<int> stored_int(std::string_view key) const;
 
   sqlite3* db_ = nullptr;  ///< owned; null until open() succeeds
-  std::map<std::string, Value, std::less<>> values_;
+  Values values_;
+  std::uint64_t revision_ = 0;                                  ///< the last revision given out; never reset
+  std::vector<std::pair<std::string, std::uint64_t>> watched_;  ///< prefixes asked of changes_under()
+  void changed(std::string_view key);                           ///< counts a change of key
+  void changed_all();
   std::set<std::string, std::less<>> dirty_;             ///< keys set or removed since the last save
   std::set<std::string, std::less<>> raised_;            ///< dirty keys to write as a maximum (raise_int)
   std::map<std::string, long long, std::less<>> added_;  ///< dirty keys to write as a sum (add_int)

@@ -150,7 +150,9 @@ TEST_F(AllSongsStoreTest, AnAnswerPastItsCapIsRefusedWithALogLineAndTheOldOneSta
 }
 
 TEST_F(AllSongsStoreTest, TheAnswerIsStoredOverFramesAndAQuitMeanwhileKeepsTheOldOne) {
-  constexpr int SONGS = 3 * static_cast<int>(engine::Prefs::BULK_STEP_ROWS);
+  // A fixed share a frame, so the frames it takes do not depend on the machine.
+  GSHelper::SetStoreBudgetPerFrame(std::chrono::microseconds(0));
+  constexpr int SONGS = 3 * static_cast<int>(engine::Prefs::BULK_CLOCK_ROWS);
   ASSERT_TRUE(GSHelper::StoreAllSongData("{}", answerOf(SONGS, 1)));
 
   // The answer is read away from the frames, then stored a share a frame; a score saved in
@@ -180,6 +182,7 @@ TEST_F(AllSongsStoreTest, TheAnswerIsStoredOverFramesAndAQuitMeanwhileKeepsTheOl
   EXPECT_TRUE(GameStatic::saveHighScore("tutorial", 400));
   world_.restart();
   EXPECT_EQ(GameStatic::getHighScore("tutorial"), 400);
+  GSHelper::SetStoreBudgetPerFrame(GSHelper::STORE_BUDGET_PER_FRAME);
 }
 
 }  // namespace

@@ -421,15 +421,18 @@ TEST_F(PrefsSharedTest, AStoreReachedThroughALinkedFolderKeepsItsValuesAcrossLau
 }
 
 TEST_F(PrefsSharedTest, ABulkWriteIsStoredWholeAndSavesMadeMeanwhileFollowIt) {
+  // A step given no time writes the rows it writes between looks at the clock, so the steps
+  // are the same on every machine.
+  constexpr std::chrono::microseconds NO_TIME{0};
   Prefs::Rows rows;
-  const std::size_t count = 2 * Prefs::BULK_STEP_ROWS + 10;
+  const std::size_t count = 2 * Prefs::BULK_CLOCK_ROWS + 10;
   for (std::size_t i = 0; i < count; ++i) rows.emplace_back("song_info_s" + std::to_string(i), "{\"n\":1}");
   Prefs prefs;
   ASSERT_TRUE(prefs.open(path_));
   prefs.set_string("song_info_s0", "kept");  // set before the bulk write: it is older
   const auto write = prefs.begin_bulk(rows);
   ASSERT_NE(write, 0u);
-  EXPECT_EQ(prefs.step_bulk(write), Prefs::BulkState::RUNNING);
+  EXPECT_EQ(prefs.step_bulk(write, NO_TIME), Prefs::BulkState::RUNNING);
   // A score saved while the bulk write runs waits for it, and is kept whatever becomes of it.
   EXPECT_TRUE(prefs.raise_int("high_score_song_1", 90));
   prefs.set_string("song_info_s1", "newer");  // set after the bulk write began: it wins
@@ -441,10 +444,10 @@ TEST_F(PrefsSharedTest, ABulkWriteIsStoredWholeAndSavesMadeMeanwhileFollowIt) {
   EXPECT_EQ(other.get_string("song_info_s0"), "kept");
   Prefs::BulkState state = Prefs::BulkState::RUNNING;
   int steps = 1;
-  while ((state = prefs.step_bulk(write)) == Prefs::BulkState::RUNNING) ++steps;
+  while ((state = prefs.step_bulk(write, NO_TIME)) == Prefs::BulkState::RUNNING) ++steps;
   EXPECT_EQ(state, Prefs::BulkState::DONE);
   EXPECT_GE(steps, 3);
-  EXPECT_EQ(prefs.step_bulk(write), Prefs::BulkState::IDLE);
+  EXPECT_EQ(prefs.step_bulk(write, NO_TIME), Prefs::BulkState::IDLE);
   EXPECT_EQ(prefs.get_string("song_info_s1"), "newer");
   ASSERT_TRUE(other.open(path_));
   EXPECT_EQ(other.get_string("song_info_s0"), "{\"n\":1}");
@@ -456,19 +459,19 @@ TEST_F(PrefsSharedTest, ABulkWriteIsStoredWholeAndSavesMadeMeanwhileFollowIt) {
   // was saved meanwhile is.
   for (auto& row : rows) row.second = "{\"n\":2}";
   const auto cancelled = prefs.begin_bulk(rows);
-  EXPECT_EQ(prefs.step_bulk(cancelled), Prefs::BulkState::RUNNING);
+  EXPECT_EQ(prefs.step_bulk(cancelled, NO_TIME), Prefs::BulkState::RUNNING);
   EXPECT_TRUE(prefs.raise_int("high_score_song_1", 95));
   prefs.cancel_bulk(cancelled);
   EXPECT_FALSE(prefs.bulk_running());
   const auto older = prefs.begin_bulk(rows);
-  EXPECT_EQ(prefs.step_bulk(older), Prefs::BulkState::RUNNING);
+  EXPECT_EQ(prefs.step_bulk(older, NO_TIME), Prefs::BulkState::RUNNING);
   {
     LogCapture capture;
     const auto newer = prefs.begin_bulk({{"song_info_s0", "{\"n\":3}"}});
-    EXPECT_EQ(prefs.step_bulk(older), Prefs::BulkState::IDLE);
+    EXPECT_EQ(prefs.step_bulk(older, NO_TIME), Prefs::BulkState::IDLE);
     EXPECT_EQ(capture.count(LogLevel::WARNING, "replaced by a newer one"), 1);
     prefs.cancel_bulk(older);  // no longer running: changes nothing
-    while (prefs.step_bulk(newer) == Prefs::BulkState::RUNNING) {
+    while (prefs.step_bulk(newer, NO_TIME) == Prefs::BulkState::RUNNING) {
     }
   }
   ASSERT_TRUE(other.open(path_));
