@@ -45,6 +45,7 @@
 #include "gameplay/GameResult.h"
 #include "gameplay/GameScene.h"
 #include "gameplay/RoundAutoplay.h"
+#include "menus/ListSongController.h"
 #include "menus/MenuScenes.h"
 #include "remote/GSHelper.h"
 #include "remote/HttpRemoteConfig.h"
@@ -331,6 +332,10 @@ int run(const tapfall_app::AppOptions& options) {
   }
 
   start_remote_services();
+  // The stored server catalogue is read over the first frames, ahead of the catalogue screen.
+  engine::Node* preparer = engine::create_node("CataloguePreparer");
+  preparer->keep_across_loads();
+  preparer->add_component<CataloguePreparer>();
   engine.tree().load_scene_now(first_scene);
 
   engine::FrameLoopOptions loop;

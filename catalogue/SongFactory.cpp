@@ -1,5 +1,7 @@
 #include "catalogue/SongFactory.h"
 
+#include <simdjson.h>
+
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -68,4 +70,40 @@ std::shared_ptr<Song> SongFactory::fromServerRecord(const std::string& id, const
   return std::make_shared<Song>(id, id, textOr(record, "song_name", ""), textOr(record, "singer_name", ""),
                                 GameStatic::isSongUnlock(id), flagOr(record, "is_online_song", false),
                                 flagOr(record, "has_song_data", false), true);
+}
+
+bool SongFactory::readFlatServerRecord(std::string_view text, ServerFields& out) {
+  // A stored record is a few hundred bytes; a longer one is left to the full reading's limits.
+  constexpr std::size_t MAX_FLAT_BYTES = 64 * 1024;
+  if (text.size() > MAX_FLAT_BYTES || text.find("\\u") != std::string_view::npos) return false;
+  // Main thread only: one parser and one padded copy, reused record after record.
+  static simdjson::dom::parser parser;
+  static std::string padded;
+  padded.assign(text);
+  padded.resize(text.size() + simdjson::SIMDJSON_PADDING);
+  simdjson::dom::element root;
+  if (parser.parse(padded.data(), text.size(), false).get(root) != simdjson::SUCCESS) return false;
+  simdjson::dom::object object;
+  if (root.get_object().get(object) != simdjson::SUCCESS) return false;
+  ServerFields read;
+  // In order, so a name written twice counts with its last value, as the JSON reader keeps it;
+  // a value of another type counts as missing.
+  for (const auto field : object) {
+    const auto type = field.value.type();
+    if (type == simdjson::dom::element_type::OBJECT || type == simdjson::dom::element_type::ARRAY) return false;
+    const auto text_of = [&field](std::string& to) {
+      std::string_view v;
+      to = field.value.get_string().get(v) == simdjson::SUCCESS ? std::string(v) : std::string();
+    };
+    const auto flag_of = [&field](bool& to) {
+      bool v = false;
+      to = field.value.get_bool().get(v) == simdjson::SUCCESS && v;
+    };
+    if (field.key == "song_name") text_of(read.songName);
+    else if (field.key == "singer_name") text_of(read.singer);
+    else if (field.key == "is_online_song") flag_of(read.isOnline);
+    else if (field.key == "has_song_data") flag_of(read.hasSongData);
+  }
+  out = std::move(read);
+  return true;
 }

@@ -9,6 +9,7 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <string_view>
 
 #include "core/Song.h"
 
@@ -23,4 +24,17 @@ class SongFactory {
   // "has_song_data"; id and fileId = id, unlock = the stored unlock state, hasVocal true. Null
   // (logged) when the record is not an object or id is unsafe.
   static std::shared_ptr<Song> fromServerRecord(const std::string& id, const nlohmann::json& record);
+
+  // The four values a server record gives a song, read from its stored text.
+  struct ServerFields {
+    std::string songName;
+    std::string singer;
+    bool isOnline = false;
+    bool hasSongData = false;
+  };
+  // The same reading as fromServerRecord's, on the record's text, without building a JSON tree: a
+  // catalogue reads a hundred thousand of them. Only for a record it is sure to read alike: a
+  // JSON object whose values are all plain (no object, array or \u escape in it); anything else
+  // (and anything broken) answers false, for the full reading to judge and log.
+  static bool readFlatServerRecord(std::string_view text, ServerFields& out);
 };

@@ -1,6 +1,7 @@
 #include "menus/ListSongController.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "catalogue/DataFileStore.h"
 #include "catalogue/SongFactory.h"
@@ -40,8 +41,72 @@ std::shared_ptr<Song> findIn(const SongList& songs, const std::string& id) {
   return nullptr;
 }
 
-bool contains(const SongList& songs, const std::shared_ptr<Song>& song) {
-  return std::find(songs.begin(), songs.end(), song) != songs.end();
+// The stored state of each song of a list (unlocked, favourite, watched adverts, best stars), by
+// its place in the list, so a press walks arrays instead of asking the store song by song. A
+// state is read from the store where it is first wanted, and read again only once the list or
+// any song's stored state has changed since.
+class SongStates {
+ public:
+  void Use(const SongList& list) {
+    engine::Prefs& prefs = GamePrefs();
+    const std::uint64_t changes =
+        prefs.changes_under(GameStatic::PREFIX_UNLOCK_SONG) + prefs.changes_under(GameStatic::PREFIX_FAVORITE_SONG) +
+        prefs.changes_under(GameStatic::PREFIX_ADS_SONG) + prefs.changes_under(GameStatic::PREFIX_HIGH_SCORE_STAR);
+    bool same = changes == changes_ && songs_.size() == list.size();
+    for (size_t k = 0; same && k < list.size(); ++k) same = songs_[k] == list[k].get();
+    if (same) return;
+    changes_ = changes;
+    songs_.resize(list.size());
+    for (size_t k = 0; k < list.size(); ++k) songs_[k] = list[k].get();
+    unlocked_.assign(list.size(), UNREAD);
+    favourite_.assign(list.size(), UNREAD);
+    ads_.assign(list.size(), UNREAD);
+    stars_.assign(list.size(), UNREAD);
+    warmed_ = 0;
+  }
+  bool unlocked(size_t i) {
+    return read(unlocked_, i, [](const std::string& id) { return GameStatic::isSongUnlock(id); }) > 0;
+  }
+  bool favourite(size_t i) {
+    return read(favourite_, i, [](const std::string& id) { return GameStatic::isFavoriteSong(id); }) > 0;
+  }
+  int ads(size_t i) {
+    return read(ads_, i, [](const std::string& id) { return GameStatic::getNumberAdsOfSong(id); });
+  }
+  int stars(size_t i) {
+    return read(stars_, i, [](const std::string& id) { return GameStatic::getHighScoreStar(id); });
+  }
+  // Reads ahead the unlock and favourite states not read yet, for at most `budget`.
+  void Warm(std::chrono::microseconds budget) {
+    const auto until = std::chrono::steady_clock::now() + budget;
+    for (size_t walked = 0; warmed_ < songs_.size(); ++warmed_, ++walked) {
+      if (walked % 256 == 255 && std::chrono::steady_clock::now() >= until) return;
+      unlocked(warmed_);
+      favourite(warmed_);
+    }
+  }
+
+ private:
+  static constexpr int UNREAD = INT32_MIN;
+  template <class Ask>
+  int read(std::vector<int>& states, size_t i, Ask ask) {
+    if (states[i] == UNREAD) states[i] = static_cast<int>(ask(songs_[i] ? songs_[i]->id : std::string()));
+    return states[i];
+  }
+
+  std::vector<const Song*> songs_;
+  std::uint64_t changes_ = 0;
+  std::vector<int> unlocked_, favourite_, ads_, stars_;
+  size_t warmed_ = 0;
+};
+
+SongStates& catalogueStates() {
+  static SongStates states;
+  return states;
+}
+SongStates& allSongsStates() {
+  static SongStates states;
+  return states;
 }
 
 }  // namespace
@@ -76,9 +141,31 @@ int ListSongController::GetSongIndex(const std::string& id) {
   return -1;
 }
 
+// One reading of the stored server catalogue: the ids it walks, how far it has come, and the
+// songs made so far. It is swapped in whole when the walk ends; until then the catalogue read
+// before it (or none) stays in use.
+struct ListSongController::CatalogueRead {
+  std::uint64_t revision = 0;          ///< of the stored list of all songs, when the read began
+  std::uint64_t flagRevision = 0;      ///< of the new-songs flag, when the read began
+  bool flagged = false;                ///< the flag was raised when the read began
+  std::vector<std::string> storedIds;  ///< as stored (what builtFromIds_ is compared with)
+  std::vector<std::string> ids;        ///< what is walked: the stored ids, else the built-in ones
+  size_t next = 0;
+  std::shared_ptr<SongList> songs = std::make_shared<SongList>();
+  std::unordered_map<std::string_view, uint32_t> index;
+  std::unordered_map<std::string_view, std::shared_ptr<Song>> builtIn;
+};
+
+std::unique_ptr<ListSongController::CatalogueRead> ListSongController::reading_;
+
 bool ListSongController::HasServerCatalogue() {
+  const std::uint64_t revision = GamePrefs().revision(GameStatic::FILE_ALL_SONGS_FROM_SERVER);
+  // A list an older game kept in its data file is read each time: the store holds none yet.
+  if (revision != 0 && revision == hasServerRevision_) return hasServer_;
   const auto ids = GameStatic::GetListAllSongsFromServer();
-  return ids && !ids->empty();
+  hasServer_ = ids && !ids->empty();
+  hasServerRevision_ = revision;
+  return hasServer_;
 }
 
 const SongList& ListSongController::catalogueSongs() {
@@ -86,58 +173,157 @@ const SongList& ListSongController::catalogueSongs() {
   return listSongsFromData();
 }
 
-const SongList& ListSongController::listSongsFromData2() {
-  std::vector<std::string> ids = GameStatic::GetListAllSongsFromServer().value_or(std::vector<std::string>{});
-  const bool flagged = readRecentAddFlag() == 1;
+bool ListSongController::CatalogueCurrent() {
+  if (!listSongsFromServer || listSongsFromServer->empty() || readRecentAddFlag() == 1) return false;
+  const std::uint64_t revision = GamePrefs().revision(GameStatic::FILE_ALL_SONGS_FROM_SERVER);
+  if (revision != 0) return revision == builtFromRevision_;
   // A newer answer stored since the last build is seen even when nobody raised the flag.
-  if (!flagged && listSongsFromServer && !listSongsFromServer->empty() && ids == builtFromIds_)
-    return *listSongsFromServer;
-  builtFromIds_ = ids;
-  listSongsFromServer = std::make_shared<SongList>();
-  if (ids.empty()) ids = listSongIds();
-  const SongList& builtIn = listSongsFromData();
-  for (const std::string& id : ids) {
-    if (auto song = findIn(builtIn, id)) {
-      song->refreshSearchNames();
-      listSongsFromServer->push_back(song);
-      continue;
-    }
-    if (id == NOTICE_ID) {
-      engine::log_error(TAG, "the server names a song \"" + id + "\", which is the notice row's; it is skipped");
-      continue;
-    }
+  return builtFromRevision_ == 0 &&
+         GameStatic::GetListAllSongsFromServer().value_or(std::vector<std::string>{}) == builtFromIds_;
+}
+
+namespace {
+
+// The song of a stored server record, read once; null (logged) when there is none to list.
+std::shared_ptr<Song> songFromStoredRecord(const std::string& id) {
+  static std::string key;  // one key buffer for the whole walk
+  key.assign(GameStatic::PREFIX_SONG_INFO).append(id);
+  const std::string* text = GamePrefs().find_string(key);
+  std::shared_ptr<Song> song;
+  SongFactory::ServerFields fields;
+  if (text && !text->empty() && engine::is_safe_id(id) && SongFactory::readFlatServerRecord(*text, fields)) {
+    song = std::make_shared<Song>(id, id, std::move(fields.songName), std::move(fields.singer),
+                                  GameStatic::isSongUnlock(id), fields.isOnline, fields.hasSongData, true);
+  } else {
+    // Anything but a plain record is read the long way, which tells what is wrong with it.
     const auto record = GameStatic::getSongInfo(id);  // an unsafe id is refused there (logged)
     if (!record) {
       engine::log_warning(TAG, "the server names song " + engine::quote_for_log(id, 64) +
                                    " but no record of it is stored; it is skipped");
-      continue;
+      return nullptr;
     }
-    auto song = SongFactory::fromServerRecord(id, *record);
-    if (song && song->songName.empty()) {
-      engine::log_error(TAG, "the server's record of song " + id + " has no \"song_name\"; it is skipped");
-      song.reset();
-    }
-    if (song) listSongsFromServer->push_back(song);
+    song = SongFactory::fromServerRecord(id, *record);
   }
+  if (song && song->songName.empty()) {
+    engine::log_error(TAG, "the server's record of song " + id + " has no \"song_name\"; it is skipped");
+    return nullptr;
+  }
+  return song;
+}
+
+}  // namespace
+
+bool ListSongController::ReadCatalogueShare(std::chrono::microseconds budget) {
+  const std::uint64_t revision = GamePrefs().revision(GameStatic::FILE_ALL_SONGS_FROM_SERVER);
+  // A read begun on a list that has changed since is of no use.
+  if (reading_ && reading_->revision != revision) reading_.reset();
+  if (!reading_) {
+    reading_ = std::make_unique<CatalogueRead>();
+    CatalogueRead& read = *reading_;
+    read.revision = revision;
+    read.flagRevision = GamePrefs().revision(GameStatic::KEY_RECENT_ADD_NEW_SONGS);
+    read.flagged = readRecentAddFlag() == 1;
+    read.storedIds = GameStatic::GetListAllSongsFromServer().value_or(std::vector<std::string>{});
+    read.ids = read.storedIds.empty() ? listSongIds() : read.storedIds;
+    read.songs->reserve(read.ids.size());
+    read.index.reserve(read.ids.size());
+    for (const auto& song : listSongsFromData())
+      if (song) read.builtIn.emplace(song->id, song);  // the first record of an id
+  }
+  CatalogueRead& read = *reading_;
+  const bool timed = budget != std::chrono::microseconds::max();
+  const auto until = timed ? std::chrono::steady_clock::now() + budget : std::chrono::steady_clock::time_point::max();
+  for (size_t walked = 0; read.next < read.ids.size(); ++read.next, ++walked) {
+    if (timed && walked % 256 == 255 && std::chrono::steady_clock::now() >= until) return false;
+    const std::string& id = read.ids[read.next];
+    std::shared_ptr<Song> song;
+    if (const auto builtIn = read.builtIn.find(id); builtIn != read.builtIn.end()) {
+      song = builtIn->second;
+      song->refreshSearchNames();
+    } else if (id == NOTICE_ID) {
+      engine::log_error(TAG, "the server names a song \"" + id + "\", which is the notice row's; it is skipped");
+    } else {
+      song = songFromStoredRecord(id);
+    }
+    if (!song) continue;
+    read.index.emplace(song->id, static_cast<uint32_t>(read.songs->size()));
+    read.songs->push_back(std::move(song));
+  }
+  const std::unique_ptr<CatalogueRead> done = std::move(reading_);
+  FinishRead(*done);
+  return true;
+}
+
+void ListSongController::PrepareCatalogue(std::chrono::microseconds budget) {
+  if (!HasServerCatalogue()) {
+    reading_.reset();
+    return;
+  }
+  if (CatalogueCurrent()) {
+    // Then the songs' stored states, which the catalogue screen's lists walk.
+    catalogueStates().Use(catalogueSongs());
+    catalogueStates().Warm(budget);
+    allSongsStates().Use(allSongs);
+    allSongsStates().Warm(budget);
+    return;
+  }
+  // A read of this very list that found no song to list is not tried again every frame.
+  const std::uint64_t revision = GamePrefs().revision(GameStatic::FILE_ALL_SONGS_FROM_SERVER);
+  if (!reading_ && listSongsFromServer && revision != 0 && revision == builtFromRevision_ && readRecentAddFlag() != 1)
+    return;
+  ReadCatalogueShare(budget);
+}
+
+void ListSongController::FinishRead(CatalogueRead& read) {
+  builtFromIds_ = std::move(read.storedIds);
+  builtFromRevision_ = read.revision;
+  listSongsFromServer = std::move(read.songs);
+  serverIndex_ = std::move(read.index);
   newSongIds = GameStatic::GetListNewSongsFromServer().value_or(std::vector<std::string>{});
   if (newSongIds.empty()) newSongIds = listNewsSongIds();
   allSongs = *listSongsFromServer;
   allSongs.insert(allSongs.end(), listSongsYoutube.begin(), listSongsYoutube.end());
-  if (flagged) {
-    // The flag is spent here; the list's next load still owes the player the new-songs toast.
+  // The flag is spent here, unless it was raised again while the read went on (the next read
+  // spends it); the list's next load still owes the player the new-songs toast.
+  if (read.flagged && GamePrefs().revision(GameStatic::KEY_RECENT_ADD_NEW_SONGS) == read.flagRevision) {
     newSongsToastDue_ = true;
     GamePrefs().remove(GameStatic::KEY_RECENT_ADD_NEW_SONGS);
     GamePrefs().save();
   }
+}
+
+const SongList& ListSongController::listSongsFromData2() {
+  // What is left of a read under way, or all of it, now.
+  if (!CatalogueCurrent())
+    while (!ReadCatalogueShare(std::chrono::microseconds::max())) {
+    }
   return *listSongsFromServer;
 }
 
 /* LOOKUPS */
 
+std::shared_ptr<Song> ListSongController::FindInCatalogue(const std::string& id) {
+  if (listSongsFromServer && !listSongsFromServer->empty()) {
+    const auto at = serverIndex_.find(id);
+    return at == serverIndex_.end() ? nullptr : (*listSongsFromServer)[at->second];
+  }
+  return findIn(listSongsFromData(), id);
+}
+
+const std::vector<std::string>& ListSongController::AnnouncedNewSongs() {
+  const std::uint64_t revision = GamePrefs().revision(GameStatic::FILE_NEW_SONGS_FROM_SERVER);
+  // A list an older game kept in its data file is read each time: the store holds none yet.
+  if (revision == 0 || revision != announcedRevision_) {
+    announced_ = GameStatic::GetListNewSongsFromServer().value_or(std::vector<std::string>{});
+    announcedRevision_ = revision;
+  }
+  return announced_;
+}
+
 std::shared_ptr<Song> ListSongController::getSongByID(const std::string& id) const {
   if (auto song = findIn(listSongsFromData(), id)) return song;
-  if (listSongsFromServer)
-    if (auto song = findIn(*listSongsFromServer, id)) return song;
+  if (listSongsFromServer && !listSongsFromServer->empty())
+    if (auto song = FindInCatalogue(id)) return song;
   return findIn(listSongsYoutube, id);
 }
 
@@ -252,35 +438,39 @@ void ListSongController::loadListSong(int kind, bool animate) {
     case ALL_SONGS: {
       currentTab = ALL_SONGS;
       const SongList& songs = catalogueSongs();
+      SongStates& states = catalogueStates();
+      states.Use(songs);
+      listSongs.reserve(songs.size() + 1);
       for (size_t i = 0; i < songs.size(); ++i) {
         const auto& song = songs[i];
         if (!song) continue;
-        if (i >= 1 && noticeIndex == NO_NOTICE && !GameStatic::isSongUnlock(song->id) &&
-            GameConstants::ADS_TO_UNLOCK_SONG - GameStatic::getNumberAdsOfSong(song->id) > 0 &&
-            GameStatic::getHighScoreStar(song->id) < GameConstants::STARS_TO_UNLOCK_SONG &&
-            GameStatic::getHighScoreStar(songs[i - 1] ? songs[i - 1]->id : "") < GameConstants::STARS_TO_UNLOCK_SONG) {
+        if (i >= 1 && noticeIndex == NO_NOTICE && !states.unlocked(i) &&
+            GameConstants::ADS_TO_UNLOCK_SONG - states.ads(i) > 0 &&
+            states.stars(i) < GameConstants::STARS_TO_UNLOCK_SONG &&
+            states.stars(i - 1) < GameConstants::STARS_TO_UNLOCK_SONG) {
           noticeIndex = static_cast<int>(listSongs.size());
           listSongs.push_back(std::make_shared<Song>(NOTICE_ID, "", "", "", false, false, true, true));
         }
         listSongs.push_back(song);
       }
-      first = getFirstSongLock();
-      if (&songs != &listSongsFromData()) {
-        // The server's order: the row before the first locked song of this list.
-        first = 0;
-        for (size_t j = 0; j < songs.size(); ++j)
-          if (songs[j] && !GameStatic::isSongUnlock(songs[j]->id)) {
-            first = j == 0 ? 0 : static_cast<int>(j) - 1;
-            break;
-          }
-      }
+      // The row before the first locked song of this list (the built-in one's, or the server's order).
+      for (size_t j = 0; j < songs.size(); ++j)
+        if (songs[j] && !states.unlocked(j)) {
+          first = j == 0 ? 0 : static_cast<int>(j) - 1;
+          break;
+        }
       break;
     }
-    case FAVOURITE_SONGS:
+    case FAVOURITE_SONGS: {
       currentTab = FAVOURITE_SONGS;
-      for (const auto& song : allSongs)
-        if (song && GameStatic::isFavoriteSong(song->id) && !contains(listSongs, song)) listSongs.push_back(song);
+      SongStates& states = allSongsStates();
+      states.Use(allSongs);
+      std::unordered_set<const Song*> listed;
+      for (size_t i = 0; i < allSongs.size(); ++i)
+        if (allSongs[i] && states.favourite(i) && listed.insert(allSongs[i].get()).second)
+          listSongs.push_back(allSongs[i]);
       break;
+    }
     case SEARCH_SONGS:
       listSongs = searchSongs(SearchFieldText());
       if (listSongs.empty()) setShown(informText, true);
@@ -293,11 +483,11 @@ void ListSongController::loadListSong(int kind, bool animate) {
     case NEWS_SONGS: {
       currentTab = NEWS_SONGS;
       // The server's announcement, once one is stored; until then the kind shows no rows.
-      const auto announced = GameStatic::GetListNewSongsFromServer();
-      if (announced && !announced->empty()) newSongIds = *announced;
+      if (const auto& announced = AnnouncedNewSongs(); !announced.empty() && announced != newSongIds)
+        newSongIds = announced;
       // The server's new songs are mostly ones the game does not ship: its records are looked in too.
       for (const std::string& id : newSongIds)
-        if (auto song = findIn(catalogueSongs(), id)) listSongs.push_back(song);
+        if (auto song = FindInCatalogue(id)) listSongs.push_back(song);
         else if (auto builtIn = findIn(listSongsFromData(), id)) listSongs.push_back(builtIn);
       break;
     }

@@ -10,8 +10,12 @@
 //
 // The controller works without a view (tests, a scene still being built): the rows are kept
 // all the same and nothing is drawn. Main thread only.
+#include <chrono>
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "core/Song.h"
@@ -100,10 +104,16 @@ class ListSongController : public engine::Component {
   // the id is built in, the stored server record otherwise (an id without a usable record is
   // skipped, logged). Rebuilt when songs were added ("recent_add_new_songs"), when the stored
   // server list changed since, or when it was never built; also refreshes newSongIds and
-  // allSongs. The start of the list uses it once the backend's lists are stored.
+  // allSongs. The start of the list uses it once the backend's lists are stored. Each stored
+  // record is read once per rebuild; between rebuilds nothing of the store is read again.
   static const SongList& listSongsFromData2();
-  // True once the backend's list of all songs is stored (and not empty).
+  // True once the backend's list of all songs is stored (and not empty); read from the store
+  // again only when the stored list has changed.
   static bool HasServerCatalogue();
+  // Reads the stored server catalogue ahead of the catalogue screen, a share of at most `budget`
+  // per call, so the screen finds it read when it opens: the game calls it once a frame (see
+  // CataloguePreparer). Nothing to do (it answers at once) while the catalogue read is current.
+  static void PrepareCatalogue(std::chrono::microseconds budget);
   // What "All" walks: the backend-fed catalogue once built, else the built-in songs.
   static const SongList& catalogueSongs();
   // Position of the song with that id in listSongsFromData(), -1 when absent.
@@ -174,6 +184,25 @@ class ListSongController : public engine::Component {
   // allSongs from it.
   void RefreshCatalogue();
 
+  // Reading the stored server catalogue, possibly over several calls (see the .cpp).
+  struct CatalogueRead;
+  static bool CatalogueCurrent();
+  // Reads on for at most `budget` (beginning again when the stored list changed); true when the
+  // read ended and the catalogue is swapped in.
+  static bool ReadCatalogueShare(std::chrono::microseconds budget);
+  static void FinishRead(CatalogueRead& read);
+  static const std::vector<std::string>& AnnouncedNewSongs();
+  static std::shared_ptr<Song> FindInCatalogue(const std::string& id);
+  static std::unique_ptr<CatalogueRead> reading_;  ///< defined beside CatalogueRead
+  // Where each id of listSongsFromServer is first listed (views of the records' own ids).
+  static inline std::unordered_map<std::string_view, uint32_t> serverIndex_;
+  // The revisions of the stored values the catalogue was read from, and of the announced new songs.
+  static inline std::uint64_t builtFromRevision_ = 0;
+  static inline std::uint64_t announcedRevision_ = 0;
+  static inline std::vector<std::string> announced_;
+  static inline std::uint64_t hasServerRevision_ = 0;
+  static inline bool hasServer_ = false;
+
   // The search keys of allSongs, made again only when allSongs holds other records.
   static inline std::shared_ptr<const SongSearchIndex> catalogueSearch_;
   // What listSongsSearched was found in, and where: a narrowed search reads the same keys.
@@ -181,4 +210,14 @@ class ListSongController : public engine::Component {
   std::vector<uint32_t> searchedEntries_;
   static inline std::vector<std::string> builtFromIds_;  ///< the stored server ids listSongsFromServer was built from
   static inline bool newSongsToastDue_ = false;          ///< a rebuild took the new-songs flag before a load showed it
+};
+
+// Reads the stored server catalogue over the frames ahead of the catalogue screen (a few
+// milliseconds a frame), so the screen opens on it without a long frame. Made with the menus' hub.
+class CataloguePreparer : public engine::Component {
+ public:
+  static constexpr std::chrono::microseconds BUDGET_PER_FRAME{6000};
+
+ protected:
+  void on_update() override { ListSongController::PrepareCatalogue(BUDGET_PER_FRAME); }
 };
