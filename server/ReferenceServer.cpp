@@ -1,5 +1,8 @@
 #include "server/ReferenceServer.h"
 
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/sendfile.h>
 #include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
@@ -51,10 +54,47 @@ using Text = std::shared_ptr<const std::string>;
 
 /* ANSWERS */
 
+// An answer's bytes kept in a file of the server's own (in memory, never on the served disk), so
+// they go from the file to the socket in the kernel, never copied through this process.
+class CachedFile {
+ public:
+  // The file of `bytes`, or null when the system cannot make one (the answer then stays in memory).
+  static std::shared_ptr<const CachedFile> of(const std::string& bytes) {
+    const int fd = ::memfd_create("tapfall-answer", MFD_CLOEXEC | MFD_ALLOW_SEALING);
+    if (fd < 0) return nullptr;
+    auto file = std::shared_ptr<CachedFile>(new CachedFile(fd, bytes.size()));
+    std::size_t written = 0;
+    while (written < bytes.size()) {
+      const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) return nullptr;
+      written += static_cast<std::size_t>(n);
+    }
+    // Sealed: what was checked is what is sent, whoever else may hold the file.
+    ::fcntl(fd, F_ADD_SEALS, F_SEAL_SHRINK | F_SEAL_GROW | F_SEAL_WRITE | F_SEAL_SEAL);
+    return file;
+  }
+  ~CachedFile() { ::close(fd_); }
+  CachedFile(const CachedFile&) = delete;
+  CachedFile& operator=(const CachedFile&) = delete;
+  int fd() const { return fd_; }
+  std::size_t size() const { return size_; }
+
+ private:
+  CachedFile(int fd, std::size_t size) : fd_(fd), size_(size) {}
+  int fd_;
+  std::size_t size_;
+};
+
 struct Answer {
-  int status = 200;
-  const char* type = JSON_TYPE;
+  Answer(int status_ = 200, const char* type_ = JSON_TYPE, Text body_ = {},
+         std::shared_ptr<const CachedFile> file_ = {})
+      : status(status_), type(type_), body(std::move(body_)), file(std::move(file_)) {}
+  int status;
+  const char* type;
   Text body;
+  std::shared_ptr<const CachedFile> file;  ///< when set, the body's bytes (and body is empty)
+  std::size_t size() const { return file ? file->size() : body->size(); }
 };
 
 Text text_of(std::string s) { return std::make_shared<const std::string>(std::move(s)); }
@@ -311,6 +351,8 @@ struct ReferenceServer::Impl {
           if (!text) return error_answer(404, "no catalogue here");
           if (!OrderedJson::parse(*text, nullptr, false).is_object())
             return error_answer(500, "catalogue.json is not an object");
+          // The largest answer, and the one every game asks for at start: sent from a file.
+          if (auto file = CachedFile::of(*text)) return Answer{200, JSON_TYPE, text_of(""), std::move(file)};
           return json_answer(200, *text);
         },
         true);
@@ -509,28 +551,63 @@ class Session : public std::enable_shared_from_this<Session> {
     head_ += "\r\nContent-Type: ";
     head_ += answer_.type;
     head_ += "\r\nContent-Length: ";
-    head_ += std::to_string(body.size());
+    head_ += std::to_string(answer_.size());
     head_ += close                 ? "\r\nConnection: close\r\n\r\n"
              : req.version() == 10 ? "\r\nConnection: keep-alive\r\n\r\n"
                                    : "\r\n\r\n";
     const bool head_only = req.method() == http::verb::head;
+    const bool from_file = answer_.file && !head_only;
     const std::array<asio::const_buffer, 2> buffers{asio::buffer(head_),
-                                                    head_only ? asio::const_buffer() : asio::buffer(body)};
+                                                    head_only || from_file ? asio::const_buffer() : asio::buffer(body)};
     stream_.expires_after(WRITE_DEADLINE);
     // As much as the socket takes per call: asio's own conditions would cut a large answer into
     // 64 KiB writes, one system call each.
     const std::size_t total = asio::buffer_size(buffers);
     auto rest = [total](const beast::error_code& e, std::size_t sent) -> std::size_t { return e ? 0 : total - sent; };
     asio::async_write(stream_, buffers, rest,
-                      [self = shared_from_this(), close, unread](beast::error_code ec, std::size_t) {
-                        self->answer_ = {};
-                        if (ec) return self->stream_.socket().close();
-                        if (unread) return self->drain();
-                        if (!close) return self->read_request();
-                        beast::error_code ignored;
-                        self->stream_.socket().shutdown(tcp::socket::shutdown_send, ignored);
-                        self->stream_.socket().close(ignored);
+                      [self = shared_from_this(), close, unread, from_file](beast::error_code ec, std::size_t) {
+                        if (ec || !from_file) return self->answered(ec, close, unread);
+                        self->file_deadline_.expires_after(WRITE_DEADLINE);
+                        self->file_deadline_.async_wait([weak = std::weak_ptr<Session>(self)](beast::error_code e) {
+                          if (auto session = weak.lock(); session && !e) session->stream_.socket().close();
+                        });
+                        self->send_file(0, close, unread);
                       });
+  }
+
+  // Sends the answer's file from `offset` on, straight from the file to the socket, waiting
+  // whenever the socket is full.
+  void send_file(off_t offset, bool close, bool unread) {
+    tcp::socket& socket = stream_.socket();
+    beast::error_code ec;
+    socket.native_non_blocking(true, ec);
+    const auto size = static_cast<off_t>(answer_.file->size());
+    while (!ec && offset < size) {
+      const ssize_t n =
+          ::sendfile(socket.native_handle(), answer_.file->fd(), &offset, static_cast<std::size_t>(size - offset));
+      if (n > 0 || (n < 0 && errno == EINTR)) continue;
+      if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+        return socket.async_wait(tcp::socket::wait_write,
+                                 [self = shared_from_this(), offset, close, unread](beast::error_code e) {
+                                   if (e) return self->answered(e, close, unread);
+                                   self->send_file(offset, close, unread);
+                                 });
+      }
+      ec = n == 0 ? asio::error::eof : beast::error_code(errno, boost::system::system_category());
+    }
+    answered(ec, close, unread);
+  }
+
+  // What follows an answer sent (or failed to send).
+  void answered(beast::error_code ec, bool close, bool unread) {
+    file_deadline_.cancel();
+    answer_ = {};
+    if (ec) return stream_.socket().close();
+    if (unread) return drain();
+    if (!close) return read_request();
+    beast::error_code ignored;
+    stream_.socket().shutdown(tcp::socket::shutdown_send, ignored);
+    stream_.socket().close(ignored);
   }
 
   // The answer is out; what the client still sends is dropped until it stops, for a moment.
@@ -557,6 +634,7 @@ class Session : public std::enable_shared_from_this<Session> {
   std::optional<http::request_parser<http::string_body>> parser_;
   std::string path_, method_, head_;
   Answer answer_;
+  asio::steady_timer file_deadline_{stream_.get_executor()};  ///< an answer sent from a file must go out by this
   std::array<char, 16384> scratch_{};
   std::size_t drained_ = 0;
 };
