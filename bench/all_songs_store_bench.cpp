@@ -167,8 +167,10 @@ void BM_StoreAllSongsAnswerOverFrames(benchmark::State& state) {
   state.counters["frames"] = static_cast<double>(frames) / n;
 }
 BENCHMARK(BM_StoreAllSongsAnswerOverFrames)
+    ->Arg(8)  // the server sample's catalogue
     ->Arg(1000)
     ->Arg(10000)
+    ->Arg(99000)
     ->Arg(100000)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3)

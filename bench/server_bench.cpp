@@ -6,16 +6,22 @@
 //   build/bench/server_bench 2>/dev/null
 //
 // (the server logs a line per request to stderr). Compare each Reference case with its Floor case.
+// BM_AllSongs_Nginx serves the reference server's all-songs answer body as a file from nginx
+// (sendfile on, as many workers as the reference server has threads), when nginx is installed
+// (NGINX names the binary, default /usr/sbin/nginx); it is skipped otherwise.
 #include <arpa/inet.h>
 #include <benchmark/benchmark.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
+#include <signal.h>
 #include <sys/socket.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -199,6 +205,66 @@ class FloorServer {
   std::vector<std::thread> workers_;
 };
 
+// nginx on a folder holding `body` as one file, asked for with GET (it serves no file to a POST).
+class NginxServer {
+ public:
+  explicit NginxServer(const std::string& body) {
+    const char* binary = std::getenv("NGINX") ? std::getenv("NGINX") : "/usr/sbin/nginx";
+    if (::access(binary, X_OK) != 0) return;
+    char pattern[] = "/tmp/tapfall-nginx-bench-XXXXXX";
+    dir_ = ::mkdtemp(pattern);
+    std::ofstream(dir_ + "/catalogue.json", std::ios::binary) << body;
+    // A free port, taken back at once for nginx to bind.
+    const int probe = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    ::bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    ::getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length);
+    port_ = ntohs(address.sin_port);
+    ::close(probe);
+    std::ofstream(dir_ + "/nginx.conf")
+        << "worker_processes 4;\ndaemon off;\nerror_log " << dir_ << "/error.log;\npid " << dir_
+        << "/nginx.pid;\nevents { worker_connections 1024; }\nhttp {\n  access_log off;\n  sendfile on;\n"
+        << "  tcp_nodelay on;\n  keepalive_requests 1000000;\n  client_body_temp_path " << dir_ << ";\n"
+        << "  proxy_temp_path " << dir_ << ";\n  fastcgi_temp_path " << dir_ << ";\n  uwsgi_temp_path " << dir_
+        << ";\n  scgi_temp_path " << dir_
+        << ";\n  default_type application/json;\n  server {\n    listen 127.0.0.1:" << port_ << ";\n    root " << dir_
+        << ";\n  }\n}\n";
+    pid_ = ::fork();
+    if (pid_ == 0) {
+      ::execl(binary, binary, "-p", dir_.c_str(), "-c", (dir_ + "/nginx.conf").c_str(), static_cast<char*>(nullptr));
+      ::_exit(127);
+    }
+    for (int i = 0; i < 100; ++i) {
+      try {
+        ::close(connect_to(port_));
+        return;
+      } catch (const std::exception&) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      }
+    }
+    port_ = 0;
+  }
+  ~NginxServer() {
+    if (pid_ > 0) {
+      ::kill(pid_, SIGQUIT);
+      ::waitpid(pid_, nullptr, 0);
+    }
+    std::error_code ec;
+    if (!dir_.empty()) std::filesystem::remove_all(dir_, ec);
+  }
+  int port() const { return port_; }  ///< 0 when nginx does not run
+
+ private:
+  std::string dir_;
+  int port_ = 0;
+  pid_t pid_ = -1;
+};
+
+const std::string NGINX_ALL_SONGS = "GET /catalogue.json HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
+
 // One reference server and its floor, made once for every case.
 struct Servers {
   Servers() {
@@ -215,11 +281,14 @@ struct Servers {
       answers[*request] = answer;
     }
     floor = std::make_unique<FloorServer>(answers);
+    const std::string& all = answers[ALL_SONGS];
+    nginx = std::make_unique<NginxServer>(all.substr(all.find("\r\n\r\n") + 4));
   }
   Folder folder;
   std::unique_ptr<ReferenceServer> reference;
   int reference_port = 0;
   std::unique_ptr<FloorServer> floor;
+  std::unique_ptr<NginxServer> nginx;
 };
 
 Servers& servers() {
@@ -231,9 +300,8 @@ int port_of(bool floor) { return floor ? servers().floor->port() : servers().ref
 
 // `clients` kept-alive connections, each asking `request` `per_client` times per iteration. A
 // connection the server ends is opened again, as a client library would.
-void run_kept_alive(benchmark::State& state, bool floor, const std::string& request, int per_client) {
+void run_kept_alive_on(benchmark::State& state, int port, const std::string& request, int per_client) {
   const int clients = static_cast<int>(state.range(0));
-  const int port = port_of(floor);
   std::vector<int> fds;
   for (int i = 0; i < clients; ++i) fds.push_back(connect_to(port));
   std::atomic<bool> failed{false};
@@ -272,11 +340,21 @@ void run_kept_alive(benchmark::State& state, bool floor, const std::string& requ
   state.counters["reopened"] = reopened.load();
 }
 
+void run_kept_alive(benchmark::State& state, bool floor, const std::string& request, int per_client) {
+  run_kept_alive_on(state, port_of(floor), request, per_client);
+}
+
 // The all-songs answer of a 10,000-song catalogue (about 4.7 MB), 1, 8 and 64 clients at once.
 void BM_AllSongs_Reference(benchmark::State& state) { run_kept_alive(state, false, ALL_SONGS, 4); }
 void BM_AllSongs_Floor(benchmark::State& state) { run_kept_alive(state, true, ALL_SONGS, 4); }
 BENCHMARK(BM_AllSongs_Reference)->Arg(1)->Arg(8)->Arg(64)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AllSongs_Floor)->Arg(1)->Arg(8)->Arg(64)->UseRealTime()->Unit(benchmark::kMillisecond);
+void BM_AllSongs_Nginx(benchmark::State& state) {
+  const int port = servers().nginx->port();
+  if (port == 0) return state.SkipWithError("nginx is not installed (or NGINX names no binary)");
+  run_kept_alive_on(state, port, NGINX_ALL_SONGS, 4);
+}
+BENCHMARK(BM_AllSongs_Nginx)->Arg(1)->Arg(8)->Arg(64)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 // One small answer after another on one kept-alive connection: a stalled write would show here.
 void BM_KeptAlive_Reference(benchmark::State& state) { run_kept_alive(state, false, ONE_SONG, 500); }
