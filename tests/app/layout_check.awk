@@ -8,6 +8,8 @@
 #     height of the panel's edges;
 #   - two buttons on the same panel (or both on none) overlap;
 #   - two labels side by side under one parent come within a fifth of a line of each other;
+#   - a caption right under a button (a label on no button or panel) is wider than the button;
+#   - a panel's contents leave an empty stretch of more than a fifth of its height between them;
 #   - a label that is on no panel is cut by the edge of a panel drawn over it;
 #   - a falling box shows over the round's information line, its judgement text or its health
 #     bar (a panel drawn after the box that covers the place hides it);
@@ -24,24 +26,53 @@ function parent(p) {
   return p
 }
 
-# i inside j, padx and pady to spare on each side.
+# i inside j, padx and pady to spare on each side (a pixel of rounding when none is asked for).
 function inside(i, j, padx, pady) {
-  return X[i] >= X[j] + padx - 1 && X[i] + W[i] <= X[j] + W[j] - padx + 1 && Y[i] >= Y[j] + pady - 1 &&
-         Y[i] + H[i] <= Y[j] + H[j] - pady + 1
+  return X[i] - X[j] >= spare(padx) && X[j] + W[j] - X[i] - W[i] >= spare(padx) && Y[i] - Y[j] >= spare(pady) &&
+         Y[j] + H[j] - Y[i] - H[i] >= spare(pady)
 }
+
+function spare(pad) { return pad > 0 ? pad : -1 }
 
 # A button inside its panel; a top or bottom edge it shares with the panel to the pixel is where a
 # scroll list's mask cuts them both, not a fault of the layout.
 function button_inside(i, j, pad) {
-  return X[i] >= X[j] + pad - 1 && X[i] + W[i] <= X[j] + W[j] - pad + 1 && cut_ok(Y[i] - Y[j], pad) &&
+  return X[i] - X[j] >= pad && X[j] + W[j] - X[i] - W[i] >= pad && cut_ok(Y[i] - Y[j], pad) &&
          cut_ok(Y[j] + H[j] - Y[i] - H[i], pad)
 }
 
-function cut_ok(margin, pad) { return margin >= pad - 1 || (margin <= 1 && margin >= -1) }
+function cut_ok(margin, pad) { return margin >= pad || (margin <= 1 && margin >= -1) }
 
 function overlap(i, j, gap) {  # the two rectangles share more than a pixel, or come closer than gap
-  return X[i] < X[j] + W[j] + gap - 1 && X[j] < X[i] + W[i] + gap - 1 && Y[i] < Y[j] + H[j] - 1 &&
-         Y[j] < Y[i] + H[i] - 1
+  gap = gap > 0 ? gap : -1
+  return X[i] < X[j] + W[j] + gap && X[j] < X[i] + W[i] + gap && Y[i] < Y[j] + H[j] - 1 && Y[j] < Y[i] + H[i] - 1
+}
+
+# The largest empty stretch, top to bottom, between the contents of panel c (what lies on it).
+function largest_gap(c,    i, k, m, lo, hi, t, swapped, gap, reach) {
+  m = 0
+  for (i = c + 1; i <= n; i++)
+    if ((K[i] == "label" ? LABEL_IN[i] : BUTTON_IN[i]) == c || (K[i] == "label" && BUTTON_IN[i] == c)) {
+      m++
+      lo[m] = Y[i]
+      hi[m] = Y[i] + H[i]
+    }
+  do {
+    swapped = 0
+    for (k = 1; k < m; k++)
+      if (lo[k] > lo[k + 1]) {
+        t = lo[k]; lo[k] = lo[k + 1]; lo[k + 1] = t
+        t = hi[k]; hi[k] = hi[k + 1]; hi[k + 1] = t
+        swapped = 1
+      }
+  } while (swapped)
+  gap = 0
+  reach = m ? hi[1] : 0
+  for (k = 2; k <= m; k++) {
+    if (lo[k] - reach > gap) gap = lo[k] - reach
+    if (hi[k] > reach) reach = hi[k]
+  }
+  return gap
 }
 
 function in_window(i) { return X[i] >= -1 && Y[i] >= -1 && X[i] + W[i] <= ww + 1 && Y[i] + H[i] <= wh + 1 }
@@ -93,6 +124,15 @@ function check(    i, j, k, c, pad, hidden, name, found) {
         if (!hidden) fault("a falling box (" P[i] ") shows over " P[j])
       }
     }
+  for (i = 1; i <= n; i++)
+    if (K[i] == "panel" && largest_gap(i) > H[i] / 5)
+      fault(P[i] " leaves an empty stretch of " int(largest_gap(i)) " pixels between its contents")
+  for (i = 1; i <= n; i++)
+    for (j = 1; j <= n; j++)
+      if (K[i] == "label" && !LABEL_IN[i] && K[j] == "button" && BUTTON_IN[i] == BUTTON_IN[j] &&
+          Y[i] >= Y[j] + H[j] - 1 && Y[i] <= Y[j] + H[j] + H[i] / 2 && X[i] + W[i] / 2 >= X[j] &&
+          X[i] + W[i] / 2 <= X[j] + W[j] && (X[i] < X[j] - 1 || X[i] + W[i] > X[j] + W[j] + 1))
+        fault("the caption " P[i] " is wider than " P[j] " above it")
   for (i = 1; i <= n; i++)
     if (K[i] == "button" && P[i] ~ /\/BallSelected[0-9]+$/) {
       found = 0
