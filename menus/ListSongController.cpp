@@ -145,11 +145,11 @@ int ListSongController::GetSongIndex(const std::string& id) {
 // songs made so far. It is swapped in whole when the walk ends; until then the catalogue read
 // before it (or none) stays in use.
 struct ListSongController::CatalogueRead {
-  std::uint64_t revision = 0;          ///< of the stored list of all songs, when the read began
-  std::uint64_t flagRevision = 0;      ///< of the new-songs flag, when the read began
-  bool flagged = false;                ///< the flag was raised when the read began
-  std::vector<std::string> storedIds;  ///< as stored (what builtFromIds_ is compared with)
-  std::vector<std::string> ids;        ///< what is walked: the stored ids, else the built-in ones
+  std::uint64_t revision = 0;                     ///< of the stored list of all songs, when the read began
+  std::uint64_t flagRevision = 0;                 ///< of the new-songs flag, when the read began
+  bool flagged = false;                           ///< the flag was raised when the read began
+  std::vector<std::string> storedIds;             ///< as stored (what builtFromIds_ is compared with)
+  const std::vector<std::string>* ids = nullptr;  ///< what is walked: storedIds, else the built-in ids
   size_t next = 0;
   std::shared_ptr<SongList> songs = std::make_shared<SongList>();
   std::unordered_map<std::string_view, uint32_t> index;
@@ -224,18 +224,18 @@ bool ListSongController::ReadCatalogueShare(std::chrono::microseconds budget) {
     read.flagRevision = GamePrefs().revision(GameStatic::KEY_RECENT_ADD_NEW_SONGS);
     read.flagged = readRecentAddFlag() == 1;
     read.storedIds = GameStatic::GetListAllSongsFromServer().value_or(std::vector<std::string>{});
-    read.ids = read.storedIds.empty() ? listSongIds() : read.storedIds;
-    read.songs->reserve(read.ids.size());
-    read.index.reserve(read.ids.size());
+    read.ids = read.storedIds.empty() ? &listSongIds() : &read.storedIds;
+    read.songs->reserve(read.ids->size());
+    read.index.reserve(read.ids->size());
     for (const auto& song : listSongsFromData())
       if (song) read.builtIn.emplace(song->id, song);  // the first record of an id
   }
   CatalogueRead& read = *reading_;
   const bool timed = budget != std::chrono::microseconds::max();
   const auto until = timed ? std::chrono::steady_clock::now() + budget : std::chrono::steady_clock::time_point::max();
-  for (size_t walked = 0; read.next < read.ids.size(); ++read.next, ++walked) {
+  for (size_t walked = 0; read.next < read.ids->size(); ++read.next, ++walked) {
     if (timed && walked % 256 == 255 && std::chrono::steady_clock::now() >= until) return false;
-    const std::string& id = read.ids[read.next];
+    const std::string& id = (*read.ids)[read.next];
     std::shared_ptr<Song> song;
     if (const auto builtIn = read.builtIn.find(id); builtIn != read.builtIn.end()) {
       song = builtIn->second;

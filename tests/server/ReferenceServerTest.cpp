@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <vector>
 
 #include "engine/core/main_queue.h"
 #include "engine/log/log.h"
@@ -193,6 +194,33 @@ TEST_F(ReferenceServerTest, AnswersFromMemoryAreTheBytesOfTheFiles) {
       EXPECT_EQ(r.status, 200);
       EXPECT_EQ(r.body, c.expected);
     }
+  }
+}
+
+TEST_F(ReferenceServerTest, ALargeCatalogueReachesSeveralClientsAtOnceWhole) {
+  // Far past what a socket takes in one go, so each answer waits for its client several times.
+  std::string catalogue = R"({"new_version":1,"list_songs":[)";
+  for (int i = 0; i < 60000; ++i)
+    catalogue += std::string(i ? "," : "") + R"({"song_id":"s)" + std::to_string(i) + R"(","song_name":"Song"})";
+  catalogue += "]}";
+  write("catalogue.json", catalogue);
+  age_files();
+  const std::string all = R"({"get_all_song_data":true,"version":1,"id":0})";
+  std::vector<std::optional<engine::WebResponse>> got(4);
+  for (auto& slot : got) {
+    engine::WebRequest request{.url = callback(), .body = all, .timeout_seconds = 10, .log_name = "test"};
+    client_->post(request, [&slot](const engine::WebResponse& r) { slot = r; });
+  }
+  engine::drain_until(queue_, [&] {
+    for (const auto& r : got)
+      if (!r) return false;
+    return true;
+  });
+  for (const auto& r : got) {
+    ASSERT_TRUE(r.has_value());
+    EXPECT_EQ(r->status, 200);
+    EXPECT_EQ(r->body.size(), catalogue.size());
+    EXPECT_TRUE(r->body == catalogue);
   }
 }
 

@@ -101,6 +101,41 @@ std::vector<ValueCase> value_cases() {
   return cases;
 }
 
+TEST_F(PrefsTest, RevisionsAndChangeCountsMoveWithTheValuesTheyWatch) {
+  Prefs prefs;
+  ASSERT_TRUE(prefs.open(path_));
+  EXPECT_EQ(prefs.revision("song_info_a"), 0u);
+  const auto songs = prefs.changes_under("unlock_song_");
+  prefs.set_string("song_info_a", "{}");
+  const auto first = prefs.revision("song_info_a");
+  EXPECT_NE(first, 0u);
+  ASSERT_NE(prefs.find_string("song_info_a"), nullptr);
+  EXPECT_EQ(*prefs.find_string("song_info_a"), "{}");
+  prefs.set_int("other", 1);
+  EXPECT_EQ(prefs.revision("song_info_a"), first) << "another key's change is not this one's";
+  EXPECT_EQ(prefs.find_string("other"), nullptr) << "an int is no text";
+  EXPECT_EQ(prefs.changes_under("unlock_song_"), songs);
+  prefs.set_int("unlock_song_a", 1);
+  const auto once = prefs.changes_under("unlock_song_");
+  EXPECT_NE(once, songs);
+  prefs.remove("unlock_song_a");
+  EXPECT_NE(prefs.changes_under("unlock_song_"), once);
+  prefs.set_string("song_info_a", "{}");  // the same text again is still a change
+  EXPECT_NE(prefs.revision("song_info_a"), first);
+  prefs.remove("song_info_a");
+  EXPECT_EQ(prefs.revision("song_info_a"), 0u);
+  // Values read anew from a store opened again, or all forgotten, are changes too.
+  prefs.set_string("song_info_b", "x");
+  const auto before = prefs.revision("song_info_b");
+  const auto counted = prefs.changes_under("unlock_song_");
+  ASSERT_TRUE(prefs.open(path_));
+  EXPECT_NE(prefs.revision("song_info_b"), before);
+  EXPECT_NE(prefs.changes_under("unlock_song_"), counted);
+  const auto reopened = prefs.changes_under("unlock_song_");
+  prefs.remove_all();
+  EXPECT_NE(prefs.changes_under("unlock_song_"), reopened);
+}
+
 TEST_F(PrefsTest, MissingKeysReadAsTheGivenDefault) {
   Prefs prefs;
   ASSERT_TRUE(prefs.open_memory());
