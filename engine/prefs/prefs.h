@@ -135,8 +135,6 @@ class Prefs {
   };
   // True when the store was opened read-only: values read, nothing is saved.
   bool read_only() const { return read_only_; }
-  // True when the store was busy at open: what the session changes waits for the save on close.
-  bool held_for_close() const { return held_for_close_; }
 
   /* BULK WRITES (many texts that can be fetched again, such as a server's catalogue) */
   using Rows = std::vector<std::pair<std::string, std::string>>;
