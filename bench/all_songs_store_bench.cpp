@@ -86,6 +86,7 @@ class World {
   World() {
     openGamePrefs(folder_ + "/prefs.db");
     engine_.emplace();
+    GSHelper::ResetForTests();  // an earlier world's engine destroyed its helper
   }
   ~World() {
     engine_.reset();

@@ -61,7 +61,8 @@ class GSHelper : public Singleton<GSHelper> {
 
   // The time the all-songs request may take of each frame to store its answer; tests set 0 to
   // store a fixed share (Prefs::BULK_CLOCK_ROWS rows) a frame.
-  static constexpr std::chrono::microseconds STORE_BUDGET_PER_FRAME{5000};
+  // Small: each share's pages are then written out in the same frame, which takes about as long.
+  static constexpr std::chrono::microseconds STORE_BUDGET_PER_FRAME{3000};
   static void SetStoreBudgetPerFrame(std::chrono::microseconds budget) { storeBudget = budget; }
 
   /* LIMITS */
