@@ -7,7 +7,7 @@
 #include <string>
 
 #include "engine/log/log.h"
-#include "tests/app/RoundWorld.h"
+#include "tests/gameplay/RoundWorld.h"
 
 using roundtest::RoundWorld;
 

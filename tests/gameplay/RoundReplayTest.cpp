@@ -15,7 +15,7 @@
 #include "gameplay/BoxBase.h"
 #include "gameplay/ObjectPool.h"
 #include "gameplay/RoundAutoplay.h"
-#include "tests/app/RoundWorld.h"
+#include "tests/gameplay/RoundWorld.h"
 
 using roundtest::RoundWorld;
 

@@ -19,7 +19,7 @@
 #include "gameplay/BoxBase.h"
 #include "gameplay/GameController.h"
 #include "gameplay/HealthBar.h"
-#include "tests/app/RoundWorld.h"
+#include "tests/gameplay/RoundWorld.h"
 
 using engine::LogCapture;
 using engine::LogLevel;

@@ -11,7 +11,7 @@
 #include "gameplay/RoundAutoplay.h"
 #include "remote/RemoteConfig.h"
 #include "support/remote_world.h"
-#include "tests/app/RoundWorld.h"
+#include "tests/gameplay/RoundWorld.h"
 
 using roundtest::RoundWorld;
 

@@ -13,7 +13,7 @@
 #include "gameplay/GameUI.h"
 #include "gameplay/HealthBar.h"
 #include "gameplay/TestGameController.h"
-#include "tests/app/RoundWorld.h"
+#include "tests/gameplay/RoundWorld.h"
 #include "ui/IphoneXTop.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "gameplay/RoundAutoplay.h"
-#include "tests/app/RoundWorld.h"
+#include "tests/gameplay/RoundWorld.h"
 
 using roundtest::RoundWorld;
 

@@ -27,7 +27,7 @@
 #include "services/RatePopup.h"
 #include "services/SimulatedAdNetwork.h"
 #include "support/scripted_ad_network.h"
-#include "tests/app/RoundWorld.h"
+#include "tests/gameplay/RoundWorld.h"
 
 using engine::LogCapture;
 using engine::LogLevel;

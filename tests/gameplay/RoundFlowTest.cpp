@@ -24,7 +24,7 @@
 #include "gameplay/MapData.h"
 #include "gameplay/RoundAutoplay.h"
 #include "gameplay/TimeMusicTrigger.h"
-#include "tests/app/RoundWorld.h"
+#include "tests/gameplay/RoundWorld.h"
 
 using engine::LogCapture;
 using engine::LogLevel;
