@@ -33,9 +33,9 @@
 #include "menus/HomeController.h"
 #include "menus/ListSongController.h"
 #include "menus/MainUI.h"
-#include "menus/MenuFlow.h"
 #include "menus/MenuScenes.h"
 #include "menus/SongUI.h"
+#include "services/SceneFlow.h"
 #include "support/temp_data_folder.h"
 #include "tests/support/generated_catalogue.h"
 

@@ -44,10 +44,10 @@
 #include "menus/HomeController.h"
 #include "menus/ListSongController.h"
 #include "menus/MainUI.h"
-#include "menus/MenuFlow.h"
 #include "menus/MenuScenes.h"
 #include "menus/SongUI.h"
 #include "remote/GSHelper.h"
+#include "services/SceneFlow.h"
 #include "tests/support/generated_catalogue.h"
 
 namespace {

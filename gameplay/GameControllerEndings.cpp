@@ -19,7 +19,7 @@
 #include "gameplay/MapData.h"
 #include "gameplay/RoundEndMenu.h"
 #include "services/AdsManager.h"
-#include "ui/AlphaLoading.h"
+#include "services/SceneFlow.h"
 
 using namespace round_parts;
 
@@ -87,7 +87,7 @@ void GameController::NextLevel() {
     return;
   }
   if (flow->gameMode == GameMode::StoryMode) GameStatic::setSongStatus(next->id, 1);
-  if (AlphaLoading* loading = AlphaLoading::Instance()) loading->StartLoading();
+  scene_flow::StartOverlay();
   start_routine(ReloadAfterAd());
 }
 
@@ -103,24 +103,19 @@ void GameController::PreviousLevel() {
     GoToHome();
     return;
   }
-  if (AlphaLoading* loading = AlphaLoading::Instance()) loading->StartLoading();
+  scene_flow::StartOverlay();
   start_routine(ReloadAfterAd());
 }
 
 engine::Routine GameController::ReloadAfterAd() {
   co_await engine::wait_seconds(1.0f);
-  auto reload = [] {
-    if (AudioManager2* sounds = Sounds()) sounds->StopBGM();
-    LoadSceneOrRound(GAME_SCENE);
-  };
-  if (AdsManager* ads = AdsManager::Instance())
-    ads->ShowAdsAndLoading(
-        true,
-        [reload](bool shown) {
-          if (!shown) reload();
-        },
-        reload);
-  else reload();
+  scene_flow::AdThen(
+      *this,
+      [] {
+        if (AudioManager2* sounds = Sounds()) sounds->StopBGM();
+        LoadSceneOrRound(GAME_SCENE);
+      },
+      true);
 }
 
 void GameController::ReloadScene() {
@@ -180,7 +175,7 @@ void GameController::GoToHome() {
     sounds->StopBGM();
     sounds->PlaySFX("loseConfirm");
   }
-  if (AlphaLoading* loading = AlphaLoading::Instance()) loading->StartLoading();
+  scene_flow::StartOverlay();
   if (AdsManager* ads = AdsManager::Instance()) ads->showBannerView();
   start_routine(GoToHomeCor());
 }
@@ -188,16 +183,9 @@ void GameController::GoToHome() {
 engine::Routine GameController::GoToHomeCor() {
   co_await engine::wait_seconds(1.0f);
   const LevelController* flow = Flow();
-  const std::string target = flow && flow->gameMode == GameMode::StoryMode ? "Home" : "LevelSelect";
-  auto go = [target] { LoadSceneOrRound(target); };
-  if (AdsManager* ads = AdsManager::Instance())
-    ads->ShowAdsAndLoading(
-        true,
-        [go](bool shown) {
-          if (!shown) go();
-        },
-        go);
-  else go();
+  const std::string target = flow && flow->gameMode == GameMode::StoryMode ? HOME_SCENE : LEVEL_SELECT_SCENE;
+  scene_flow::AdThen(
+      *this, [target] { LoadSceneOrRound(target); }, true);
 }
 
 /* ANALYTICS */

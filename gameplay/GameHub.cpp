@@ -7,6 +7,7 @@
 #include "gameplay/LevelController.h"
 #include "gameplay/MapData.h"
 #include "remote/SongDownloader.h"
+#include "services/SceneFlow.h"
 #include "ui/AlphaLoading.h"
 #include "ui/ToastManager.h"
 
@@ -21,13 +22,9 @@ void GameHub::SwapStageCharacters() {
     if (MapData* map = round->mapData.get()) map->SwapCharacter();
 }
 
-void GameHub::StartLoadingOverlay() {
-  if (AlphaLoading* overlay = AlphaLoading::Instance()) overlay->StartLoading();
-}
+void GameHub::StartLoadingOverlay() { scene_flow::StartOverlay(); }
 
-void GameHub::EndLoadingOverlay() {
-  if (AlphaLoading* overlay = AlphaLoading::Instance()) overlay->EndLoading();
-}
+void GameHub::EndLoadingOverlay() { scene_flow::EndOverlay(); }
 
 bool GameHub::FetchSongFiles(const Song& song, const std::vector<std::string>& missing,
                              std::function<void(const std::string& failure)> done) {

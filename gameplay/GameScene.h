@@ -18,6 +18,7 @@
 #include <memory>
 #include <string>
 
+#include "core/SceneNames.h"
 #include "core/Song.h"
 #include "core/SongData.h"
 #include "engine/core/object.h"
@@ -26,7 +27,6 @@
 #include "engine/scene/node.h"
 #include "engine/ui/text.h"
 
-inline constexpr const char* GAME_SCENE = "Game";
 inline constexpr const char* SHORT_BOX_TEMPLATE = "boxes/short";
 inline constexpr const char* LONG_BOX_TEMPLATE = "boxes/long";
 inline constexpr const char* TAP_AREA_TEMPLATE = "taparea/default";

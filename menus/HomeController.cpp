@@ -4,13 +4,13 @@
 #include "core/GamePrefs.h"
 #include "core/LaunchCount.h"
 #include "engine/services/app_services.h"
-#include "menus/MenuFlow.h"
 #include "menus/MenuTexts.h"
 #include "menus/MenuToast.h"
+#include "services/SceneFlow.h"
 
 void HomeController::on_start() {
   if (AudioManager2* audio = AudioManager2::Instance()) audio->PlayBGMusic("menuTheme");
-  menu_flow::EndOverlay();
+  scene_flow::EndOverlay();
   LaunchCount::CountThisLaunch();
   engine::app_services().vibrate(engine::HapticPulse::MEDIUM);
   // Said once a launch, where the player sees it: the log alone tells no player.
@@ -21,18 +21,18 @@ void HomeController::on_start() {
 }
 
 const char* HomeController::NextScene() {
-  return LaunchCount::IsFirstLaunch() && !tutorialRoadTaken ? ROUND_SCENE : MODE_SELECT_SCENE;
+  return LaunchCount::IsFirstLaunch() && !tutorialRoadTaken ? GAME_SCENE : MODE_SELECT_SCENE;
 }
 
 void HomeController::EnterGame() {
   // One press, one scene change: a second would start a second wait and load twice.
   if (isLoading) return;
   isLoading = true;
-  menu_flow::PlaySfx("menuConfirm");
-  menu_flow::StartOverlay();
-  start_routine(menu_flow::WaitThen(1.0f, [] {
+  scene_flow::PlaySfx("menuConfirm");
+  scene_flow::StartOverlay();
+  start_routine(scene_flow::WaitThen(1.0f, [] {
     const char* next = NextScene();
-    if (next == ROUND_SCENE) tutorialRoadTaken = true;
-    menu_flow::LoadScene(next);
+    if (next == GAME_SCENE) tutorialRoadTaken = true;
+    scene_flow::LoadScene(next);
   }));
 }

@@ -12,11 +12,11 @@
 #include "gameplay/LevelController.h"
 #include "gameplay/TextScoreBonusEffect.h"
 #include "menus/ListSongController.h"
-#include "menus/MenuFlow.h"
 #include "menus/MenuTexts.h"
 #include "menus/MenuToast.h"
 #include "menus/SongUI.h"
 #include "menus/Tutorial.h"
+#include "services/SceneFlow.h"
 
 namespace {
 
@@ -47,7 +47,7 @@ void MainUI::on_start() {
     opponentNotesSettingText->text =
         SettingController::isDisplayOpNote() ? menu_texts::TEXT_OPPONENT_NOTES_ON : menu_texts::TEXT_OPPONENT_NOTES_OFF;
   selectListSong(headerTabDefault);
-  menu_flow::EndOverlay();
+  scene_flow::EndOverlay();
   // Songs unlocked at the ends of rounds since the catalogue last showed wait in the stored state.
   checkAndShowUnlockSong();
 }
@@ -102,8 +102,8 @@ void MainUI::backToMainMenu() {
 }
 
 void MainUI::OnBackButtonClick() {
-  menu_flow::StartOverlay();
-  menu_flow::LoadScene(MODE_SELECT_SCENE);
+  scene_flow::StartOverlay();
+  scene_flow::LoadScene(MODE_SELECT_SCENE);
 }
 
 void MainUI::quitGame() { engine::app_services().quit(); }

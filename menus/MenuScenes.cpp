@@ -28,7 +28,6 @@
 #include "menus/HomeController.h"
 #include "menus/ListSongController.h"
 #include "menus/MainUI.h"
-#include "menus/MenuFlow.h"
 #include "menus/MenuTexts.h"
 #include "menus/ModeSelectController.h"
 #include "menus/SelectMode.h"
@@ -40,6 +39,7 @@
 #include "services/AppTrackingController.h"
 #include "services/BallInfo.h"
 #include "services/BannerArea.h"
+#include "services/SceneFlow.h"
 #include "services/StoreController.h"
 #include "ui/BackClosesPanel.h"
 #include "ui/GridLayout.h"
@@ -906,7 +906,7 @@ void BuildLevelSelect() {
 }  // namespace
 
 void RegisterMenuContent() {
-  engine::register_scene(MENU_MAIN_SCENE, BuildHome);
+  engine::register_scene(MAIN_SCENE, BuildHome);
   engine::register_scene(HOME_SCENE, BuildHome);
   engine::register_scene(MODE_SELECT_SCENE, BuildModeSelect);
   engine::register_scene(LEVEL_SELECT_SCENE, BuildLevelSelect);

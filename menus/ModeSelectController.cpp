@@ -4,12 +4,12 @@
 #include "core/GameStatic.h"
 #include "engine/log/log.h"
 #include "gameplay/LevelController.h"
-#include "menus/MenuFlow.h"
 #include "menus/SelectMode.h"
+#include "services/SceneFlow.h"
 
 void ModeSelectController::on_start() {
   if (GameStatic* hub = GameStatic::ins.get()) hub->currentScreen = ScreenType::MAIN_MENU_SCREEN;
-  menu_flow::EndOverlay();
+  scene_flow::EndOverlay();
 }
 
 void ModeSelectController::CopyDifficulty() {
@@ -20,14 +20,14 @@ void ModeSelectController::CopyDifficulty() {
 
 void ModeSelectController::OnClickFreePlay() {
   if (isLoading) return;
-  menu_flow::PlaySfx("menuConfirm");
-  menu_flow::StartOverlay();
+  scene_flow::PlaySfx("menuConfirm");
+  scene_flow::StartOverlay();
   isLoading = true;
   start_routine(freePlayRoutine());
 }
 
 void ModeSelectController::OnClickStoryMode() {
-  menu_flow::PlaySfx("menuConfirm");
+  scene_flow::PlaySfx("menuConfirm");
   if (engine::Node* panel = weekSelect.get()) panel->set_active(true);
 }
 
@@ -36,8 +36,8 @@ void ModeSelectController::OnClickStartStoryMode() {
   const LevelController* flow = LevelController::ins.get();
   if (!flow || LevelController::GetUnlockedWeek() < flow->currentWeek) return;  // a locked week
   if (AudioManager2* audio = AudioManager2::Instance()) audio->StopBGM();
-  menu_flow::PlaySfx("menuConfirm");
-  menu_flow::StartOverlay();
+  scene_flow::PlaySfx("menuConfirm");
+  scene_flow::StartOverlay();
   isLoading = true;
   start_routine(storyModeRoutine());
 }
@@ -45,23 +45,23 @@ void ModeSelectController::OnClickStartStoryMode() {
 void ModeSelectController::OnBack() {
   if (isLoading) return;
   isLoading = true;
-  menu_flow::StartOverlay();
-  menu_flow::LoadScene(HOME_SCENE);
+  scene_flow::StartOverlay();
+  scene_flow::LoadScene(HOME_SCENE);
 }
 
-void ModeSelectController::loadLevelSelect() { menu_flow::LoadScene(LEVEL_SELECT_SCENE); }
+void ModeSelectController::loadLevelSelect() { scene_flow::LoadScene(LEVEL_SELECT_SCENE); }
 
-void ModeSelectController::loadGameScene() { menu_flow::LoadScene(ROUND_SCENE); }
+void ModeSelectController::loadGameScene() { scene_flow::LoadScene(GAME_SCENE); }
 
 engine::Routine ModeSelectController::freePlayRoutine() {
   co_await engine::wait_seconds(1.0f);
   CopyDifficulty();
-  if (!menu_flow::AdvertsDue()) {
+  if (!scene_flow::AdvertsDue()) {
     loadLevelSelect();
     co_return;
   }
   const engine::Handle<ModeSelectController> self(this);
-  menu_flow::AdThen(*this, [self] {
+  scene_flow::AdThen(*this, [self] {
     if (ModeSelectController* c = self.get()) c->loadLevelSelect();
   });
 }
@@ -74,15 +74,15 @@ engine::Routine ModeSelectController::storyModeRoutine() {
   if (!flow || !flow->StartGame(GameMode::StoryMode, "")) {
     engine::log_error("ModeSelect", "story mode could not start its week: staying on mode selection");
     isLoading = false;
-    menu_flow::EndOverlay();
+    scene_flow::EndOverlay();
     co_return;
   }
-  if (!menu_flow::AdvertsDue()) {
+  if (!scene_flow::AdvertsDue()) {
     loadGameScene();
     co_return;
   }
   const engine::Handle<ModeSelectController> self(this);
-  menu_flow::AdThen(*this, [self] {
+  scene_flow::AdThen(*this, [self] {
     if (ModeSelectController* c = self.get()) c->loadGameScene();
   });
 }

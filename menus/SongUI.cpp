@@ -10,12 +10,12 @@
 #include "gameplay/HighScore.h"
 #include "menus/ListSongController.h"
 #include "menus/MainUI.h"
-#include "menus/MenuFlow.h"
 #include "menus/MenuTexts.h"
 #include "menus/MenuToast.h"
 #include "menus/SelectMode.h"
 #include "menus/SwapCharacterSelect.h"
 #include "services/AdsManager.h"
+#include "services/SceneFlow.h"
 
 namespace {
 
@@ -254,15 +254,15 @@ bool SongUI::StartSong(const std::shared_ptr<Song>& song, DifficultMode difficul
   flow->isSwapCharacter = swap;
   flow->StartGame(GameMode::FreePlay, song->id, song);
   if (AudioManager2* audio = AudioManager2::Instance()) audio->StopBGM();
-  menu_flow::PlaySfx("menuConfirm");
-  menu_flow::StartOverlay();
+  scene_flow::PlaySfx("menuConfirm");
+  scene_flow::StartOverlay();
   const engine::Handle<engine::Component> keeper(&runner);
-  runner.start_routine(menu_flow::WaitThen(1.0f, [keeper] {
-    if (!menu_flow::AdvertsDue()) {
-      menu_flow::LoadScene(ROUND_SCENE);
+  runner.start_routine(scene_flow::WaitThen(1.0f, [keeper] {
+    if (!scene_flow::AdvertsDue()) {
+      scene_flow::LoadScene(GAME_SCENE);
       return;
     }
-    if (engine::Component* c = keeper.get()) menu_flow::AdThen(*c, [] { menu_flow::LoadScene(ROUND_SCENE); });
+    if (engine::Component* c = keeper.get()) scene_flow::AdThen(*c, [] { scene_flow::LoadScene(GAME_SCENE); });
   }));
   GameAnalytics().design_event("FreePlay:PlaySong:" + song->id);
   return true;

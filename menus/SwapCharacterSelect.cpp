@@ -5,10 +5,10 @@
 #include "core/GameAnalytics.h"
 #include "core/GamePrefs.h"
 #include "gameplay/LevelController.h"
-#include "menus/MenuFlow.h"
 #include "menus/MenuTexts.h"
 #include "menus/MenuToast.h"
 #include "services/AdsManager.h"
+#include "services/SceneFlow.h"
 
 const std::vector<std::string>& SwapCharacterSelect::defaultUnlockSongIds() { return Song::secondCharacterFreeIds(); }
 
@@ -74,7 +74,7 @@ void SwapCharacterSelect::SelectChar2() {
 }
 
 void SwapCharacterSelect::OnUnlockRewarded(const std::string& songId) {
-  menu_flow::EndOverlay();
+  scene_flow::EndOverlay();
   Song credited;
   credited.id = songId;
   credited.unlockSecondCharacter();

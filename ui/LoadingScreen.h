@@ -7,14 +7,12 @@
 // The scene "Loading" (RegisterLoadingScene) carries one. Main thread only.
 #include <string>
 
+#include "core/SceneNames.h"
 #include "engine/core/async_op.h"
 #include "engine/core/object.h"
 #include "engine/scene/component.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
-
-inline constexpr const char* LOADING_SCENE = "Loading";
-inline constexpr const char* MAIN_SCENE = "Main";
 
 class LoadingScreen : public engine::Component {
  public:

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "core/Reflection.h"
+#include "core/SceneNames.h"
 #include "engine/core/object.h"
 #include "engine/scene/component.h"
 
@@ -32,7 +33,7 @@ class SceneControllerBase : public engine::Component {
   // an empty history asks for SCENE_TITLE), and both lead to HOME_SCENE when loaded.
   static constexpr const char* SCENE_TITLE = "SceneTitle";
   static constexpr const char* SCENE_MY_PAGE = "SceneMyPage";
-  static constexpr const char* HOME_SCENE = "Main";  ///< where a home name leads in this game
+  static constexpr const char* HOME_SCENE = MAIN_SCENE;  ///< where a home name leads in this game
 
   /* FIELDS (set by the scene) */
   engine::Handle<PopupWindowManager> popupWindowManager;  ///< weak; looked up at start when none; marked NotNullMarker

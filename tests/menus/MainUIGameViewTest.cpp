@@ -19,12 +19,12 @@
 #include "menus/HomeController.h"
 #include "menus/ListSongController.h"
 #include "menus/MainUI.h"
-#include "menus/MenuFlow.h"
 #include "menus/MenuScenes.h"
 #include "menus/MenuToast.h"
 #include "menus/MenuWorld.h"
 #include "menus/SongRowsView.h"
 #include "menus/SongUI.h"
+#include "services/SceneFlow.h"
 
 using menutest::MenuWorld;
 
@@ -94,7 +94,7 @@ TEST_F(GameViewTest, ANewGameStartsTheSongTheWayARowsPlayDoesAndTakesTheScreenTo
   EXPECT_TRUE(log.has(engine::LogLevel::INFO, "TryToLogLevelStart index " +
                                                   std::to_string(ListSongController::GetSongIndex("paper_lanterns"))));
   world.frames(70);
-  EXPECT_EQ(scene(), ROUND_SCENE);
+  EXPECT_EQ(scene(), GAME_SCENE);
   EXPECT_EQ(LevelController::ins->GetCurrentSong()->id, "paper_lanterns");
   EXPECT_EQ(LevelController::ins->gameMode, GameMode::FreePlay);
 }
@@ -106,7 +106,7 @@ TEST_F(GameViewTest, TheNewSongPopupsPlayGoesThroughTheNewGame) {
   EXPECT_EQ(GameStatic::getLastSongID(), "neon_tide");
   EXPECT_EQ(GameStatic::ins->currentScreen, ScreenType::GAME_SCREEN);
   world.frames(70);
-  EXPECT_EQ(scene(), ROUND_SCENE);
+  EXPECT_EQ(scene(), GAME_SCENE);
   EXPECT_EQ(LevelController::ins->GetCurrentSong()->id, "neon_tide");
 }
 

@@ -25,7 +25,6 @@
 #include "menus/HomeController.h"
 #include "menus/ListSongController.h"
 #include "menus/MainUI.h"
-#include "menus/MenuFlow.h"
 #include "menus/MenuScenes.h"
 #include "menus/MenuTexts.h"
 #include "menus/MenuWorld.h"
@@ -36,6 +35,7 @@
 #include "menus/Tutorial.h"
 #include "menus/WeekSelect.h"
 #include "services/AdsManager.h"
+#include "services/SceneFlow.h"
 #include "support/scripted_ad_network.h"
 #include "ui/BackKeyRouter.h"
 #include "ui/Toast.h"
@@ -72,7 +72,7 @@ TEST_F(ScreensTest, AFreshInstallEntersTheRoundOnceAndCountsOneLaunchForEveryVis
   home->EnterGame();
   home->EnterGame();  // a second press changes nothing
   world.frames(70);
-  EXPECT_EQ(scene(), ROUND_SCENE);
+  EXPECT_EQ(scene(), GAME_SCENE);
   load(HOME_SCENE);  // back from the tutorial's results
   EXPECT_EQ(GamePrefs().get_int(LaunchCount::KEY, 0), 1) << "a return home is no launch";
   EXPECT_STREQ(HomeController::NextScene(), MODE_SELECT_SCENE);
@@ -145,7 +145,7 @@ TEST_F(ScreensTest, ALockedWeekStartsNothingAndWeekArrowsStepOverTheCatalogue) {
   mode->OnClickStartStoryMode();
   EXPECT_TRUE(mode->isLoading);
   world.frames(70);
-  EXPECT_EQ(scene(), ROUND_SCENE);
+  EXPECT_EQ(scene(), GAME_SCENE);
   EXPECT_EQ(flow->gameMode, GameMode::StoryMode);
   EXPECT_EQ(flow->GetCurrentSong()->id, "tutorial");
 }
@@ -170,7 +170,7 @@ TEST_F(ScreensTest, TheCatalogueRegistersWithTheHubAndPresentsTheSongARoundLeftW
   menu->playUnlockSong();
   menu->playUnlockSong();
   world.frames(70);
-  EXPECT_EQ(scene(), ROUND_SCENE);
+  EXPECT_EQ(scene(), GAME_SCENE);
   EXPECT_EQ(LevelController::ins->GetCurrentSong()->id, "neon_tide");
   EXPECT_EQ(LevelController::ins->gameMode, GameMode::FreePlay);
   EXPECT_TRUE(GameStatic::getUnannouncedUnlocks().empty());
@@ -348,9 +348,9 @@ TEST_F(ScreensTest, AnAdvertThatNeverClosesDoesNotKeepThePlayerBehindTheOverlay)
   world.frames(70);
   EXPECT_EQ(stuck->interstitialShown, 1);
   EXPECT_EQ(scene(), MODE_SELECT_SCENE) << "a shown advert holds the change until it closes...";
-  world.frames(static_cast<int>(menu_flow::AD_BACKSTOP_SECONDS * 60) + 10);
+  world.frames(static_cast<int>(scene_flow::AD_BACKSTOP_SECONDS * 60) + 10);
   EXPECT_EQ(scene(), LEVEL_SELECT_SCENE) << "...or until the menu stops waiting for it";
-  world.frames(static_cast<int>(menu_flow::AD_BACKSTOP_SECONDS * 60) + 10);
+  world.frames(static_cast<int>(scene_flow::AD_BACKSTOP_SECONDS * 60) + 10);
   EXPECT_EQ(scene(), LEVEL_SELECT_SCENE) << "and the change happens once";
   AdsManager::Instance()->SetNetworks(nullptr, nullptr);
   GameConstants::ADS_GAP_LONG = gap;

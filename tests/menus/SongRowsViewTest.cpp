@@ -16,11 +16,11 @@
 #include "menus/HomeController.h"
 #include "menus/ListSongController.h"
 #include "menus/MainUI.h"
-#include "menus/MenuFlow.h"
 #include "menus/MenuScenes.h"
 #include "menus/MenuWorld.h"
 #include "menus/SongRowsView.h"
 #include "menus/SongUI.h"
+#include "services/SceneFlow.h"
 #include "tests/support/generated_catalogue.h"
 
 using menutest::MenuWorld;

@@ -1,4 +1,4 @@
-#include "menus/MenuFlow.h"
+#include "services/SceneFlow.h"
 
 #include <memory>
 
@@ -14,7 +14,7 @@
 #include "services/AdsManager.h"
 #include "ui/AlphaLoading.h"
 
-namespace menu_flow {
+namespace scene_flow {
 
 namespace {
 
@@ -42,7 +42,7 @@ engine::Routine Backstop(std::shared_ptr<Once> once) {
 
 bool AdvertsDue() { return PlayCounter::getNumberTimePlayGame() >= GameConstants::MIN_LAUNCHES_FOR_START_ADS; }
 
-void AdThen(engine::Component& owner, std::function<void()> go) {
+void AdThen(engine::Component& owner, std::function<void()> go, bool isMainPoint) {
   auto once = std::make_shared<Once>();
   once->go = std::move(go);
   AdsManager* ads = AdsManager::Instance();
@@ -52,7 +52,7 @@ void AdThen(engine::Component& owner, std::function<void()> go) {
   }
   const engine::Handle<engine::Component> keeper(&owner);
   ads->ShowAdsAndLoading(
-      false,
+      isMainPoint,
       [once, keeper](bool shown) {
         if (!shown) {
           once->fire();
@@ -89,4 +89,4 @@ engine::Routine WaitThen(float seconds, std::function<void()> then) {
   if (then) then();
 }
 
-}  // namespace menu_flow
+}  // namespace scene_flow
