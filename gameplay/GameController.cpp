@@ -133,7 +133,7 @@ void GameController::on_start() {
   // The round is on screen: drop the loading overlay, show the score, stop the menu music and
   // hide the banner.
   if (AlphaLoading* loading = AlphaLoading::Current()) loading->EndLoading();
-  if (GameUI* ui = gameUI.get()) ui->UpdateScoreInfo();
+  ShowScoreInfo();
   if (AudioManager2* sounds = Sounds()) sounds->StopBGM();
   if (AdsManager* ads = AdsManager::Instance()) ads->hideBannerView();
   // Tell the analytics that a round has started.
@@ -316,8 +316,8 @@ engine::Routine GameController::RunAnimation(engine::Handle<engine::Node> object
 void GameController::_Replay() {
   resetSpeed();
   ClearField(true);
-  passedBoxCount = 0;
-  score = 0;
+  numbers.passedBoxCount = 0;
+  numbers.score = 0;
   PlayCounter::IncreaseSongPlayCount();
   // Every start but a revival's restart begins a song's game afresh; a revival's restart carries
   // its count on, or the cap on revivals would never be reached.
@@ -327,9 +327,9 @@ void GameController::_Replay() {
   }
   isRevival = false;
   safePositionY = 1000;
-  perfectCombo = 0;
-  missCount = 0;
-  judgeCounts = {};
+  numbers.perfectCombo = 0;
+  numbers.missCount = 0;
+  numbers.judgeCounts = {};
   loseStarted_ = false;
 }
 

@@ -48,6 +48,7 @@
 #include "gameplay/LaneAutoplay.h"
 #include "gameplay/LaneKeys.h"
 #include "gameplay/ObjectPool.h"
+#include "gameplay/RoundNumbers.h"
 #include "gameplay/RoundRules.h"
 
 class MusicController;
@@ -106,8 +107,7 @@ class GameController : public engine::Component, public IGameController, public 
 
   /* ROUND FIELDS */
   GameState gameState = GameState::PREPARING;
-  int score = 0;
-  int missCount = 0;
+  RoundNumbers numbers;  ///< score, misses, judgements, the PERFECT run, passed boxes
   std::string songID = "tutorial";
   engine::Handle<engine::Node> tTapArea;                      ///< weak: the tap line made by initGame
   std::vector<engine::Handle<ImageAnimate>> listTouchEffect;  ///< weak: per-lane touch animations
@@ -127,15 +127,12 @@ class GameController : public engine::Component, public IGameController, public 
   float spawnTime = 0;      ///< song time up to which rows are requested
   int spawnedBoxCount = 0;  ///< boxes placed since the last clear; the newest box's id
   int boxInScreenCount = 0;
-  int passedBoxCount = 0;                  ///< boxes that left the field since the last replay (both sides)
   engine::Handle<engine::Node> rowAnchor;  ///< weak: the first box of the newest row
   engine::Handle<BoxBase> lastSpawnedBox;  ///< weak: the newest box
   float lastPlayerNoteEnd = -10;
   float lastFocusTime = 0;
   bool isFocusOnOpponent = true;
-  int perfectCombo = 0;
   std::vector<engine::Handle<engine::Node>> heldBoxes;  ///< weak: boxes under a touch last frame
-  std::array<int, 4> judgeCounts{};  ///< player hits of the round by JudgeState (results and autoplay report)
 
   /* POOLS (live as long as the controller) */
   ObjectPool boxSquarePool;
@@ -186,7 +183,7 @@ class GameController : public engine::Component, public IGameController, public 
   void UpdateSingerFocus(BoxBase* box);
 
   /* CALLED BY BOXES (IBoxRound) */
-  int RoundScore() const override { return score; }
+  int RoundScore() const override { return numbers.score; }
   bool HasTapLine() const override { return static_cast<bool>(tTapArea); }
   float ContainerWorldY() const override;
   bool isTriggerEnterTop(const BoxBase* box) const override;
@@ -195,7 +192,7 @@ class GameController : public engine::Component, public IGameController, public 
   bool isTriggerPerfect(BoxBase* box) override;
   bool IsBoxTouchLine(const BoxBase* box) const;
   void countBoxInScreen() override { ++boxInScreenCount; }
-  void countBoxPass() override { ++passedBoxCount; }
+  void countBoxPass() override { ++numbers.passedBoxCount; }
   JudgeState PlayBoxTouchedEffectText(BoxBase* box) override;
   int GetScoreTouchedBonus(JudgeState state) const override;
   void updateScore(int total) override;
@@ -252,6 +249,8 @@ class GameController : public engine::Component, public IGameController, public 
   void on_app_pause(bool paused) override;
 
  private:
+  // Rewrites the information line from this round's numbers and the run's points before it.
+  void ShowScoreInfo();
   // "maps/" + the song's id, or a built-in song's stage for a song that has none of its own.
   std::string StageTemplateFor(const Song& song) const;
 

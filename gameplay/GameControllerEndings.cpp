@@ -80,7 +80,7 @@ void GameController::NextLevel() {
     GoToHome();
     return;
   }
-  flow->AddScore(score);
+  flow->AddScore(numbers.score);
   std::shared_ptr<Song> next = flow->NextSong();
   if (!next) {
     GoToHome();
@@ -98,7 +98,7 @@ void GameController::PreviousLevel() {
     GoToHome();
     return;
   }
-  flow->AddScore(score);
+  flow->AddScore(numbers.score);
   if (!flow->PreviousSong()) {
     GoToHome();
     return;
@@ -166,7 +166,7 @@ void GameController::gameOver() {
   engine::log_info(TAG, "GameOver");
   gameState = GameState::GAME_OVER;
   if (engine::Node* shown = gGameOver.get()) shown->set_active(true);
-  if (LevelController* flow = Flow()) flow->AddScore(score);
+  if (LevelController* flow = Flow()) flow->AddScore(numbers.score);
   if (AdsManager* ads = AdsManager::Instance()) ads->showBannerView();
 }
 
@@ -200,5 +200,5 @@ void GameController::SendProgression(int kind, bool withScore) {
                                     : kind == 1 ? engine::ProgressionKind::COMPLETE
                                                 : engine::ProgressionKind::FAIL;
   GameAnalytics().progression_event(k, ProgressionText(),
-                                    withScore ? std::optional<long long>(score) : std::optional<long long>());
+                                    withScore ? std::optional<long long>(numbers.score) : std::optional<long long>());
 }

@@ -21,6 +21,7 @@
 #include "gameplay/GameScene.h"
 #include "gameplay/GameUI.h"
 #include "gameplay/HealthBar.h"
+#include "gameplay/LevelController.h"
 #include "gameplay/MapData.h"
 #include "gameplay/TextScoreBonusEffect.h"
 #include "services/DelayUtils.h"
@@ -175,28 +176,28 @@ void GameController::MissPressButton(int lane) {
     if (HealthBar* bar = healthBar.get()) bar->Decrease(1);
   if (AudioManager2* sounds = Sounds())
     sounds->PlaySFX("missTap" + std::to_string(engine::random().int_in_range(1, 3)));
-  perfectCombo = 0;
+  numbers.perfectCombo = 0;
 }
 
 /* JUDGEMENT AND SCORE */
 
 JudgeState GameController::PlayBoxTouchedEffectText(BoxBase* box) {
   const JudgeState state = RoundRules::Judge(box->WorldY() - TapLineY(), JUDGE_WINDOWS);
-  perfectCombo = RoundRules::NextPerfectCombo(state, perfectCombo);
-  const std::string suffix = RoundRules::ComboSuffix(perfectCombo);
+  numbers.perfectCombo = RoundRules::NextPerfectCombo(state, numbers.perfectCombo);
+  const std::string suffix = RoundRules::ComboSuffix(numbers.perfectCombo);
   if (MapData* map = mapData.get())
     if (TextScoreBonusEffect* effect = map->textScoreBonusEffect.get()) effect->PlayEffectByState(state, suffix);
-  ++judgeCounts[static_cast<size_t>(state)];
+  ++numbers.judgeCounts[static_cast<size_t>(state)];
   return state;
 }
 
 int GameController::GetScoreTouchedBonus(JudgeState state) const {
-  return RoundRules::TouchedBonus(state, perfectCombo);
+  return RoundRules::TouchedBonus(state, numbers.perfectCombo);
 }
 
 void GameController::updateScore(int total) {
-  score = total;
-  if (GameUI* ui = gameUI.get()) ui->UpdateScoreInfo();
+  numbers.score = total;
+  ShowScoreInfo();
 }
 
 void GameController::TruePressButton(bool isOpponent) {
@@ -212,12 +213,20 @@ void GameController::GainHealth(int units) {
 void GameController::MissTap(int count) {
   if (!notDie)
     if (HealthBar* bar = healthBar.get()) bar->Decrease(count);
-  ++missCount;
-  if (GameUI* ui = gameUI.get()) ui->UpdateScoreInfo();
-  perfectCombo = 0;
+  ++numbers.missCount;
+  ShowScoreInfo();
+  numbers.perfectCombo = 0;
 }
 
-float GameController::GetAccuracy() const { return RoundRules::Accuracy(passedBoxCount, missCount); }
+float GameController::GetAccuracy() const { return numbers.Accuracy(); }
+
+void GameController::ShowScoreInfo() {
+  GameUI* ui = gameUI.get();
+  if (!ui) return;
+  const LevelController* flow = Flow();
+  const std::shared_ptr<Song> song = flow ? flow->GetCurrentSong() : nullptr;
+  ui->UpdateScoreInfo(numbers, flow ? flow->currentScore : 0, song ? song.get() : CurrentSong());
+}
 
 int GameController::GetScoreBonusBySpeed() const { return RoundRules::ScoreBonusBySpeed(boxSpeed, DefaultBoxSpeed()); }
 

@@ -6,6 +6,7 @@
 
 #include "audio/AudioManager2.h"
 #include "core/GameStatic.h"
+#include "core/Song.h"
 #include "core/StringUtils.h"
 #include "engine/log/log.h"
 #include "engine/ui/button.h"
@@ -74,23 +75,11 @@ std::string GameUI::FormatScoreInfo(const std::string& singer, const std::string
          " | Misses:" + std::to_string(misses) + " | Accuracy:" + formatAccuracy(accuracy) + "%";
 }
 
-void GameUI::UpdateScoreInfo() {
+void GameUI::UpdateScoreInfo(const RoundNumbers& numbers, long long earlier, const Song* song) {
   engine::Text* text = textInfo.get();
   if (!text) return;
-  const GameController* round = Round();
-  const LevelController* flow = LevelController::ins.get();
-  std::shared_ptr<const Song> song;
-  if (flow) song = flow->GetCurrentSong();
-  long long total = flow ? flow->currentScore : 0;
-  int misses = 0;
-  float accuracy = 100;
-  if (round) {
-    total += round->score;
-    misses = round->missCount;
-    accuracy = round->GetAccuracy();
-  }
-  const Song* shown = song ? song.get() : (round ? round->CurrentSong() : nullptr);
-  text->text = FormatScoreInfo(shown ? shown->singer : "", shown ? shown->songName : "", total, misses, accuracy);
+  text->text = FormatScoreInfo(song ? song->singer : "", song ? song->songName : "", earlier + numbers.score,
+                               numbers.missCount, numbers.Accuracy());
 }
 
 /* SCREENS AND BUTTONS */
@@ -139,7 +128,7 @@ void GameUI::ShowAdsRewardToRevival() {
         GameController* r = round.get();
         if (!r) return;
         // The lost attempt's score stays in the totals; the same song starts again.
-        if (LevelController* flow = LevelController::ins.get()) flow->AddScore(r->score);
+        if (LevelController* flow = LevelController::ins.get()) flow->AddScore(r->numbers.score);
         r->ReviveRound();
       },
       endRound, endRound);

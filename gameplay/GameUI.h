@@ -15,8 +15,10 @@
 #include "engine/scene/component.h"
 #include "engine/scene/node.h"
 #include "engine/ui/text.h"
+#include "gameplay/RoundNumbers.h"
 
 class GameController;
+class Song;
 
 class GameUI : public engine::Component {
  public:
@@ -36,8 +38,9 @@ class GameUI : public engine::Component {
   // elements at positions 3, 2, 1, 0 and then none, with the sounds "count1" .. "count5"; the
   // count-in object hides right after the fifth. A new count-in replaces one still running.
   void StartGameCount();
-  // Rewrites the information line from the round and the level flow.
-  void UpdateScoreInfo();
+  // Rewrites the information line: the singer and name of `song` (none: left blank), `earlier`
+  // points of the run's songs before this one plus the round's, its misses and accuracy.
+  void UpdateScoreInfo(const RoundNumbers& numbers, long long earlier, const Song* song);
   // Shows the replay screen (after the lose animations).
   void ShowReplayScreen();
 

@@ -11,11 +11,11 @@ RoundReport MakeRoundReport(const GameController& round) {
   RoundReport r;
   r.songId = round.songID;
   r.difficulty = round.DifficultMode();
-  r.judgements = round.judgeCounts;
-  r.misses = round.missCount;
-  r.score = round.score;
+  r.judgements = round.numbers.judgeCounts;
+  r.misses = round.numbers.missCount;
+  r.score = round.numbers.score;
   r.accuracy = round.GetAccuracy();
-  r.passedBoxes = round.passedBoxCount;
+  r.passedBoxes = round.numbers.passedBoxCount;
   if (MusicController* music = round.GetMusicController()) r.stars = music->GetGameStarByNotePass(0);
   r.songEnded = round.gameState == GameState::PRE_GAME_OVER;
   r.lost = round.gameState == GameState::GAME_OVER;

@@ -87,15 +87,15 @@ void RoundEndMenu::ShowSongEnd(GameController& round) {
   // A round whose audio failed proves nothing: its stars would follow audio that never played.
   if (round.LoadFailed())
     engine::log_error(TAG, "the round of song " + round.songID + " had no working audio; its result is not stored");
-  else RecordRoundEnd(round.songID, round.score, stars);
+  else RecordRoundEnd(round.songID, round.numbers.score, stars);
   SetResultButton(After::NEXT_SONG);
-  result->showGameResult(SongNameOf(round), round.score, GameStatic::getHighScore(round.songID), stars,
+  result->showGameResult(SongNameOf(round), round.numbers.score, GameStatic::getHighScore(round.songID), stars,
                          ShownSpeed(round));
 }
 
 void RoundEndMenu::ShowLostRound(GameController& round) {
   SetResultButton(After::HOME);
-  showGameOver(SongNameOf(round), round.score, RoundStars(round), round.songID, ShownSpeed(round));
+  showGameOver(SongNameOf(round), round.numbers.score, RoundStars(round), round.songID, ShownSpeed(round));
 }
 
 void RoundEndMenu::showGameOver(const std::string& songName, int score, int stars, const std::string& songId,
@@ -161,7 +161,7 @@ void RoundEndMenu::OnHomeButton() {
     return;
   }
   // The finished song's score belongs to the week's run, as it would on the way to the next song.
-  if (LevelController* flow = LevelController::ins.get()) flow->AddScore(round->score);
+  if (LevelController* flow = LevelController::ins.get()) flow->AddScore(round->numbers.score);
   round->GoToHome();
 }
 

@@ -113,11 +113,17 @@ TEST_F(GameUITest, ScoreLineAddsTheRoundToTheLevelFlowTotal) {
   flow->songData->addSong("Neon Tide", "", "Lio Vant", "neon_tide");
   flow->currentScore = 1500;
   auto* round = engine::create_node("Round")->add_component<GameController>();
-  round->score = 250;
-  round->missCount = 1;
-  round->passedBoxCount = 4;
-  ui->UpdateScoreInfo();
+  round->gameUI = engine::Handle<GameUI>(ui);
+  round->numbers.score = 250;
+  round->numbers.passedBoxCount = 4;
+  round->MissTap(1);  // the round rewrites the line with each miss
   EXPECT_EQ(ui->textInfo->text, "Lio Vant | Neon Tide\n Score:1,750 | Misses:1 | Accuracy:75%");
+  // The line shows what it is given: the record, the run's points before it and the song.
+  const RoundNumbers numbers{.score = 12, .missCount = 2, .passedBoxCount = 8};
+  ui->UpdateScoreInfo(numbers, 100, flow->GetCurrentSong().get());
+  EXPECT_EQ(ui->textInfo->text, "Lio Vant | Neon Tide\n Score:112 | Misses:2 | Accuracy:75%");
+  ui->UpdateScoreInfo(numbers, 0, nullptr);
+  EXPECT_EQ(ui->textInfo->text, " | \n Score:12 | Misses:2 | Accuracy:75%");
 }
 
 TEST_F(GameUITest, ARevivalWithoutAnAdvertEndsTheRoundOnce) {
@@ -128,7 +134,7 @@ TEST_F(GameUITest, ARevivalWithoutAnAdvertEndsTheRoundOnce) {
   engine::Node* gameOver = engine::create_node("GameOver");
   gameOver->set_active(false);
   round->gGameOver = engine::Handle<engine::Node>(gameOver);
-  round->score = 40;
+  round->numbers.score = 40;
   round->gameState = GameState::GAME_OVER;
   ui->ShowReplayScreen();
   EXPECT_TRUE(ui->gReplayScreen->active_self());

@@ -56,7 +56,7 @@ int PlayToTheResults(RoundWorld& world, RoundAutoplay& autoplay, const std::stri
   EXPECT_TRUE(world.WaitForStart());
   const engine::Handle<GameController> handle(round);
   EXPECT_TRUE(world.RunUntil([&] { return handle && handle->gameState == GameState::PRE_GAME_OVER; }, 240));
-  const int score = handle ? handle->score : -1;
+  const int score = handle ? handle->numbers.score : -1;
   EXPECT_TRUE(world.RunUntil([&] { return Results(world)->isShowGameResult() && Results(world)->IsSettled(); }, 5));
   return score;
 }
@@ -191,12 +191,12 @@ TEST_P(RevivalOffer, ExactlyOneWayOutRunsAndGoesWhereItShould) {
   ASSERT_TRUE(world.WaitForStart());
   ASSERT_TRUE(world.RunUntilPlaying());
   // Some points first, then the player stops and the bar empties.
-  ASSERT_TRUE(world.RunUntil([&] { return lost->score > 0; }, 30));
+  ASSERT_TRUE(world.RunUntil([&] { return lost->numbers.score > 0; }, 30));
   autoplay.driver().set_enabled(false);
   world.RunUntil([] { return false; }, 0.5f);
   lost->healthBar->health = 1;
   lost->MissTap(1);
-  const int lostScore = lost->score;
+  const int lostScore = lost->numbers.score;
   const engine::Handle<GameController> lostHandle(lost);
 
   // From here on: how many times the results open, and whether another round starts.

@@ -68,11 +68,11 @@ TEST_F(BoxWorld, JudgementBoundsAreInclusive) {
 TEST_F(BoxWorld, ThePerfectRunGrowsWithEachPerfectAndAnythingElseEndsIt) {
   for (int run = 1; run <= 3; ++run) {
     round->PlayBoxTouchedEffectText(Box(0, 1.6f, run));
-    EXPECT_EQ(round->perfectCombo, run);
+    EXPECT_EQ(round->numbers.perfectCombo, run);
   }
   EXPECT_EQ(round->GetScoreTouchedBonus(JudgeState::PERFECT), 5);
   round->PlayBoxTouchedEffectText(Box(1.5f, 1.6f, 4));
-  EXPECT_EQ(round->perfectCombo, 0);
+  EXPECT_EQ(round->numbers.perfectCombo, 0);
   EXPECT_EQ(round->GetScoreTouchedBonus(JudgeState::GOOD), 2);
   EXPECT_EQ(round->GetScoreTouchedBonus(JudgeState::COOL), 1);
   EXPECT_EQ(round->GetScoreTouchedBonus(JudgeState::BAD), 0);
@@ -80,22 +80,22 @@ TEST_F(BoxWorld, ThePerfectRunGrowsWithEachPerfectAndAnythingElseEndsIt) {
 
 TEST_F(BoxWorld, AShortPerfectHitWithARunOfThreeOnHardScoresEight) {
   SetDifficulty(DifficultMode::hard);
-  round->perfectCombo = 2;
+  round->numbers.perfectCombo = 2;
   EXPECT_TRUE(Box(0)->touchedBox(0, 0));
-  EXPECT_EQ(round->score, (3 + 2) + 1 + 2);
+  EXPECT_EQ(round->numbers.score, (3 + 2) + 1 + 2);
 }
 
 TEST_F(BoxWorld, ABoxIsScoredOnceEvenAfterItsFirstFixedStep) {
   BoxBase* box = Box(0);
   ASSERT_TRUE(box->touchedBox(0, 0));
-  const int scored = round->score;
+  const int scored = round->numbers.score;
   EXPECT_GT(scored, 0);
   // The box's set-up routine runs at the next fixed step; the hit must survive it.
   engine.step_frames(6);
   EXPECT_TRUE(box->isTouched);
   EXPECT_FALSE(box->touchedBox(0, 0));
   box->touchEnd();
-  EXPECT_EQ(round->score, scored);
+  EXPECT_EQ(round->numbers.score, scored);
 }
 
 TEST_F(BoxWorld, ALongBoxReleasedAtOnceScoresOnlyItsBonusAndTheDifficulty) {
@@ -104,7 +104,7 @@ TEST_F(BoxWorld, ALongBoxReleasedAtOnceScoresOnlyItsBonusAndTheDifficulty) {
   ASSERT_TRUE(box->touchedBox(0, 0));
   EXPECT_TRUE(box->canTouchLong);
   box->touchEnd();
-  EXPECT_EQ(round->score, 0 + (1 + 2) + 1);
+  EXPECT_EQ(round->numbers.score, 0 + (1 + 2) + 1);
 }
 
 TEST_F(BoxWorld, ALongBoxHeldToItsTopScoresItsLength) {
@@ -117,7 +117,7 @@ TEST_F(BoxWorld, ALongBoxHeldToItsTopScoresItsLength) {
   container->transform().set_local_position({0, -4, 0});
   box->longTouchedBox(4.0f);  // the line has reached the top
   EXPECT_TRUE(box->isEnded);
-  EXPECT_EQ(round->score, 3 + (1 + 2) + 0);  // ceil(4.0 / 1.6) + PERFECT of a run of 1
+  EXPECT_EQ(round->numbers.score, 3 + (1 + 2) + 0);  // ceil(4.0 / 1.6) + PERFECT of a run of 1
 }
 
 TEST_F(BoxWorld, HoldLengthUnitsAreClampedFromOneToTheMaximum) {
@@ -130,11 +130,11 @@ TEST_F(BoxWorld, HoldLengthUnitsAreClampedFromOneToTheMaximum) {
 
 TEST_F(BoxWorld, AccuracyIsCutToTwoDecimals) {
   EXPECT_FLOAT_EQ(round->GetAccuracy(), 100.0f);
-  round->passedBoxCount = 400;
-  round->missCount = 7;
+  round->numbers.passedBoxCount = 400;
+  round->numbers.missCount = 7;
   EXPECT_FLOAT_EQ(round->GetAccuracy(), 98.25f);
-  round->passedBoxCount = 3;
-  round->missCount = 1;
+  round->numbers.passedBoxCount = 3;
+  round->numbers.missCount = 1;
   EXPECT_FLOAT_EQ(round->GetAccuracy(), 66.66f);
 }
 

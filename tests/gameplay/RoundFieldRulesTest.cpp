@@ -335,7 +335,7 @@ TEST_P(TouchRules, HandleTouchesFollowsTheRule) {
       EXPECT_TRUE(field.LaneAnimPlays(1));
       EXPECT_FALSE(field.LaneAnimPlays(2));
       EXPECT_LT(round->healthBar->health, healthBefore);
-      EXPECT_EQ(round->missCount, 0) << "an empty tap is not a missed box";
+      EXPECT_EQ(round->numbers.missCount, 0) << "an empty tap is not a missed box";
       break;
     case Act::EMPTY_TIE_LOWER:
       field.Touch(1, TouchPhase::BEGAN, field.At((lane1 + lane2) / 2, -0.5f));

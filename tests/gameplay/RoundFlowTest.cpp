@@ -139,7 +139,7 @@ TEST_F(RoundLose, WithNoInputTheBarDrainsAndTheRoundIsLostOnceWithTheReplayScree
   ASSERT_TRUE(world.RunUntil([&] { return round->gameState == GameState::GAME_OVER; }, 60));
   EXPECT_LT(round->healthBar->health, startHealth);
   EXPECT_EQ(round->healthBar->health, 0);
-  EXPECT_GT(round->missCount, 0);
+  EXPECT_GT(round->numbers.missCount, 0);
   // The lose animations take a second; then the replay screen shows. Nothing more happens.
   world.RunUntil([] { return false; }, 3);
   EXPECT_EQ(deaths, 1);
@@ -344,9 +344,9 @@ TEST_F(RoundChart, SongsWithoutANoteFilePlayGeneratedBoxesOnEveryLane) {
   EXPECT_GT(round->spawnedBoxCount, 10);
   EXPECT_EQ(lanes.size(), 4u);
   EXPECT_EQ(opponents, 0);
-  EXPECT_EQ(round->missCount, 0);
-  EXPECT_GT(round->judgeCounts[0], 10);
-  EXPECT_EQ(round->judgeCounts[1] + round->judgeCounts[2] + round->judgeCounts[3], 0);
+  EXPECT_EQ(round->numbers.missCount, 0);
+  EXPECT_GT(round->numbers.judgeCounts[0], 10);
+  EXPECT_EQ(round->numbers.judgeCounts[1] + round->numbers.judgeCounts[2] + round->numbers.judgeCounts[3], 0);
   EXPECT_EQ(log.count(LogLevel::ERROR, "Anim index error"), 0);
 }
 

@@ -77,9 +77,9 @@ RoundRun Play(uint64_t seed, float offsetMs) {
         return false;
       },
       PLAY_SECONDS);
-  run.judgements = round->judgeCounts;
-  run.misses = round->missCount;
-  run.score = round->score;
+  run.judgements = round->numbers.judgeCounts;
+  run.misses = round->numbers.missCount;
+  run.score = round->numbers.score;
   run.nextDraw = world.engine.random().int_in_range(0, 1 << 30);
   return run;
 }
