@@ -36,6 +36,7 @@
 #include "core/GameConstants.h"
 #include "engine/log/log.h"
 #include "server/ReferenceServer.h"
+#include "support/temp_data_folder.h"
 #include "tests/support/generated_catalogue.h"
 
 namespace fs = std::filesystem;
@@ -231,8 +232,6 @@ std::string CatalogueWith(int extra, size_t recordBytes) {
 class ServedFolder {
  public:
   explicit ServedFolder(const std::string& catalogue) {
-    char pattern[] = "/tmp/tapfall-run-bench-XXXXXX";
-    root_ = mkdtemp(pattern);
     fs::copy(fs::path(TAPFALL_SOURCE_DIR) / "server/sample", root_, fs::copy_options::recursive);
     std::ofstream(root_ / "catalogue.json", std::ios::binary) << catalogue;
     // An old folder, as a served one usually is.
@@ -240,14 +239,11 @@ class ServedFolder {
     for (const auto& entry : fs::recursive_directory_iterator(root_))
       if (entry.is_regular_file()) fs::last_write_time(entry.path(), then);
   }
-  ~ServedFolder() {
-    std::error_code ec;
-    fs::remove_all(root_, ec);
-  }
   std::string root() const { return root_.string(); }
 
  private:
-  fs::path root_;
+  const testsupport::TempFolder folder_{"run-bench"};
+  const fs::path root_ = folder_.path();
 };
 
 // A reference server on the folder, with the game's own key and secret.
@@ -270,15 +266,8 @@ class Backend {
 };
 
 struct DataFolder {
-  DataFolder() {
-    char pattern[] = "/tmp/tapfall-run-bench-data-XXXXXX";
-    path = mkdtemp(pattern);
-  }
-  ~DataFolder() {
-    std::error_code ec;
-    fs::remove_all(path, ec);
-  }
-  std::string path;
+  const testsupport::TempFolder folder{"run-bench-data"};
+  const std::string path = folder.path();
 };
 
 std::vector<std::string> Game(const DataFolder& data, const std::string& scene, std::vector<std::string> more = {}) {

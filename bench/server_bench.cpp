@@ -28,6 +28,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -211,8 +212,8 @@ class NginxServer {
   explicit NginxServer(const std::string& body) {
     const char* binary = std::getenv("NGINX") ? std::getenv("NGINX") : "/usr/sbin/nginx";
     if (::access(binary, X_OK) != 0) return;
-    char pattern[] = "/tmp/tapfall-nginx-bench-XXXXXX";
-    dir_ = ::mkdtemp(pattern);
+    folder_.emplace("nginx-bench");
+    dir_ = folder_->path();
     std::ofstream(dir_ + "/catalogue.json", std::ios::binary) << body;
     // A free port, taken back at once for nginx to bind.
     const int probe = ::socket(AF_INET, SOCK_STREAM, 0);
@@ -252,12 +253,11 @@ class NginxServer {
       ::kill(pid_, SIGQUIT);
       ::waitpid(pid_, nullptr, 0);
     }
-    std::error_code ec;
-    if (!dir_.empty()) std::filesystem::remove_all(dir_, ec);
   }
   int port() const { return port_; }  ///< 0 when nginx does not run
 
  private:
+  std::optional<testsupport::TempFolder> folder_;  // made only when nginx is there
   std::string dir_;
   int port_ = 0;
   pid_t pid_ = -1;

@@ -48,6 +48,7 @@
 #include "menus/SongUI.h"
 #include "remote/GSHelper.h"
 #include "services/SceneFlow.h"
+#include "support/temp_data_folder.h"
 #include "tests/support/generated_catalogue.h"
 
 namespace {
@@ -97,11 +98,6 @@ class World {
  public:
   explicit World(int count) {
     engine::set_log_min_level(engine::LogLevel::ERROR);
-    char pattern[] = "/tmp/tapfall-server-catalogue-bench-XXXXXX";
-    const char* made = mkdtemp(pattern);
-    folder_ = made ? made : "/tmp/tapfall-server-catalogue-bench";
-    saved_ = engine::files();
-    engine::files() = engine::Files(folder_, TAPFALL_ASSETS_DIR);
     openGamePrefs(folder_ + "/prefs.db");
     LaunchCount::ForgetThisLaunch();
     HomeController::ForgetLaunch();
@@ -125,12 +121,7 @@ class World {
       }
     }
   }
-  ~World() {
-    engine::files() = saved_;
-    GamePrefs().open_memory();
-    std::error_code ec;
-    std::filesystem::remove_all(folder_, ec);
-  }
+  ~World() { GamePrefs().open_memory(); }
   World(const World&) = delete;
   World& operator=(const World&) = delete;
 
@@ -156,8 +147,8 @@ class World {
   size_t songs = 0;
 
  private:
-  std::string folder_;
-  engine::Files saved_;
+  const testsupport::TempDataFolder data_{"server-catalogue-bench"};
+  const std::string folder_ = data_.data();
 };
 
 // The screen, open on "All", for the presses below.

@@ -11,6 +11,7 @@
 
 #include "engine/fs/files.h"
 #include "engine/render/rgba_image.h"
+#include "support/temp_data_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -22,13 +23,9 @@ std::string ReadAll(const std::string& path) {
 }
 
 TEST(ScreenCapture, ALinkPlantedAtTheScratchFileIsNotWrittenThrough) {
-  char pattern[] = "/tmp/tapfall-capture-XXXXXX";
-  ASSERT_NE(mkdtemp(pattern), nullptr);
-  const std::string tmp = pattern;
-  fs::create_directories(tmp + "/data");
+  const testsupport::TempDataFolder folder("capture", "data", "assets");
+  const std::string& tmp = folder.root();
   std::ofstream(tmp + "/theirs.txt") << "theirs";
-  const engine::Files saved = engine::files();
-  engine::files() = engine::Files(tmp + "/data", tmp + "/assets");
   fs::create_symlink(tmp + "/theirs.txt", tmp + "/data/capture-frame.png");
   // Like the presenter's screenshot: opens the path it is given, following what is there.
   const auto png = engine::encode_png({2, 2, std::vector<std::uint8_t>(16, 200)});
@@ -40,10 +37,8 @@ TEST(ScreenCapture, ALinkPlantedAtTheScratchFileIsNotWrittenThrough) {
   });
   const auto frame = engine::capture_screen();
   engine::set_frame_saver(nullptr);
-  engine::files() = saved;
   EXPECT_TRUE(frame);
   EXPECT_EQ(ReadAll(tmp + "/theirs.txt"), "theirs");
-  fs::remove_all(tmp);
 }
 
 }  // namespace
