@@ -90,7 +90,7 @@ function hud(i) {
          (K[i] == "picture" && P[i] ~ /\/HealthBar\//)
 }
 
-function check(    i, j, k, c, pad, hidden, name, found) {
+function check(    i, j, k, c, pad, hidden, found) {
   if (n == 0) return
   for (i = 1; i <= n; i++) {
     if (K[i] == "label") {
