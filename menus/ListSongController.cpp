@@ -277,6 +277,7 @@ void ListSongController::PrepareCatalogue(std::chrono::microseconds budget) {
 void ListSongController::FinishRead(CatalogueRead& read) {
   builtFromIds_ = std::move(read.storedIds);
   builtFromRevision_ = read.revision;
+  ++catalogueReads_;
   listSongsFromServer = std::move(read.songs);
   serverIndex_ = std::move(read.index);
   newSongIds = GameStatic::GetListNewSongsFromServer().value_or(std::vector<std::string>{});
@@ -485,10 +486,21 @@ void ListSongController::loadListSong(int kind, bool animate) {
       // The server's announcement, once one is stored; until then the kind shows no rows.
       if (const auto& announced = AnnouncedNewSongs(); !announced.empty() && announced != newSongIds)
         newSongIds = announced;
-      // The server's new songs are mostly ones the game does not ship: its records are looked in too.
-      for (const std::string& id : newSongIds)
-        if (auto song = FindInCatalogue(id)) listSongs.push_back(song);
-        else if (auto builtIn = findIn(listSongsFromData(), id)) listSongs.push_back(builtIn);
+      // The server's new songs are mostly ones the game does not ship: its records are looked in
+      // too. Looked up once per change of the ids or of the catalogue read.
+      const SongList& builtIn = listSongsFromData();
+      if (newRowsOf_ != newSongIds || newRowsRead_ != catalogueReads_ || newRowsBuiltIn_ != builtIn.data() ||
+          newRowsBuiltInSize_ != builtIn.size()) {
+        newRows_.clear();
+        for (const std::string& id : newSongIds)
+          if (auto song = FindInCatalogue(id)) newRows_.push_back(song);
+          else if (auto own = findIn(builtIn, id)) newRows_.push_back(own);
+        newRowsOf_ = newSongIds;
+        newRowsRead_ = catalogueReads_;
+        newRowsBuiltIn_ = builtIn.data();
+        newRowsBuiltInSize_ = builtIn.size();
+      }
+      listSongs = newRows_;
       break;
     }
     default:

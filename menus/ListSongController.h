@@ -201,6 +201,13 @@ class ListSongController : public engine::Component {
   static inline std::uint64_t announcedRevision_ = 0;
   static inline std::vector<std::string> announced_;
   static inline std::uint64_t hasServerRevision_ = 0;
+  static inline std::uint64_t catalogueReads_ = 0;  ///< reads ended so far
+  // The rows of "New" as last looked up, and what from.
+  static inline SongList newRows_;
+  static inline std::vector<std::string> newRowsOf_;
+  static inline std::uint64_t newRowsRead_ = 0;
+  static inline const std::shared_ptr<Song>* newRowsBuiltIn_ = nullptr;
+  static inline size_t newRowsBuiltInSize_ = 0;
   static inline bool hasServer_ = false;
 
   // The search keys of allSongs, made again only when allSongs holds other records.
