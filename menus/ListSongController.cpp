@@ -255,6 +255,11 @@ bool ListSongController::ReadCatalogueShare(std::chrono::microseconds budget) {
 }
 
 void ListSongController::PrepareCatalogue(std::chrono::microseconds budget) {
+  if (!retired_.empty()) {
+    SongList& old = *retired_.front();
+    old.resize(old.size() > RETIRE_PER_CALL ? old.size() - RETIRE_PER_CALL : 0);
+    if (old.empty()) retired_.erase(retired_.begin());
+  }
   if (!HasServerCatalogue()) {
     reading_.reset();
     return;
@@ -278,6 +283,9 @@ void ListSongController::FinishRead(CatalogueRead& read) {
   builtFromIds_ = std::move(read.storedIds);
   builtFromRevision_ = read.revision;
   ++catalogueReads_;
+  // The catalogue read before goes a share at a time over the next frames (see PrepareCatalogue):
+  // a hundred thousand records freed at once would make one long frame.
+  if (listSongsFromServer) retired_.push_back(std::move(listSongsFromServer));
   listSongsFromServer = std::move(read.songs);
   serverIndex_ = std::move(read.index);
   newSongIds = GameStatic::GetListNewSongsFromServer().value_or(std::vector<std::string>{});

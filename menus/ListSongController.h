@@ -201,7 +201,9 @@ class ListSongController : public engine::Component {
   static inline std::uint64_t announcedRevision_ = 0;
   static inline std::vector<std::string> announced_;
   static inline std::uint64_t hasServerRevision_ = 0;
-  static inline std::uint64_t catalogueReads_ = 0;  ///< reads ended so far
+  static inline std::uint64_t catalogueReads_ = 0;                ///< reads ended so far
+  static inline std::vector<std::shared_ptr<SongList>> retired_;  ///< catalogues read before, let go a share a frame
+  static constexpr size_t RETIRE_PER_CALL = 4096;
   // The rows of "New" as last looked up, and what from.
   static inline SongList newRows_;
   static inline std::vector<std::string> newRowsOf_;
