@@ -302,10 +302,13 @@ void ListSongController::FinishRead(CatalogueRead& read) {
 }
 
 const SongList& ListSongController::listSongsFromData2() {
-  // What is left of a read under way, or all of it, now.
-  if (!CatalogueCurrent())
+  // What is left of a read under way, or all of it, now (and what it replaced with it: this frame
+  // is a long one anyway, and without the game's frames nothing else would let it go).
+  if (!CatalogueCurrent()) {
     while (!ReadCatalogueShare(std::chrono::microseconds::max())) {
     }
+    retired_.clear();
+  }
   return *listSongsFromServer;
 }
 
