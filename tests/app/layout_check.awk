@@ -13,7 +13,7 @@
 #   - a label that is on no panel is cut by the edge of a panel drawn over it;
 #   - a falling box shows over the round's information line, its judgement text or its health
 #     bar (a panel drawn after the box that covers the place hides it);
-#   - a ball store cell without its caption.
+#   - a ball store cell without its caption, or not on the band drawn behind the store's rows.
 
 function fault(text) {
   print size " " screen ": " text
@@ -139,6 +139,11 @@ function check(    i, j, k, c, pad, hidden, found) {
       for (j = i + 1; j <= n; j++)
         if (K[j] == "label" && P[j] == P[i] "/State") found = 1
       if (!found) fault("the ball " P[i] " has no caption")
+      # The rows share one band: a band that stops short of a row leaves it on the bare panel.
+      banded = 0
+      for (j = 1; j < i; j++)
+        if (K[j] == "picture" && P[j] ~ /\/BallBand$/ && inside(i, j, 0, 0)) banded = 1
+      if (!banded) fault("the ball " P[i] " is not on the store's band")
     }
 }
 
