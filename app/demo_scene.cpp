@@ -30,11 +30,26 @@ engine::Image* add_tinted_image(engine::Node* node, engine::Color color) {
   return image;
 }
 
-void build_demo() {
+void build_camera() {
   engine::Node* camera_node = engine::create_node("Main Camera");
   auto* camera = camera_node->add_component<engine::Camera>();
   camera->orthographic_size = 5;
   camera->background = DEMO_BACKGROUND;
+}
+
+// The canvas both demo scenes draw their interface on.
+engine::Node* build_canvas() {
+  engine::Node* canvas_node = engine::create_node("Canvas");
+  canvas_node->make_rect_transform();
+  canvas_node->add_component<engine::Canvas>();
+  auto* scaler = canvas_node->add_component<engine::CanvasScaler>();
+  scaler->reference_resolution = {640, 1138};
+  scaler->match = 0.5f;
+  return canvas_node;
+}
+
+void build_demo() {
+  build_camera();
 
   // The note: 64 px at 100 px a unit, scaled up so it reads at a glance.
   engine::Node* note = engine::create_node("Note");
@@ -43,12 +58,7 @@ void build_demo() {
   auto* sprite = note->add_component<engine::SpriteRenderer>();
   sprite->sprite.path = DEMO_NOTE_PICTURE;
 
-  engine::Node* canvas_node = engine::create_node("Canvas");
-  canvas_node->make_rect_transform();
-  canvas_node->add_component<engine::Canvas>();
-  auto* scaler = canvas_node->add_component<engine::CanvasScaler>();
-  scaler->reference_resolution = {640, 1138};
-  scaler->match = 0.5f;
+  engine::Node* canvas_node = build_canvas();
 
   engine::Node* score = canvas_node->create_child("Score");
   place(score, {0, -20}, {600, 90});
@@ -98,16 +108,8 @@ void build_demo() {
 }
 
 void build_image_pack() {
-  engine::Node* camera_node = engine::create_node("Main Camera");
-  auto* camera = camera_node->add_component<engine::Camera>();
-  camera->orthographic_size = 5;
-  camera->background = DEMO_BACKGROUND;
-  engine::Node* canvas_node = engine::create_node("Canvas");
-  canvas_node->make_rect_transform();
-  canvas_node->add_component<engine::Canvas>();
-  auto* scaler = canvas_node->add_component<engine::CanvasScaler>();
-  scaler->reference_resolution = {640, 1138};
-  scaler->match = 0.5f;
+  build_camera();
+  engine::Node* canvas_node = build_canvas();
   engine::Node* picture = canvas_node->create_child("Picture");
   place(picture, {0, 0}, {512, 512});
   picture->add_component<engine::RawImage>()->raycast_target = false;

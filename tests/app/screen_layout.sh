@@ -14,14 +14,7 @@
 #   screen_layout.sh TAPFALL HERE [SHOTS]   with SHOTS, the screenshots are kept in SHOTS/WxH/
 #   WINDOWED=1 xvfb-run -s "-screen 0 1280x2400x24" screen_layout.sh ...   the same in a window
 set -eu
-tapfall="$1"
-here="$2"
-dir=$(mktemp -d)
-trap 'rm -rf "$dir"' EXIT
-shots="${3:-$dir/shots}"
-sizes="720x1280 1080x2340 768x1024 1280x720"
-mode=--headless
-[ "${WINDOWED:-0}" = 1 ] && mode=
+. "$2/four_sizes.sh"
 
 walk() {  # walk SIZE NAME [flags...]: plays screen_layout_NAME.txt at SIZE on the size's data folder
   size="$1"; name="$2"; shift 2

@@ -10,14 +10,7 @@
 #   screen_sizes.sh TAPFALL HERE [SHOTS]   with SHOTS, the screenshots are kept in SHOTS/WxH/
 #   WINDOWED=1 xvfb-run -s "-screen 0 1280x2400x24" screen_sizes.sh ...   the same in a window
 set -eu
-tapfall="$1"
-here="$2"
-dir=$(mktemp -d)
-trap 'rm -rf "$dir"' EXIT
-shots="${3:-$dir/shots}"
-sizes="720x1280 1080x2340 768x1024 1280x720"
-mode=--headless
-[ "${WINDOWED:-0}" = 1 ] && mode=
+. "$2/four_sizes.sh"
 
 for size in $sizes; do
   mkdir -p "$shots/$size" "$dir/data-$size"
