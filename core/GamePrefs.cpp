@@ -1,13 +1,19 @@
 #include "core/GamePrefs.h"
 
+#include "core/GameStatic.h"
 #include "engine/fs/files.h"
 #include "engine/fs/folder_lock.h"
 #include "engine/log/log.h"
 
 engine::Prefs& GamePrefs() {
   static engine::Prefs prefs;
-  // Opened once, on first use, so a read before the app's set-up still has a working store.
-  static const bool opened = prefs.open_memory();
+  // Opened once, on first use, so a read before the app's set-up still has a working store. A
+  // server's catalogue records (a hundred thousand texts, read once per catalogue) stay in the
+  // file rather than in memory.
+  static const bool opened = [] {
+    prefs.keep_on_disk(GameStatic::PREFIX_SONG_INFO);
+    return prefs.open_memory();
+  }();
   (void)opened;
   return prefs;
 }

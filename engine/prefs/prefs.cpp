@@ -239,10 +239,11 @@ void remove_planted_links(const std::string& path) {
   }
 }
 
-// Reads every row, handing each to put(key, value). A row that cannot be understood
-// (hand-edited, written by a newer game) is skipped with a warning rather than failing the whole store.
-template <class Put>
-bool load_rows(sqlite3* db, Put put, Failure& fail) {
+// Reads every row, handing each to put(key, value), but for those whose key skip() takes: their
+// values are not even read. A row that cannot be understood (hand-edited, written by a newer
+// game) is skipped with a warning rather than failing the whole store.
+template <class Skip, class Put>
+bool load_rows(sqlite3* db, Skip skip, Put put, Failure& fail) {
   Statement select(db, "SELECT key, kind, value FROM prefs");
   if (!select.ok()) {
     // Our own table always has these columns: one that lacks them is not a store we can use.
@@ -253,7 +254,11 @@ bool load_rows(sqlite3* db, Put put, Failure& fail) {
   int rc = SQLITE_ROW;
   while ((rc = sqlite3_step(select.get())) == SQLITE_ROW) {
     sqlite3_stmt* row = select.get();
-    std::string key = column_string(row, 0);
+    const auto* key_bytes = static_cast<const char*>(sqlite3_column_blob(row, 0));
+    const std::string_view key_view(key_bytes != nullptr ? key_bytes : "",
+                                    static_cast<std::size_t>(sqlite3_column_bytes(row, 0)));
+    if (skip(key_view)) continue;
+    std::string key(key_view);
     const int kind = sqlite3_column_int(row, 1);
     const int type = sqlite3_column_type(row, 2);
     if (kind == static_cast<int>(Kind::INT) && type == SQLITE_INTEGER) {
@@ -320,9 +325,23 @@ std::string resolve_folder(const std::string& db_path) {
 
 Prefs::~Prefs() { close(); }
 
+void Prefs::keep_on_disk(std::string prefix) {
+  if (std::find(disk_prefixes_.begin(), disk_prefixes_.end(), prefix) == disk_prefixes_.end())
+    disk_prefixes_.push_back(std::move(prefix));
+}
+
+bool Prefs::on_disk(std::string_view key) const {
+  for (const std::string& prefix : disk_prefixes_)
+    if (key.starts_with(prefix)) return true;
+  return false;
+}
+
 bool Prefs::open(const std::string& requested_path) {
   close();
+  // Every value is read anew, those left in the file too.
+  changed_all();
   const auto put_row = [this](std::string key, auto value) { put(std::move(key), Value(std::move(value))); };
+  const auto in_file = [this](std::string_view key) { return on_disk(key); };
   const bool memory = requested_path == MEMORY_PATH;
   std::string db_path = requested_path;
   Failure fail;
@@ -337,7 +356,7 @@ bool Prefs::open(const std::string& requested_path) {
   for (int attempt = 0; attempt < 2 && !db_path.empty(); ++attempt) {
     fail = Failure{};
     db_ = open_db(db_path, fail);
-    if (db_ != nullptr && load_rows(db_, put_row, fail)) {
+    if (db_ != nullptr && load_rows(db_, in_file, put_row, fail)) {
       path_ = db_path;
       if (!memory) {
         unsaved_path_ = db_path;
@@ -345,8 +364,7 @@ bool Prefs::open(const std::string& requested_path) {
       }
       return true;
     }
-    if (db_ != nullptr) sqlite3_close(db_);
-    db_ = nullptr;
+    close_db();
     values_.clear();
     if (!fail.corrupt || memory || attempt > 0) break;
     const std::string moved = move_aside(db_path);
@@ -369,7 +387,7 @@ bool Prefs::open(const std::string& requested_path) {
     for (const Access access : {Access::READ_ONLY, Access::IMMUTABLE}) {
       Failure read_fail;
       db_ = open_db(db_path, read_fail, access);
-      if (db_ != nullptr && load_rows(db_, put_row, read_fail)) {
+      if (db_ != nullptr && load_rows(db_, in_file, put_row, read_fail)) {
         if (busy) {
           held_for_close_ = true;
           unsaved_path_ = db_path;
@@ -383,8 +401,7 @@ bool Prefs::open(const std::string& requested_path) {
                              "); showing the stored progress, but progress will not be saved this session");
         return true;
       }
-      if (db_ != nullptr) sqlite3_close(db_);
-      db_ = nullptr;
+      close_db();
       values_.clear();
     }
   }
@@ -420,8 +437,7 @@ void Prefs::close() {
   group_depth_ = 0;
   if (has_pending()) save_on_close();
   if (checkpoint_.joinable()) checkpoint_.join();
-  sqlite3_close(db_);
-  db_ = nullptr;
+  close_db();
   path_.clear();
   unsaved_path_.clear();
   held_for_close_ = false;
@@ -437,30 +453,149 @@ void Prefs::close() {
   failed_saves_ = 0;
 }
 
-int Prefs::get_int(std::string_view key, int def) const {
+void Prefs::close_db() {
+  finalize_reads();
+  if (db_ != nullptr) sqlite3_close(db_);
+  db_ = nullptr;
+}
+
+void Prefs::finalize_reads() const {
+  // A statement left on a connection keeps sqlite3_close() from closing it.
+  sqlite3_finalize(point_);
+  sqlite3_finalize(walk_);
+  point_ = nullptr;
+  walk_ = nullptr;
+}
+
+const Prefs::Value* Prefs::disk_value(std::string_view key) const {
+  // Pending removal, or about to be wiped with the rest: what the file holds is on its way out.
+  if (db_ == nullptr || cleared_ || dirty_.find(key) != dirty_.end()) return nullptr;
+  if (point_ == nullptr && sqlite3_prepare_v3(db_, "SELECT kind, value FROM prefs WHERE key = ?1", -1,
+                                              SQLITE_PREPARE_PERSISTENT, &point_, nullptr) != SQLITE_OK) {
+    log_error(TAG, std::string("cannot read values kept in the store: ") + sqlite3_errmsg(db_));
+    sqlite3_finalize(point_);
+    point_ = nullptr;
+    return nullptr;
+  }
+  bind_text(point_, 1, key);
+  const Value* found = nullptr;
+  const int rc = sqlite3_step(point_);
+  if (rc == SQLITE_ROW) {
+    // The same rows load_rows() takes, read the same way.
+    const int kind = sqlite3_column_int(point_, 0);
+    const int type = sqlite3_column_type(point_, 1);
+    if (kind == static_cast<int>(Kind::INT) && type == SQLITE_INTEGER) {
+      disk_value_ = static_cast<int>(std::clamp<sqlite3_int64>(
+          sqlite3_column_int64(point_, 1), std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+      found = &disk_value_;
+    } else if (kind == static_cast<int>(Kind::FLOAT) && (type == SQLITE_FLOAT || type == SQLITE_INTEGER)) {
+      disk_value_ = static_cast<float>(sqlite3_column_double(point_, 1));
+      found = &disk_value_;
+    } else if (kind == static_cast<int>(Kind::FLOAT) && type == SQLITE_NULL) {
+      disk_value_ = std::numeric_limits<float>::quiet_NaN();
+      found = &disk_value_;
+    } else if (kind == static_cast<int>(Kind::STRING) && (type == SQLITE_TEXT || type == SQLITE_BLOB)) {
+      const auto* bytes = static_cast<const char*>(sqlite3_column_blob(point_, 1));
+      const auto size = static_cast<std::size_t>(sqlite3_column_bytes(point_, 1));
+      // The buffer of the text read before is used again: no allocation per read.
+      if (auto* text = std::get_if<std::string>(&disk_value_)) text->assign(bytes != nullptr ? bytes : "", size);
+      else disk_value_ = std::string(bytes != nullptr ? bytes : "", size);
+      found = &disk_value_;
+    }
+  } else if (rc != SQLITE_DONE) {
+    log_error(TAG, "cannot read " + std::string(key) + " from the store: " + sqlite3_errmsg(db_));
+  }
+  // Reset at once, so no read stays open on the store between frames.
+  sqlite3_reset(point_);
+  sqlite3_clear_bindings(point_);
+  return found;
+}
+
+const Prefs::Value* Prefs::find_value(std::string_view key) const {
   const auto it = values_.find(key);
-  if (it == values_.end()) return def;
-  const int* v = std::get_if<int>(&it->second.value);
+  if (it != values_.end()) return &it->second.value;
+  return on_disk(key) ? disk_value(key) : nullptr;
+}
+
+int Prefs::get_int(std::string_view key, int def) const {
+  const Value* value = find_value(key);
+  const int* v = value != nullptr ? std::get_if<int>(value) : nullptr;
   return v != nullptr ? *v : def;
 }
 
 float Prefs::get_float(std::string_view key, float def) const {
-  const auto it = values_.find(key);
-  if (it == values_.end()) return def;
-  const float* v = std::get_if<float>(&it->second.value);
+  const Value* value = find_value(key);
+  const float* v = value != nullptr ? std::get_if<float>(value) : nullptr;
   return v != nullptr ? *v : def;
 }
 
 std::string Prefs::get_string(std::string_view key, std::string_view def) const {
-  const auto it = values_.find(key);
-  if (it == values_.end()) return std::string(def);
-  const std::string* v = std::get_if<std::string>(&it->second.value);
+  const Value* value = find_value(key);
+  const std::string* v = value != nullptr ? std::get_if<std::string>(value) : nullptr;
   return v != nullptr ? *v : std::string(def);
 }
 
 const std::string* Prefs::find_string(std::string_view key) const {
-  const auto it = values_.find(key);
-  return it == values_.end() ? nullptr : std::get_if<std::string>(&it->second.value);
+  const Value* value = find_value(key);
+  return value != nullptr ? std::get_if<std::string>(value) : nullptr;
+}
+
+bool Prefs::read_strings_under(std::string_view prefix, std::int64_t& cursor, std::size_t max_rows,
+                               const std::function<void(std::string_view, std::string_view)>& visit) const {
+  // After remove_all() the file's rows are all on their way out.
+  if (db_ != nullptr && !cleared_) {
+    // By rowid, so a share starts where the one before stopped without a search; "+key" keeps the
+    // key's index out of it (a look-up of the row for each key, in the index's order).
+    if (walk_ == nullptr && sqlite3_prepare_v3(db_,
+                                               "SELECT rowid, key, value FROM prefs WHERE rowid > ?1 AND kind = 2 AND "
+                                               "+key >= ?2 AND (?3 IS NULL OR +key < ?3) AND typeof(value) IN "
+                                               "('text', 'blob') ORDER BY rowid LIMIT ?4",
+                                               -1, SQLITE_PREPARE_PERSISTENT, &walk_, nullptr) != SQLITE_OK) {
+      log_error(TAG, std::string("cannot read values kept in the store: ") + sqlite3_errmsg(db_));
+      sqlite3_finalize(walk_);
+      walk_ = nullptr;
+    }
+    if (walk_ != nullptr) {
+      // The keys that begin with prefix are those from prefix up to (not with) the first key
+      // after all of them: the prefix with its last byte below 0xff raised by one.
+      std::string end(prefix);
+      while (!end.empty() && static_cast<unsigned char>(end.back()) == 0xff) end.pop_back();
+      if (!end.empty()) end.back() = static_cast<char>(static_cast<unsigned char>(end.back()) + 1);
+      const std::size_t share = std::max<std::size_t>(max_rows, 1);
+      sqlite3_bind_int64(walk_, 1, cursor);
+      bind_text(walk_, 2, prefix);
+      if (end.empty()) sqlite3_bind_null(walk_, 3);
+      else bind_text(walk_, 3, end);
+      sqlite3_bind_int64(walk_, 4,
+                         static_cast<sqlite3_int64>(std::min<std::size_t>(
+                             share, static_cast<std::size_t>(std::numeric_limits<sqlite3_int64>::max()))));
+      std::size_t rows = 0;
+      int rc = SQLITE_ROW;
+      while ((rc = sqlite3_step(walk_)) == SQLITE_ROW) {
+        ++rows;
+        cursor = sqlite3_column_int64(walk_, 0);
+        const auto* key_bytes = static_cast<const char*>(sqlite3_column_blob(walk_, 1));
+        const std::string_view key(key_bytes != nullptr ? key_bytes : "",
+                                   static_cast<std::size_t>(sqlite3_column_bytes(walk_, 1)));
+        // What memory holds is newer (visited at the end), and a key pending removal is gone.
+        if (!dirty_.empty() && dirty_.find(key) != dirty_.end()) continue;
+        if (!values_.empty() && values_.find(key) != values_.end()) continue;
+        const auto* text = static_cast<const char*>(sqlite3_column_blob(walk_, 2));
+        visit(key,
+              std::string_view(text != nullptr ? text : "", static_cast<std::size_t>(sqlite3_column_bytes(walk_, 2))));
+      }
+      if (rc != SQLITE_DONE)
+        log_error(TAG, "cannot read the values under " + std::string(prefix) +
+                           " from the store: " + sqlite3_errmsg(db_) + "; the walk ends with what could be read");
+      sqlite3_reset(walk_);
+      sqlite3_clear_bindings(walk_);
+      if (rc == SQLITE_DONE && rows == share) return false;
+    }
+  }
+  for (const auto& [key, slot] : values_)
+    if (key.starts_with(prefix))
+      if (const auto* text = std::get_if<std::string>(&slot.value)) visit(key, *text);
+  return true;
 }
 
 std::uint64_t Prefs::revision(std::string_view key) const {
@@ -536,8 +671,9 @@ bool Prefs::raise_int(std::string_view key, int value) {
       if (const auto stored = stored_int(key)) current = std::max(current, *stored);
   } else if (const auto stored = stored_int(key)) {
     current = *stored;
-    // Another process may have raised it since this session read it: show what is stored.
-    if (has(key) || current != 0) put(key, Value(current));
+    // Another process may have raised it since this session read it: show what is stored (a key
+    // kept on disk reads it there anyway).
+    if (!on_disk(key) && (has(key) || current != 0)) put(key, Value(current));
   } else {
     current = get_int(key, 0);
   }
@@ -576,7 +712,7 @@ void Prefs::set_int(std::string_view key, int value) { set_value(key, value); }
 void Prefs::set_float(std::string_view key, float value) { set_value(key, value); }
 void Prefs::set_string(std::string_view key, std::string_view value) { set_value(key, std::string(value)); }
 
-bool Prefs::has(std::string_view key) const { return values_.find(key) != values_.end(); }
+bool Prefs::has(std::string_view key) const { return find_value(key) != nullptr; }
 
 void Prefs::remove(std::string_view key) {
   changed(key);
@@ -743,14 +879,23 @@ bool Prefs::write_pending(const std::string& marker, bool* already) {
   if (failed_saves_ > 0)
     log_info(TAG, "saved again after " + std::to_string(failed_saves_) + " failed save(s); nothing pending was lost");
   failed_saves_ = 0;
+  // Keys kept on disk are in the file now: reads go there.
+  if (!disk_prefixes_.empty())
+    for (const std::string& key : dirty_)
+      if (on_disk(key))
+        if (const auto it = values_.find(key); it != values_.end()) values_.erase(it);
   dirty_.clear();
   cleared_ = false;
   // Read back what the store kept, which may be another process's higher value.
-  for (const std::string& key : raised_)
-    if (const auto stored = stored_int(key)) put(std::string_view(key), Value(*stored));
+  for (const std::string& key : raised_) {
+    if (on_disk(key)) changed(key);
+    else if (const auto stored = stored_int(key)) put(std::string_view(key), Value(*stored));
+  }
   raised_.clear();
-  for (const auto& [key, sum] : added_)
-    if (const auto stored = stored_int(key)) put(std::string_view(key), Value(*stored));
+  for (const auto& [key, sum] : added_) {
+    if (on_disk(key)) changed(key);
+    else if (const auto stored = stored_int(key)) put(std::string_view(key), Value(*stored));
+  }
   added_.clear();
   return true;
 }
@@ -773,7 +918,8 @@ void Prefs::forget_pending() {
   values_.clear();
   Failure ignored;
   const auto put_row = [this](std::string key, auto value) { put(std::move(key), Value(std::move(value))); };
-  if (db_ != nullptr) load_rows(db_, put_row, ignored);
+  const auto in_file = [this](std::string_view key) { return on_disk(key); };
+  if (db_ != nullptr) load_rows(db_, in_file, put_row, ignored);
 }
 
 void Prefs::save_on_close() {
@@ -786,7 +932,7 @@ void Prefs::save_on_close() {
       Failure fail;
       if (sqlite3* db = open_db(unsaved_path_, fail)) {
         if (checkpoint_.joinable()) checkpoint_.join();
-        sqlite3_close(db_);
+        close_db();
         db_ = db;
         path_ = unsaved_path_;
         held_for_close_ = false;
@@ -968,10 +1114,14 @@ void Prefs::cancel_bulk(std::uint64_t write) {
   if (write == bulk_number_) abandon_bulk();
 }
 
-void Prefs::checkpoint_in_background() {
-  if (path_.empty() || path_ == MEMORY_PATH) return;
+void Prefs::in_background(Rows garbage, bool checkpoint) {
+  if (path_.empty() || path_ == MEMORY_PATH) checkpoint = false;
+  if (!checkpoint && garbage.empty()) return;
   if (checkpoint_.joinable()) checkpoint_.join();
-  checkpoint_ = std::thread([path = path_] {
+  checkpoint_ = std::thread([path = checkpoint ? path_ : std::string(), rows = std::move(garbage)]() mutable {
+    // A hundred thousand rows are as many frees: not in a frame of the game's.
+    Rows().swap(rows);
+    if (path.empty()) return;
     // A connection of its own: the main one goes on meanwhile. A passive checkpoint copies what
     // it can without waiting for anyone; a later one copies the rest.
     sqlite3* db = nullptr;
@@ -996,6 +1146,8 @@ void Prefs::abandon_bulk() {
   if (bulk_db_open_) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
   if (was_open) restore_after_bulk();
   bulk_db_open_ = false;
+  // Nothing of it is stored: its rows kept on disk read what the file held before.
+  in_background(std::move(bulk_), false);
   bulk_.clear();
   bulk_next_ = 0;
   if (was_open && group_depth_ == 0 && (cleared_ || !dirty_.empty())) save();
@@ -1017,8 +1169,13 @@ std::uint64_t Prefs::begin_bulk(Rows rows) {
   bulk_ = std::move(rows);
   bulk_next_ = 0;
   // Grown once here rather than rehashed in the middle of some step.
-  values_.reserve(values_.size() + bulk_.size());
-  if (read_only_ || held_for_close_) {
+  const bool kept_in_memory = read_only_ || held_for_close_;
+  std::size_t to_memory = bulk_.size();
+  if (!kept_in_memory && !disk_prefixes_.empty())
+    to_memory = static_cast<std::size_t>(
+        std::count_if(bulk_.begin(), bulk_.end(), [this](const auto& row) { return !on_disk(row.first); }));
+  values_.reserve(values_.size() + to_memory);
+  if (kept_in_memory) {
     // Said once at open; the session still shows what it was given.
     for (auto& [key, text] : bulk_)
       if (dirty_.count(key) == 0) put(std::move(key), Value(std::move(text)));
@@ -1070,8 +1227,16 @@ Prefs::BulkState Prefs::step_bulk(std::uint64_t write, std::chrono::microseconds
         fail = failure(db_, rc);
         break;
       }
-      // A value the game set since is newer, and its own save writes it after this one. The
-      // row's own strings move into the store's memory, a share at a time.
+      // A value the game set since is newer, and its own save writes it after this one.
+      if (on_disk(key)) {
+        // Read from the file from now on (SQLite shows this connection its own rows before they
+        // commit); the row stays whole until then, for a write that fails reads back as set.
+        changed(key);
+        if (dirty_.count(key) == 0)
+          if (const auto it = values_.find(key); it != values_.end()) values_.erase(it);
+        continue;
+      }
+      // The row's own strings move into the store's memory, a share at a time.
       if (dirty_.count(key) == 0) put(std::move(key), Value(std::move(text)));
       std::string().swap(key);
       std::string().swap(text);
@@ -1089,16 +1254,18 @@ Prefs::BulkState Prefs::step_bulk(std::uint64_t write, std::chrono::microseconds
   const std::size_t count = bulk_.size();
   if (!ok) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
   restore_after_bulk();
-  // The log now holds the whole write; copying it into the store (and syncing it) is left to a
-  // thread of its own rather than to the next save.
-  if (ok) checkpoint_in_background();
   if (!ok) {
-    // The rest still reads back as set; none of it is tried again.
-    for (std::size_t i = bulk_next_; i < bulk_.size(); ++i)
-      if (dirty_.count(bulk_[i].first) == 0) put(std::move(bulk_[i].first), Value(std::move(bulk_[i].second)));
+    // The rest still reads back as set, and so do the rows kept on disk that were written (the
+    // rollback took them from the file); none of it is tried again.
+    for (std::size_t i = 0; i < bulk_.size(); ++i)
+      if ((i >= bulk_next_ || on_disk(bulk_[i].first)) && dirty_.count(bulk_[i].first) == 0)
+        put(std::move(bulk_[i].first), Value(std::move(bulk_[i].second)));
     log_error(TAG, "cannot store " + std::to_string(count) + " values in one go: " + fail.message +
                        "; none of them is stored, and they are not kept for a later save");
   }
+  // The log now holds the whole write; copying it into the store (and syncing it) is left to a
+  // thread of its own rather than to the next save, and so is letting the rows go.
+  in_background(std::move(bulk_), ok);
   bulk_db_open_ = false;
   bulk_.clear();
   bulk_.shrink_to_fit();

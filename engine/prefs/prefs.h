@@ -46,6 +46,7 @@
 #include <vector>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace engine {
 
@@ -70,6 +71,12 @@ class Prefs {
   bool open(const std::string& db_path);
   // Same as open(":memory:"): for tests that need no file.
   bool open_memory() { return open(":memory:"); }
+  // Keys that begin with one of these prefixes are not held in memory once stored: open() leaves
+  // them in the file, a bulk write writes them there only, and a read of one asks the file. For
+  // many large texts read rarely (a server's catalogue records). Set before open(); kept across
+  // open()s. Such a key set this session stays in memory until a save has written it (in a store
+  // that cannot save, for the session).
+  void keep_on_disk(std::string prefix);
 
   /* VALUES */
   // The value stored under key, or def when the key is missing or holds another type.
@@ -95,16 +102,29 @@ class Prefs {
   // True when key holds a value of any type.
   bool has(std::string_view key) const;
   // The text stored under key, read in place (no copy): valid until the store next changes;
-  // nullptr when the key is missing or holds another type.
+  // nullptr when the key is missing or holds another type. A key kept on disk and read from the
+  // file comes in a buffer of the store's own, valid until the store next changes or the next
+  // read of a key kept on disk, whichever comes first.
   const std::string* find_string(std::string_view key) const;
   // A number that changes whenever the value under key is set, replaced, removed or read anew
   // from a store opened since (0 while the key holds nothing): what was made from a value needs
-  // making again only when its revision has moved. Never reused within a process.
+  // making again only when its revision has moved. Never reused within a process. A key kept on
+  // disk (keep_on_disk) has one only while it is held in memory, and answers 0 once it is in the
+  // file only: what is made from such keys goes by changes_under() instead.
   std::uint64_t revision(std::string_view key) const;
   // How often values whose keys begin with `prefix` have changed (set, removed, read anew), counted
   // from the first call with that prefix: what was made from many such values (a state per song)
   // stays good while the count stays.
   std::uint64_t changes_under(std::string_view prefix);
+  // Reads the text values stored under `prefix` a share at a time, in the file's order (no set
+  // order): each call visits up to `max_rows` of the file's rows after `cursor` (0 to begin) and
+  // moves the cursor on; the call that finds no more rows visits the values under prefix held in
+  // memory (set, not yet saved; or all of them in a store that cannot save) and answers true. A
+  // key set or saved during the walk may be visited twice; the later visit holds the newer text.
+  // Values of other types are skipped. The views are valid during the visit only, and the visit
+  // must not change the store. A file that cannot be read ends the walk there (logged).
+  bool read_strings_under(std::string_view prefix, std::int64_t& cursor, std::size_t max_rows,
+                          const std::function<void(std::string_view key, std::string_view text)>& visit) const;
   // Forgets key (written at the next save); a missing key is no error.
   void remove(std::string_view key);
   // Forgets every key (written at the next save).
@@ -191,13 +211,24 @@ class Prefs {
   bool stage_unsaved(std::string_view text, int& unreadable);
   void report_save_failure(const std::string& message);
   void abandon_bulk();
-  void checkpoint_in_background();
   void restore_after_bulk();
   void set_value(std::string_view key, Value value);
   // Stores value under key with a new revision.
   void put(std::string_view key, Value value);
   void put(std::string&& key, Value value);
   std::optional<int> stored_int(std::string_view key) const;
+  // Keys under a keep_on_disk() prefix.
+  bool on_disk(std::string_view key) const;
+  // The value of a key kept on disk that is not in values_: read from the file, or null when it
+  // is missing there, pending removal, or unreadable. Points into disk_value_.
+  const Value* disk_value(std::string_view key) const;
+  // The value under key, from memory or (kept on disk) from the file; null when missing.
+  const Value* find_value(std::string_view key) const;
+  // Closes db_ with the statements kept on it.
+  void close_db();
+  void finalize_reads() const;
+  // Lets rows go (and copies a bulk write's log into the store) on a thread of its own.
+  void in_background(Rows garbage, bool checkpoint);
 
   sqlite3* db_ = nullptr;  ///< owned; null until open() succeeds
   Values values_;
@@ -220,9 +251,13 @@ class Prefs {
   bool closing_ = false;                                 ///< the save on close is under way
   bool held_for_close_ = false;                          ///< busy at open: saves wait for close
   std::string last_failure_;                             ///< why the last write failed
-  std::string unsaved_path_;  ///< the store file whose unsaved changes are kept beside it ("" for none)
-  std::string path_;          ///< the open store's file ("" in memory)
-  std::thread checkpoint_;    ///< copies a bulk write's log into the store
+  std::string unsaved_path_;                ///< the store file whose unsaved changes are kept beside it ("" for none)
+  std::string path_;                        ///< the open store's file ("" in memory)
+  std::thread checkpoint_;                  ///< copies a bulk write's log into the store, lets written rows go
+  std::vector<std::string> disk_prefixes_;  ///< keep_on_disk() prefixes
+  mutable sqlite3_stmt* point_ = nullptr;   ///< reads one key of db_ (kept prepared)
+  mutable sqlite3_stmt* walk_ = nullptr;    ///< read_strings_under()'s share of db_ (kept prepared)
+  mutable Value disk_value_;                ///< the last value read by disk_value()
 };
 
 }  // namespace engine

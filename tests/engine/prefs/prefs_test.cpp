@@ -14,6 +14,7 @@
 #include <functional>
 #include <iterator>
 #include <limits>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -337,6 +338,285 @@ TEST_F(PrefsTest, SaveBeforeOpenFailsWithALoggedError) {
   EXPECT_TRUE(capture.has(LogLevel::ERROR, "before open"));
 }
 
+// Keys kept on disk: under this prefix in the tests below.
+constexpr const char* DISK = "rec_";
+
+// Runs sql on the store's file through a connection of its own, behind the store's back.
+void change_file(const std::string& path, const std::string& sql) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+  char* error = nullptr;
+  EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
+  sqlite3_free(error);
+  sqlite3_close(db);
+}
+
+// Every visit of a whole walk, key by key in visiting order.
+std::map<std::string, std::vector<std::string>> walk(const Prefs& prefs, std::string_view prefix, std::size_t share,
+                                                     int* calls = nullptr) {
+  std::map<std::string, std::vector<std::string>> seen;
+  std::int64_t cursor = 0;
+  int n = 1;
+  while (!prefs.read_strings_under(prefix, cursor, share, [&](std::string_view key, std::string_view text) {
+    seen[std::string(key)].emplace_back(text);
+  }))
+    ++n;
+  if (calls != nullptr) *calls = n;
+  return seen;
+}
+
+TEST_F(PrefsTest, KeysKeptOnDiskReadBackThroughEveryGetterFromTheFile) {
+  {
+    Prefs prefs;
+    prefs.keep_on_disk(DISK);
+    ASSERT_TRUE(prefs.open(path_));
+    prefs.set_string("rec_text", "set");
+    prefs.set_int("rec_int", 7);
+    prefs.set_float("rec_float", 0.5f);
+    prefs.set_string("rec_nul", std::string("a\0b", 3));
+    prefs.set_int("plain", 1);
+    EXPECT_NE(prefs.revision("rec_text"), 0u) << "held in memory until saved";
+    ASSERT_TRUE(prefs.save());
+    // Saved: read from the file now.
+    EXPECT_EQ(prefs.revision("rec_text"), 0u);
+    EXPECT_EQ(prefs.get_string("rec_text"), "set");
+    EXPECT_EQ(prefs.get_int("rec_int"), 7);
+    EXPECT_EQ(prefs.get_float("rec_float"), 0.5f);
+    EXPECT_EQ(prefs.get_string("rec_nul"), std::string("a\0b", 3));
+  }
+  Prefs prefs;
+  prefs.keep_on_disk(DISK);
+  ASSERT_TRUE(prefs.open(path_));
+  // What the file holds, whoever wrote it: a key kept on disk was not read at open, a plain one was.
+  change_file(path_, "UPDATE prefs SET value = 'changed' WHERE key IN ('rec_text', 'plain')");
+  EXPECT_EQ(prefs.get_string("rec_text"), "changed");
+  EXPECT_EQ(prefs.get_int("plain"), 1);
+  EXPECT_EQ(prefs.revision("rec_text"), 0u);
+  struct Read {
+    const char* key;
+    bool has;
+    int as_int;
+    float as_float;
+    const char* as_string;
+  };
+  for (const Read& r : {Read{"rec_text", true, -1, -1.0f, "changed"}, Read{"rec_int", true, 7, -1.0f, "def"},
+                        Read{"rec_float", true, -1, 0.5f, "def"}, Read{"rec_missing", false, -1, -1.0f, "def"}}) {
+    SCOPED_TRACE(r.key);
+    EXPECT_EQ(prefs.has(r.key), r.has);
+    EXPECT_EQ(prefs.get_int(r.key, -1), r.as_int);
+    EXPECT_EQ(prefs.get_float(r.key, -1.0f), r.as_float);
+    EXPECT_EQ(prefs.get_string(r.key, "def"), r.as_string);
+    EXPECT_EQ(prefs.find_string(r.key) != nullptr, std::string_view(r.as_string) != "def");
+  }
+  const std::string* text = prefs.find_string("rec_nul");
+  ASSERT_NE(text, nullptr);
+  EXPECT_EQ(*text, std::string("a\0b", 3));
+  // An unreadable row is no value, as at open.
+  change_file(path_, "INSERT INTO prefs (key, kind, value) VALUES ('rec_odd', 9, 'x')");
+  EXPECT_FALSE(prefs.has("rec_odd"));
+}
+
+TEST_F(PrefsTest, AKeyKeptOnDiskAnswersWhatIsPendingBeforeWhatTheFileHolds) {
+  struct Case {
+    const char* name;
+    std::function<void(Prefs&)> act;
+    std::optional<std::string> reads;  // nullopt: missing
+    bool counts_a_change;
+  };
+  const std::vector<Case> cases = {
+      {"untouched", [](Prefs&) {}, "stored", false},
+      {"set", [](Prefs& p) { p.set_string("rec_a", "newer"); }, "newer", true},
+      {"removed", [](Prefs& p) { p.remove("rec_a"); }, std::nullopt, true},
+      {"set, then removed",
+       [](Prefs& p) {
+         p.set_string("rec_a", "newer");
+         p.remove("rec_a");
+       },
+       std::nullopt, true},
+      {"removed, then set",
+       [](Prefs& p) {
+         p.remove("rec_a");
+         p.set_string("rec_a", "newer");
+       },
+       "newer", true},
+      {"all removed", [](Prefs& p) { p.remove_all(); }, std::nullopt, true},
+      {"another type", [](Prefs& p) { p.set_int("rec_a", 4); }, std::nullopt, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    {
+      Prefs prefs;
+      ASSERT_TRUE(prefs.open(path_));
+      prefs.set_string("rec_a", "stored");
+      ASSERT_TRUE(prefs.save());
+    }
+    Prefs prefs;
+    prefs.keep_on_disk(DISK);
+    ASSERT_TRUE(prefs.open(path_));
+    const auto changes = prefs.changes_under(DISK);
+    c.act(prefs);
+    EXPECT_EQ(prefs.changes_under(DISK) != changes, c.counts_a_change);
+    const auto expect = [&](const Prefs& p, const char* when) {
+      SCOPED_TRACE(when);
+      const std::string* text = p.find_string("rec_a");
+      EXPECT_EQ(text != nullptr ? std::optional<std::string>(*text) : std::nullopt, c.reads);
+      EXPECT_EQ(p.get_string("rec_a", "def"), c.reads.value_or("def"));
+      if (c.reads) {
+        EXPECT_TRUE(p.has("rec_a"));
+      }
+      const auto seen = walk(p, DISK, 1);
+      if (c.reads) {
+        ASSERT_EQ(seen.count("rec_a"), 1u);
+        EXPECT_EQ(seen.at("rec_a"), std::vector<std::string>{*c.reads});
+      } else {
+        EXPECT_EQ(seen.count("rec_a"), 0u);
+      }
+    };
+    expect(prefs, "pending");
+    ASSERT_TRUE(prefs.save());
+    expect(prefs, "saved");
+    EXPECT_EQ(prefs.revision("rec_a"), 0u) << "saved: in the file only";
+    Prefs again;
+    again.keep_on_disk(DISK);
+    ASSERT_TRUE(again.open(path_));
+    expect(again, "reopened");
+  }
+}
+
+TEST_F(PrefsTest, AWalkVisitsEveryTextUnderItsPrefixOnceWithItsNewestValue) {
+  constexpr int STORED = 25;
+  {
+    Prefs prefs;
+    ASSERT_TRUE(prefs.open(path_));
+    for (int i = 0; i < STORED; ++i) prefs.set_string("rec_" + std::to_string(i), "stored");
+    // Beside the range of keys that begin with the prefix, and under it but not texts.
+    for (const char* key : {"rec", "reb_0", "rec`", "rec`_0", "rea", "recx"}) prefs.set_string(key, "outside");
+    prefs.set_int("rec_int", 1);
+    prefs.set_float("rec_float", 1.0f);
+    ASSERT_TRUE(prefs.save());
+  }
+  Prefs prefs;
+  prefs.keep_on_disk(DISK);
+  ASSERT_TRUE(prefs.open(path_));
+  prefs.set_string("rec_1", "newer");
+  prefs.set_string("rec_new", "only in memory");
+  prefs.remove("rec_2");
+  std::map<std::string, std::vector<std::string>> expected;
+  for (int i = 0; i < STORED; ++i) expected["rec_" + std::to_string(i)] = {"stored"};
+  expected["rec_1"] = {"newer"};
+  expected["rec_new"] = {"only in memory"};
+  expected.erase("rec_2");
+  for (const std::size_t share : {std::size_t{1}, std::size_t{4}, std::size_t{25}, std::size_t{1000}}) {
+    SCOPED_TRACE(share);
+    int calls = 0;
+    EXPECT_EQ(walk(prefs, DISK, share, &calls), expected);
+    // A share of the file's texts under the prefix per call (the changed ones too), until the
+    // call that finds fewer.
+    EXPECT_EQ(calls, static_cast<int>(STORED / share) + 1);
+  }
+  ASSERT_TRUE(prefs.save());
+  EXPECT_EQ(walk(prefs, DISK, 4), expected) << "the same once saved";
+
+  // A key set and saved in the middle of a walk is visited again, the newer text last.
+  std::map<std::string, std::vector<std::string>> seen;
+  std::int64_t cursor = 0;
+  const auto visit = [&](std::string_view key, std::string_view text) { seen[std::string(key)].emplace_back(text); };
+  ASSERT_FALSE(prefs.read_strings_under(DISK, cursor, 4, visit));
+  ASSERT_EQ(seen.count("rec_0"), 1u);
+  prefs.set_string("rec_0", "during the walk");
+  ASSERT_TRUE(prefs.save());
+  while (!prefs.read_strings_under(DISK, cursor, 4, visit)) {
+  }
+  EXPECT_EQ(seen.at("rec_0").back(), "during the walk");
+
+  // After remove_all() only what is set since.
+  prefs.remove_all();
+  prefs.set_string("rec_after", "x");
+  EXPECT_EQ(walk(prefs, DISK, 4), (std::map<std::string, std::vector<std::string>>{{"rec_after", {"x"}}}));
+
+  // A prefix that ends in 0xff bytes has no key after its range: the walk runs to the end.
+  prefs.set_string(
+      "\xff\xff"
+      "a",
+      "x");
+  prefs.set_string("\xff", "y");
+  ASSERT_TRUE(prefs.save());
+  EXPECT_EQ(walk(prefs, "\xff\xff", 1), (std::map<std::string, std::vector<std::string>>{{"\xff\xff"
+                                                                                          "a",
+                                                                                          {"x"}}}));
+}
+
+TEST_F(PrefsTest, ABulkWriteOfKeysKeptOnDiskWritesThemToTheFileOnly) {
+  constexpr std::chrono::microseconds NO_TIME{0};
+  const std::size_t count = 2 * Prefs::BULK_CLOCK_ROWS + 10;
+  Prefs::Rows rows;
+  for (std::size_t i = 0; i < count; ++i) rows.emplace_back("rec_" + std::to_string(i), "{\"n\":1}");
+  rows.emplace_back("list", "all");  // not kept on disk: in memory as before
+  Prefs prefs;
+  prefs.keep_on_disk(DISK);
+  ASSERT_TRUE(prefs.open(path_));
+  prefs.set_string("rec_1", "older");  // saved as the write begins
+  const auto changes = prefs.changes_under(DISK);
+  const std::string last = "rec_" + std::to_string(count - 1);
+  const auto write = prefs.begin_bulk(rows);
+  ASSERT_NE(write, 0u);
+  prefs.set_string("rec_2", "set meanwhile");
+  ASSERT_EQ(prefs.step_bulk(write, NO_TIME), Prefs::BulkState::RUNNING);
+  // Written by the first step: reads back from the file in the open transaction.
+  EXPECT_EQ(prefs.get_string("rec_0"), "{\"n\":1}");
+  EXPECT_EQ(prefs.get_string("rec_1"), "{\"n\":1}") << "saved before the write: the write is newer";
+  EXPECT_EQ(prefs.get_string("rec_2"), "set meanwhile") << "pending: newer than the write";
+  EXPECT_EQ(prefs.revision("rec_0"), 0u);
+  EXPECT_FALSE(prefs.has(last)) << "not written yet";
+  EXPECT_NE(prefs.changes_under(DISK), changes);
+  EXPECT_EQ(walk(prefs, DISK, 7).size(), Prefs::BULK_CLOCK_ROWS) << "the rows written so far";
+  Prefs::BulkState state = Prefs::BulkState::RUNNING;
+  while ((state = prefs.step_bulk(write, NO_TIME)) == Prefs::BulkState::RUNNING) {
+  }
+  ASSERT_EQ(state, Prefs::BulkState::DONE);
+  EXPECT_EQ(prefs.get_string(last), "{\"n\":1}");
+  EXPECT_EQ(prefs.get_string("list"), "all");
+  EXPECT_NE(prefs.revision("list"), 0u);
+  EXPECT_EQ(prefs.get_string("rec_2"), "set meanwhile");
+  EXPECT_EQ(walk(prefs, DISK, 7).size(), count);
+  Prefs other;
+  ASSERT_TRUE(other.open(path_));
+  EXPECT_EQ(other.get_string(last), "{\"n\":1}");
+  EXPECT_EQ(other.get_string("rec_2"), "set meanwhile") << "saved right after the write";
+
+  // A write that fails keeps none of it in the file, yet its rows read back as set for the
+  // session, those written before the failure too.
+  change_file(path_,
+              "CREATE TRIGGER refuse BEFORE INSERT ON prefs WHEN NEW.key = 'rec_100' BEGIN SELECT RAISE(ABORT, 'no "
+              "room'); END");
+  for (auto& row : rows) row.second = "{\"n\":2}";
+  LogCapture capture;
+  const auto failing = prefs.begin_bulk(rows);
+  while ((state = prefs.step_bulk(failing, NO_TIME)) == Prefs::BulkState::RUNNING) {
+  }
+  ASSERT_EQ(state, Prefs::BulkState::FAILED);
+  EXPECT_TRUE(capture.has(LogLevel::ERROR, "none of them is stored"));
+  for (const std::string key : {"rec_0", "rec_99", "rec_100", last.c_str()}) {
+    EXPECT_EQ(prefs.get_string(key), "{\"n\":2}") << key;
+    EXPECT_NE(prefs.revision(key), 0u) << key << ": held in memory";
+  }
+  EXPECT_EQ(walk(prefs, DISK, 7).at("rec_0"), std::vector<std::string>{"{\"n\":2}"});
+  ASSERT_TRUE(other.open(path_));
+  EXPECT_EQ(other.get_string("rec_0"), "{\"n\":1}");
+
+  // Abandoned: nothing of it is stored, and its rows read what the file holds.
+  change_file(path_, "DROP TRIGGER refuse");
+  ASSERT_TRUE(prefs.open(path_));
+  for (auto& row : rows) row.second = "{\"n\":3}";
+  const auto abandoned = prefs.begin_bulk(rows);
+  ASSERT_EQ(prefs.step_bulk(abandoned, NO_TIME), Prefs::BulkState::RUNNING);
+  EXPECT_EQ(prefs.get_string("rec_0"), "{\"n\":3}");
+  prefs.cancel_bulk(abandoned);
+  EXPECT_EQ(prefs.get_string("rec_0"), "{\"n\":1}");
+}
+
 }  // namespace
 
 namespace {
@@ -568,6 +848,31 @@ TEST_F(PrefsSharedTest, AReadOnlyStoreShowsWhatIsStoredAndSaysOnceThatNothingIsS
     ASSERT_TRUE(after.open(path_));
     EXPECT_EQ(after.get_int("high_score_song_1"), 500);
   }
+}
+
+TEST_F(PrefsSharedTest, AReadOnlyStoreReadsKeysKeptOnDiskInItsFileAndHoldsABulkWriteInMemory) {
+  {
+    Prefs prefs;
+    ASSERT_TRUE(prefs.open(path_));
+    prefs.set_string("rec_a", "stored");
+    ASSERT_TRUE(prefs.save());
+  }
+  ASSERT_EQ(::chmod(path_.c_str(), 0444), 0);
+  ASSERT_EQ(::chmod(dir_.c_str(), 0555), 0);
+  const int code = run_unprivileged([this] {
+    Prefs prefs;
+    prefs.keep_on_disk(DISK);
+    if (!prefs.open(path_) || !prefs.read_only()) return 1;
+    if (prefs.get_string("rec_a") != "stored") return 2;
+    if (prefs.begin_bulk({{"rec_a", "bulk"}, {"rec_b", "bulk"}}) != 0) return 3;
+    if (prefs.get_string("rec_a") != "bulk" || prefs.get_string("rec_b") != "bulk") return 4;
+    // Held in memory: the walk's last call visits them, and the file's older row not at all.
+    const auto seen = walk(prefs, DISK, 1);
+    if (seen != std::map<std::string, std::vector<std::string>>{{"rec_a", {"bulk"}}, {"rec_b", {"bulk"}}}) return 5;
+    return 0;
+  });
+  ::chmod(dir_.c_str(), 0777);
+  EXPECT_EQ(code, 0);
 }
 
 }  // namespace
@@ -812,6 +1117,67 @@ TEST_F(PrefsStalledCopyTest, KeptChangesAreMergedOnceWhateverTheMomentOfAKill) {
     ASSERT_EQ(prefs.get_int("number_time_play_game"), 4) << "after kill " << round;
     ASSERT_FALSE(fs::exists(kept)) << "after kill " << round;
   }
+}
+
+TEST_F(PrefsStalledCopyTest, KeysKeptOnDiskThatCannotBeSavedAreKeptAsideAndMerged) {
+  {
+    Prefs prefs;
+    ASSERT_TRUE(prefs.open(path_));
+    prefs.set_string("rec_old", "stored");
+    prefs.set_string("rec_kept", "stored");
+    ASSERT_TRUE(prefs.save());
+  }
+  const std::string text("a\0 %\n", 5);
+  {
+    StalledCopy stalled(path_, false);
+    ASSERT_TRUE(stalled.stopped());
+    LogCapture capture;
+    {
+      Prefs game;
+      game.keep_on_disk(DISK);
+      ASSERT_TRUE(game.open(path_));
+      game.set_string("rec_new", text);
+      game.remove("rec_old");
+      EXPECT_FALSE(game.save());
+      EXPECT_EQ(game.get_string("rec_new"), text);
+      EXPECT_FALSE(game.has("rec_old"));
+      EXPECT_EQ(game.get_string("rec_kept"), "stored");
+    }
+    EXPECT_EQ(capture.count(LogLevel::ERROR, "kept them in"), 1);
+  }
+  ASSERT_EQ(kept_files().size(), 1u);
+  Prefs next_launch;
+  next_launch.keep_on_disk(DISK);
+  ASSERT_TRUE(next_launch.open(path_));
+  EXPECT_TRUE(kept_files().empty());
+  EXPECT_EQ(next_launch.get_string("rec_new"), text);
+  EXPECT_EQ(next_launch.revision("rec_new"), 0u) << "merged into the file, not held";
+  EXPECT_FALSE(next_launch.has("rec_old"));
+  EXPECT_EQ(next_launch.get_string("rec_kept"), "stored");
+
+  // A store busy at open runs on one in memory until the save on close takes the file back:
+  // the reads kept prepared on the first must not keep it from closing.
+  fs::remove_all(dir_);
+  fs::create_directories(dir_);
+  auto fresh = std::make_unique<StalledCopy>(path_, true);
+  ASSERT_TRUE(fresh->stopped());
+  {
+    std::optional<Prefs> game(std::in_place);
+    game->keep_on_disk(DISK);
+    ASSERT_TRUE(game->open(path_));
+    EXPECT_FALSE(game->has("rec_x"));
+    game->set_string("rec_x", "x");
+    std::thread resume([&fresh] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+      fresh->end();
+    });
+    game.reset();  // quits
+    resume.join();
+  }
+  Prefs after;
+  after.keep_on_disk(DISK);
+  ASSERT_TRUE(after.open(path_));
+  EXPECT_EQ(after.get_string("rec_x"), "x");
 }
 
 }  // namespace
