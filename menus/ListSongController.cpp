@@ -1,6 +1,7 @@
 #include "menus/ListSongController.h"
 
 #include <algorithm>
+#include <optional>
 #include <unordered_set>
 
 #include "catalogue/DataFileStore.h"
@@ -11,6 +12,7 @@
 #include "core/GameStatic.h"
 #include "core/SafeJson.h"
 #include "core/StringUtils.h"
+#include "engine/core/memory.h"
 #include "engine/fs/files.h"
 #include "engine/log/log.h"
 #include "engine/scene/node.h"
@@ -141,22 +143,71 @@ int ListSongController::GetSongIndex(const std::string& id) {
   return -1;
 }
 
+// The songs of one catalogue read made from stored records, side by side in one allocation: the
+// lists hand out pointers into it that all share its one count, so copying a list of a hundred
+// thousand rows touches one counter rather than a hundred thousand scattered ones. It is never
+// grown past what was reserved, so the songs never move.
+struct ListSongController::SongBlock {
+  std::vector<Song> songs;
+};
+
 // One reading of the stored server catalogue: the ids it walks, how far it has come, and the
 // songs made so far. It is swapped in whole when the walk ends; until then the catalogue read
-// before it (or none) stays in use.
+// before it (or none) stays in use. The stored records are walked first, in the store's order,
+// each made into its song where the list names it; then the list is walked in its order.
 struct ListSongController::CatalogueRead {
-  std::uint64_t revision = 0;                     ///< of the stored list of all songs, when the read began
-  std::uint64_t flagRevision = 0;                 ///< of the new-songs flag, when the read began
-  bool flagged = false;                           ///< the flag was raised when the read began
-  std::vector<std::string> storedIds;             ///< as stored (what builtFromIds_ is compared with)
-  const std::vector<std::string>* ids = nullptr;  ///< what is walked: storedIds, else the built-in ids
-  size_t next = 0;
+  std::uint64_t revision = 0;                             ///< of the stored list of all songs, when the read began
+  std::uint64_t flagRevision = 0;                         ///< of the new-songs flag, when the read began
+  bool flagged = false;                                   ///< the flag was raised when the read began
+  std::vector<std::string> storedIds;                     ///< as stored
+  const std::vector<std::string>* ids = nullptr;          ///< what is walked: storedIds, else the built-in ids
+  std::int64_t cursor = 0;                                ///< where the walk over the stored records is
+  bool recordsRead = false;                               ///< the stored records have all been walked
+  size_t next = 0;                                        ///< the list's next id, once they have
+  std::unordered_map<std::string_view, uint32_t> wanted;  ///< ids to read a record for -> their song
+  std::vector<uint32_t> made;                             ///< per wanted id: its song in block, or NONE
+  std::shared_ptr<SongBlock> block = std::make_shared<SongBlock>();
   std::shared_ptr<SongList> songs = std::make_shared<SongList>();
-  std::unordered_map<std::string_view, uint32_t> index;
+  ListedPlaces index;
   std::unordered_map<std::string_view, std::shared_ptr<Song>> builtIn;
+  std::vector<bool> handedOut;  ///< per wanted id: its song is in the list already
+  static constexpr uint32_t NONE = UINT32_MAX;
 };
 
 std::unique_ptr<ListSongController::CatalogueRead> ListSongController::reading_;
+
+void ListSongController::ListedPlaces::Reserve(size_t songs) {
+  size_t size = 16;
+  while (size < songs * 2) size *= 2;  // at most half full: probes stay short
+  slots_.assign(size, 0);
+}
+
+void ListSongController::ListedPlaces::Add(const SongList& songs, uint32_t place) {
+  if ((place + 1) * 2 > slots_.size()) {
+    // Grown (rarely: a list longer than reserved) by noting every place again.
+    Reserve(songs.size() * 2);
+    for (uint32_t earlier = 0; earlier < place; ++earlier) Add(songs, earlier);
+  }
+  const std::string& id = songs[place]->id;
+  const size_t mask = slots_.size() - 1;
+  for (size_t at = std::hash<std::string_view>{}(id)&mask;; at = (at + 1) & mask) {
+    if (slots_[at] == 0) {
+      slots_[at] = place + 1;
+      return;
+    }
+    if (songs[slots_[at] - 1]->id == id) return;
+  }
+}
+
+int ListSongController::ListedPlaces::Find(const SongList& songs, std::string_view id) const {
+  if (slots_.empty()) return -1;
+  const size_t mask = slots_.size() - 1;
+  for (size_t at = std::hash<std::string_view>{}(id)&mask;; at = (at + 1) & mask) {
+    const uint32_t slot = slots_[at];
+    if (slot == 0) return -1;
+    if (slot - 1 < songs.size() && songs[slot - 1]->id == id) return static_cast<int>(slot - 1);
+  }
+}
 
 bool ListSongController::HasServerCatalogue() {
   const std::uint64_t revision = GamePrefs().revision(GameStatic::FILE_ALL_SONGS_FROM_SERVER);
@@ -184,34 +235,62 @@ bool ListSongController::CatalogueCurrent() {
 
 namespace {
 
-// The song of a stored server record, read once; null (logged) when there is none to list.
-std::shared_ptr<Song> songFromStoredRecord(const std::string& id) {
-  static std::string key;  // one key buffer for the whole walk
-  key.assign(GameStatic::PREFIX_SONG_INFO).append(id);
-  const std::string* text = GamePrefs().find_string(key);
-  std::shared_ptr<Song> song;
-  SongFactory::ServerFields fields;
-  if (text && !text->empty() && engine::is_safe_id(id) && SongFactory::readFlatServerRecord(*text, fields)) {
-    song = std::make_shared<Song>(id, id, std::move(fields.songName), std::move(fields.singer),
-                                  GameStatic::isSongUnlock(id), fields.isOnline, fields.hasSongData, true);
-  } else {
-    // Anything but a plain record is read the long way, which tells what is wrong with it.
-    const auto record = GameStatic::getSongInfo(id);  // an unsafe id is refused there (logged)
-    if (!record) {
-      engine::log_warning(TAG, "the server names song " + engine::quote_for_log(id, 64) +
-                                   " but no record of it is stored; it is skipped");
-      return nullptr;
-    }
-    song = SongFactory::fromServerRecord(id, *record);
-  }
-  if (song && song->songName.empty()) {
-    engine::log_error(TAG, "the server's record of song " + id + " has no \"song_name\"; it is skipped");
+constexpr uint32_t LONG_WAY = UINT32_MAX - 1;  ///< a wanted id whose record is not plain
+
+// The song of a stored server record that is not plain, read the long way, which tells what is
+// wrong with it; null (logged) when there is none to list.
+std::shared_ptr<Song> songFromRecordTheLongWay(const std::string& id) {
+  const auto record = GameStatic::getSongInfo(id);  // an unsafe id is refused there (logged)
+  if (!record) {
+    engine::log_warning(TAG, "the server names song " + engine::quote_for_log(id, 64) +
+                                 " but no record of it is stored; it is skipped");
     return nullptr;
   }
-  return song;
+  return SongFactory::fromServerRecord(id, *record);
 }
 
 }  // namespace
+
+void ListSongController::TakeRecord(CatalogueRead& read, std::string_view key, std::string_view text) {
+  const auto at = read.wanted.find(key.substr(std::string_view(GameStatic::PREFIX_SONG_INFO).size()));
+  if (at == read.wanted.end()) return;
+  uint32_t& made = read.made[at->second];
+  SongFactory::ServerFields fields;
+  if (text.empty() || !SongFactory::readFlatServerRecord(text, fields)) {
+    made = LONG_WAY;
+    return;
+  }
+  const std::string id(at->first);
+  Song song(id, id, std::move(fields.songName), std::move(fields.singer), GameStatic::isSongUnlock(id), fields.isOnline,
+            fields.hasSongData, true);
+  // A record saved again while the walk went on is met twice: the later one is the newer.
+  std::vector<Song>& songs = read.block->songs;
+  if (made < songs.size()) {
+    songs[made] = std::move(song);
+  } else if (songs.size() < songs.capacity()) {
+    made = static_cast<uint32_t>(songs.size());
+    songs.push_back(std::move(song));
+  } else {
+    made = LONG_WAY;  // never grown: the songs handed out would move
+  }
+}
+
+std::shared_ptr<Song> ListSongController::SongOfRecord(CatalogueRead& read, const std::string& id) {
+  const auto at = read.wanted.find(id);
+  if (at == read.wanted.end()) return songFromRecordTheLongWay(id);
+  const uint32_t made = read.made[at->second];
+  if (made == CatalogueRead::NONE) {
+    engine::log_warning(TAG, "the server names song " + engine::quote_for_log(id, 64) +
+                                 " but no record of it is stored; it is skipped");
+    return nullptr;
+  }
+  if (made == LONG_WAY) return songFromRecordTheLongWay(id);
+  Song& song = read.block->songs[made];
+  // An id the list names twice gets a record of its own the second time, as when each was read.
+  if (read.handedOut[at->second]) return std::make_shared<Song>(song);
+  read.handedOut[at->second] = true;
+  return std::shared_ptr<Song>(read.block, &song);
+}
 
 bool ListSongController::ReadCatalogueShare(std::chrono::microseconds budget) {
   const std::uint64_t revision = GamePrefs().revision(GameStatic::FILE_ALL_SONGS_FROM_SERVER);
@@ -226,13 +305,26 @@ bool ListSongController::ReadCatalogueShare(std::chrono::microseconds budget) {
     read.storedIds = GameStatic::GetListAllSongsFromServer().value_or(std::vector<std::string>{});
     read.ids = read.storedIds.empty() ? &listSongIds() : &read.storedIds;
     read.songs->reserve(read.ids->size());
-    read.index.reserve(read.ids->size());
+    read.index.Reserve(read.ids->size());
     for (const auto& song : listSongsFromData())
       if (song) read.builtIn.emplace(song->id, song);  // the first record of an id
+    read.wanted.reserve(read.ids->size());
+    for (const std::string& id : *read.ids)
+      if (!read.builtIn.contains(id) && id != NOTICE_ID && engine::is_safe_id(id))
+        if (read.wanted.emplace(id, static_cast<uint32_t>(read.made.size())).second)
+          read.made.push_back(CatalogueRead::NONE);
+    read.handedOut.assign(read.made.size(), false);
+    read.block->songs.reserve(read.made.size());
   }
   CatalogueRead& read = *reading_;
   const bool timed = budget != std::chrono::microseconds::max();
   const auto until = timed ? std::chrono::steady_clock::now() + budget : std::chrono::steady_clock::time_point::max();
+  const auto take = [&read](std::string_view key, std::string_view text) { TakeRecord(read, key, text); };
+  while (!read.recordsRead) {
+    if (timed && std::chrono::steady_clock::now() >= until) return false;
+    read.recordsRead = read.wanted.empty() || GamePrefs().read_strings_under(GameStatic::PREFIX_SONG_INFO, read.cursor,
+                                                                             timed ? RECORDS_PER_LOOK : SIZE_MAX, take);
+  }
   for (size_t walked = 0; read.next < read.ids->size(); ++read.next, ++walked) {
     if (timed && walked % 256 == 255 && std::chrono::steady_clock::now() >= until) return false;
     const std::string& id = (*read.ids)[read.next];
@@ -243,14 +335,22 @@ bool ListSongController::ReadCatalogueShare(std::chrono::microseconds budget) {
     } else if (id == NOTICE_ID) {
       engine::log_error(TAG, "the server names a song \"" + id + "\", which is the notice row's; it is skipped");
     } else {
-      song = songFromStoredRecord(id);
+      song = SongOfRecord(read, id);
+    }
+    if (song && song->songName.empty()) {
+      engine::log_error(TAG, "the server's record of song " + id + " has no \"song_name\"; it is skipped");
+      song.reset();
     }
     if (!song) continue;
-    read.index.emplace(song->id, static_cast<uint32_t>(read.songs->size()));
     read.songs->push_back(std::move(song));
+    read.index.Add(*read.songs, static_cast<uint32_t>(read.songs->size() - 1));
   }
-  const std::unique_ptr<CatalogueRead> done = std::move(reading_);
-  FinishRead(*done);
+  {
+    const std::unique_ptr<CatalogueRead> done = std::move(reading_);
+    FinishRead(*done);
+  }
+  // What the read needed on the way is free now, and the system may have it back.
+  engine::release_free_memory_soon();
   return true;
 }
 
@@ -259,6 +359,14 @@ void ListSongController::PrepareCatalogue(std::chrono::microseconds budget) {
     SongList& old = *retired_.front();
     old.resize(old.size() > RETIRE_PER_CALL ? old.size() - RETIRE_PER_CALL : 0);
     if (old.empty()) retired_.erase(retired_.begin());
+  } else if (!retiredBlocks_.empty() && retiredBlocks_.front().use_count() == 1) {
+    // Only once nothing else holds one of its songs: until then the songs stay where they are.
+    std::vector<Song>& old = retiredBlocks_.front()->songs;
+    old.resize(old.size() > RETIRE_PER_CALL ? old.size() - RETIRE_PER_CALL : 0);
+    if (old.empty()) {
+      retiredBlocks_.erase(retiredBlocks_.begin());
+      engine::release_free_memory_soon();
+    }
   }
   if (!HasServerCatalogue()) {
     reading_.reset();
@@ -280,13 +388,17 @@ void ListSongController::PrepareCatalogue(std::chrono::microseconds budget) {
 }
 
 void ListSongController::FinishRead(CatalogueRead& read) {
-  builtFromIds_ = std::move(read.storedIds);
+  // Kept only where no revision tells a change (a list an older game kept in its data file).
+  if (read.revision == 0) builtFromIds_ = std::move(read.storedIds);
+  else std::vector<std::string>().swap(builtFromIds_);
   builtFromRevision_ = read.revision;
   ++catalogueReads_;
   // The catalogue read before goes a share at a time over the next frames (see PrepareCatalogue):
   // a hundred thousand records freed at once would make one long frame.
   if (listSongsFromServer) retired_.push_back(std::move(listSongsFromServer));
+  if (serverBlock_) retiredBlocks_.push_back(std::move(serverBlock_));
   listSongsFromServer = std::move(read.songs);
+  serverBlock_ = std::move(read.block);
   serverIndex_ = std::move(read.index);
   newSongIds = GameStatic::GetListNewSongsFromServer().value_or(std::vector<std::string>{});
   if (newSongIds.empty()) newSongIds = listNewsSongIds();
@@ -308,6 +420,7 @@ const SongList& ListSongController::listSongsFromData2() {
     while (!ReadCatalogueShare(std::chrono::microseconds::max())) {
     }
     retired_.clear();
+    retiredBlocks_.clear();
   }
   return *listSongsFromServer;
 }
@@ -316,20 +429,39 @@ const SongList& ListSongController::listSongsFromData2() {
 
 std::shared_ptr<Song> ListSongController::FindInCatalogue(const std::string& id) {
   if (listSongsFromServer && !listSongsFromServer->empty()) {
-    const auto at = serverIndex_.find(id);
-    return at == serverIndex_.end() ? nullptr : (*listSongsFromServer)[at->second];
+    const int at = serverIndex_.Find(*listSongsFromServer, id);
+    return at < 0 ? nullptr : (*listSongsFromServer)[static_cast<size_t>(at)];
   }
   return findIn(listSongsFromData(), id);
 }
 
-const std::vector<std::string>& ListSongController::AnnouncedNewSongs() {
+namespace {
+
+// A digest of a list of ids: enough to tell that it changed without keeping a copy of it.
+std::uint64_t digestOf(const std::vector<std::string>& ids) {
+  std::uint64_t digest = 1469598103934665603ull ^ ids.size();
+  for (const std::string& id : ids) {
+    for (const unsigned char c : id) digest = (digest ^ c) * 1099511628211ull;
+    digest = (digest ^ 0xffu) * 1099511628211ull;  // between ids: ["ab"] is not ["a","b"]
+  }
+  return digest;
+}
+
+}  // namespace
+
+void ListSongController::TakeAnnouncedNewSongs() {
   const std::uint64_t revision = GamePrefs().revision(GameStatic::FILE_NEW_SONGS_FROM_SERVER);
   // A list an older game kept in its data file is read each time: the store holds none yet.
+  std::optional<std::vector<std::string>> announced;
   if (revision == 0 || revision != announcedRevision_) {
-    announced_ = GameStatic::GetListNewSongsFromServer().value_or(std::vector<std::string>{});
+    announced = GameStatic::GetListNewSongsFromServer().value_or(std::vector<std::string>{});
     announcedRevision_ = revision;
+    announcedDigest_ = announced->empty() ? 0 : digestOf(*announced);
   }
-  return announced_;
+  // The server's announcement, once one is stored, whatever the list was set to since.
+  if (announcedDigest_ == 0 || digestOf(newSongIds) == announcedDigest_) return;
+  if (!announced) announced = GameStatic::GetListNewSongsFromServer().value_or(std::vector<std::string>{});
+  if (!announced->empty()) newSongIds = std::move(*announced);
 }
 
 std::shared_ptr<Song> ListSongController::getSongByID(const std::string& id) const {
@@ -495,18 +627,18 @@ void ListSongController::loadListSong(int kind, bool animate) {
     case NEWS_SONGS: {
       currentTab = NEWS_SONGS;
       // The server's announcement, once one is stored; until then the kind shows no rows.
-      if (const auto& announced = AnnouncedNewSongs(); !announced.empty() && announced != newSongIds)
-        newSongIds = announced;
+      TakeAnnouncedNewSongs();
       // The server's new songs are mostly ones the game does not ship: its records are looked in
       // too. Looked up once per change of the ids or of the catalogue read.
       const SongList& builtIn = listSongsFromData();
-      if (newRowsOf_ != newSongIds || newRowsRead_ != catalogueReads_ || newRowsBuiltIn_ != builtIn.data() ||
+      const std::uint64_t ids = digestOf(newSongIds);
+      if (newRowsOf_ != ids || newRowsRead_ != catalogueReads_ || newRowsBuiltIn_ != builtIn.data() ||
           newRowsBuiltInSize_ != builtIn.size()) {
         newRows_.clear();
         for (const std::string& id : newSongIds)
           if (auto song = FindInCatalogue(id)) newRows_.push_back(song);
           else if (auto own = findIn(builtIn, id)) newRows_.push_back(own);
-        newRowsOf_ = newSongIds;
+        newRowsOf_ = ids;
         newRowsRead_ = catalogueReads_;
         newRowsBuiltIn_ = builtIn.data();
         newRowsBuiltInSize_ = builtIn.size();

@@ -186,27 +186,46 @@ class ListSongController : public engine::Component {
 
   // Reading the stored server catalogue, possibly over several calls (see the .cpp).
   struct CatalogueRead;
+  struct SongBlock;
+  static void TakeRecord(CatalogueRead& read, std::string_view key, std::string_view text);
+  static std::shared_ptr<Song> SongOfRecord(CatalogueRead& read, const std::string& id);
+  static constexpr size_t RECORDS_PER_LOOK = 256;  ///< stored records read between looks at the clock
   static bool CatalogueCurrent();
   // Reads on for at most `budget` (beginning again when the stored list changed); true when the
   // read ended and the catalogue is swapped in.
   static bool ReadCatalogueShare(std::chrono::microseconds budget);
   static void FinishRead(CatalogueRead& read);
-  static const std::vector<std::string>& AnnouncedNewSongs();
+  // newSongIds becomes the server's stored announcement, when there is one and it differs.
+  static void TakeAnnouncedNewSongs();
   static std::shared_ptr<Song> FindInCatalogue(const std::string& id);
   static std::unique_ptr<CatalogueRead> reading_;  ///< defined beside CatalogueRead
-  // Where each id of listSongsFromServer is first listed (views of the records' own ids).
-  static inline std::unordered_map<std::string_view, uint32_t> serverIndex_;
+  // Where each id of a song list is first listed: an open-addressed table of places in the list,
+  // a few bytes a song where a table of nodes would take tens.
+  class ListedPlaces {
+   public:
+    void Reserve(size_t songs);
+    // Notes that songs[place] is listed there, unless its id is listed before.
+    void Add(const SongList& songs, uint32_t place);
+    // The first place of id in songs (the list the places were noted for), -1 when absent.
+    int Find(const SongList& songs, std::string_view id) const;
+
+   private:
+    std::vector<uint32_t> slots_;  ///< place + 1; 0 is empty
+  };
+  static inline ListedPlaces serverIndex_;  ///< of listSongsFromServer
   // The revisions of the stored values the catalogue was read from, and of the announced new songs.
   static inline std::uint64_t builtFromRevision_ = 0;
   static inline std::uint64_t announcedRevision_ = 0;
-  static inline std::vector<std::string> announced_;
+  static inline std::uint64_t announcedDigest_ = 0;  ///< of the stored announcement; 0 when it is empty
   static inline std::uint64_t hasServerRevision_ = 0;
   static inline std::uint64_t catalogueReads_ = 0;                ///< reads ended so far
   static inline std::vector<std::shared_ptr<SongList>> retired_;  ///< catalogues read before, let go a share a frame
+  static inline std::shared_ptr<SongBlock> serverBlock_;          ///< the songs of listSongsFromServer's records
+  static inline std::vector<std::shared_ptr<SongBlock>> retiredBlocks_;  ///< those of catalogues read before
   static constexpr size_t RETIRE_PER_CALL = 4096;
   // The rows of "New" as last looked up, and what from.
   static inline SongList newRows_;
-  static inline std::vector<std::string> newRowsOf_;
+  static inline std::uint64_t newRowsOf_ = 0;  ///< digest of the ids
   static inline std::uint64_t newRowsRead_ = 0;
   static inline const std::shared_ptr<Song>* newRowsBuiltIn_ = nullptr;
   static inline size_t newRowsBuiltInSize_ = 0;

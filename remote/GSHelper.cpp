@@ -10,6 +10,7 @@
 #include "core/SafeJson.h"
 #include "engine/core/background_worker.h"
 #include "engine/core/engine.h"
+#include "engine/core/memory.h"
 #include "engine/fs/files.h"
 #include "engine/log/log.h"
 #include "remote/GSRestAPI.h"
@@ -328,6 +329,8 @@ engine::Routine GSHelper::StoreCatalogue(std::shared_ptr<CatalogueAnswer> read, 
            engine::Prefs::BulkState::RUNNING);
   guard.ended = true;
   if (state != engine::Prefs::BulkState::DONE) engine::log_error(TAG, "the server's song lists could not be stored");
+  // The answer and its rows are gone: the system may have their memory back.
+  engine::release_free_memory_soon();
   if (*done) (*done)(state == engine::Prefs::BulkState::DONE);
 }
 
