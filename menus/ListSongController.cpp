@@ -37,6 +37,11 @@ void setShown(const engine::Handle<engine::Node>& node, bool shown) {
   if (engine::Node* n = node.get()) n->set_active(shown);
 }
 
+// The ids of a list of songs, for IdPlaces.
+auto IdsOf(const SongList& songs) {
+  return [&songs](uint32_t place) { return std::string_view(songs[place]->id); };
+}
+
 std::shared_ptr<Song> findIn(const SongList& songs, const std::string& id) {
   for (const auto& song : songs)
     if (song && song->id == id) return song;
@@ -156,58 +161,26 @@ struct ListSongController::SongBlock {
 // before it (or none) stays in use. The stored records are walked first, in the store's order,
 // each made into its song where the list names it; then the list is walked in its order.
 struct ListSongController::CatalogueRead {
-  std::uint64_t revision = 0;                             ///< of the stored list of all songs, when the read began
-  std::uint64_t flagRevision = 0;                         ///< of the new-songs flag, when the read began
-  bool flagged = false;                                   ///< the flag was raised when the read began
-  std::vector<std::string> storedIds;                     ///< as stored
-  const std::vector<std::string>* ids = nullptr;          ///< what is walked: storedIds, else the built-in ids
-  std::int64_t cursor = 0;                                ///< where the walk over the stored records is
-  bool recordsRead = false;                               ///< the stored records have all been walked
-  size_t next = 0;                                        ///< the list's next id, once they have
-  std::unordered_map<std::string_view, uint32_t> wanted;  ///< ids to read a record for -> their song
-  std::vector<uint32_t> made;                             ///< per wanted id: its song in block, or NONE
+  std::uint64_t revision = 0;                     ///< of the stored list of all songs, when the read began
+  std::uint64_t flagRevision = 0;                 ///< of the new-songs flag, when the read began
+  bool flagged = false;                           ///< the flag was raised when the read began
+  std::vector<std::string> storedIds;             ///< as stored
+  const std::vector<std::string>* ids = nullptr;  ///< what is walked: storedIds, else the built-in ids
+  std::int64_t cursor = 0;                        ///< where the walk over the stored records is
+  bool recordsRead = false;                       ///< the stored records have all been walked
+  size_t next = 0;                                ///< the list's next id, once they have
+  std::vector<std::string_view> wanted;           ///< the ids to read a record for, once each
+  IdPlaces wantedPlaces;                          ///< where each is in wanted
+  std::vector<uint32_t> made;                     ///< per wanted id: its song in block, NONE or LONG_WAY
   std::shared_ptr<SongBlock> block = std::make_shared<SongBlock>();
   std::shared_ptr<SongList> songs = std::make_shared<SongList>();
-  ListedPlaces index;
+  IdPlaces index;
   std::unordered_map<std::string_view, std::shared_ptr<Song>> builtIn;
   std::vector<bool> handedOut;  ///< per wanted id: its song is in the list already
   static constexpr uint32_t NONE = UINT32_MAX;
 };
 
 std::unique_ptr<ListSongController::CatalogueRead> ListSongController::reading_;
-
-void ListSongController::ListedPlaces::Reserve(size_t songs) {
-  size_t size = 16;
-  while (size < songs * 2) size *= 2;  // at most half full: probes stay short
-  slots_.assign(size, 0);
-}
-
-void ListSongController::ListedPlaces::Add(const SongList& songs, uint32_t place) {
-  if ((place + 1) * 2 > slots_.size()) {
-    // Grown (rarely: a list longer than reserved) by noting every place again.
-    Reserve(songs.size() * 2);
-    for (uint32_t earlier = 0; earlier < place; ++earlier) Add(songs, earlier);
-  }
-  const std::string& id = songs[place]->id;
-  const size_t mask = slots_.size() - 1;
-  for (size_t at = std::hash<std::string_view>{}(id)&mask;; at = (at + 1) & mask) {
-    if (slots_[at] == 0) {
-      slots_[at] = place + 1;
-      return;
-    }
-    if (songs[slots_[at] - 1]->id == id) return;
-  }
-}
-
-int ListSongController::ListedPlaces::Find(const SongList& songs, std::string_view id) const {
-  if (slots_.empty()) return -1;
-  const size_t mask = slots_.size() - 1;
-  for (size_t at = std::hash<std::string_view>{}(id)&mask;; at = (at + 1) & mask) {
-    const uint32_t slot = slots_[at];
-    if (slot == 0) return -1;
-    if (slot - 1 < songs.size() && songs[slot - 1]->id == id) return static_cast<int>(slot - 1);
-  }
-}
 
 bool ListSongController::HasServerCatalogue() {
   const std::uint64_t revision = GamePrefs().revision(GameStatic::FILE_ALL_SONGS_FROM_SERVER);
@@ -252,15 +225,16 @@ std::shared_ptr<Song> songFromRecordTheLongWay(const std::string& id) {
 }  // namespace
 
 void ListSongController::TakeRecord(CatalogueRead& read, std::string_view key, std::string_view text) {
-  const auto at = read.wanted.find(key.substr(std::string_view(GameStatic::PREFIX_SONG_INFO).size()));
-  if (at == read.wanted.end()) return;
-  uint32_t& made = read.made[at->second];
+  const int at = read.wantedPlaces.Find([&read](uint32_t place) { return read.wanted[place]; },
+                                        key.substr(std::string_view(GameStatic::PREFIX_SONG_INFO).size()));
+  if (at < 0) return;
+  uint32_t& made = read.made[static_cast<size_t>(at)];
   SongFactory::ServerFields fields;
   if (text.empty() || !SongFactory::readFlatServerRecord(text, fields)) {
     made = LONG_WAY;
     return;
   }
-  const std::string id(at->first);
+  const std::string id(read.wanted[static_cast<size_t>(at)]);
   Song song(id, id, std::move(fields.songName), std::move(fields.singer), GameStatic::isSongUnlock(id), fields.isOnline,
             fields.hasSongData, true);
   // A record saved again while the walk went on is met twice: the later one is the newer.
@@ -276,9 +250,9 @@ void ListSongController::TakeRecord(CatalogueRead& read, std::string_view key, s
 }
 
 std::shared_ptr<Song> ListSongController::SongOfRecord(CatalogueRead& read, const std::string& id) {
-  const auto at = read.wanted.find(id);
-  if (at == read.wanted.end()) return songFromRecordTheLongWay(id);
-  const uint32_t made = read.made[at->second];
+  const int at = read.wantedPlaces.Find([&read](uint32_t place) { return read.wanted[place]; }, id);
+  if (at < 0) return songFromRecordTheLongWay(id);
+  const uint32_t made = read.made[static_cast<size_t>(at)];
   if (made == CatalogueRead::NONE) {
     engine::log_warning(TAG, "the server names song " + engine::quote_for_log(id, 64) +
                                  " but no record of it is stored; it is skipped");
@@ -287,8 +261,8 @@ std::shared_ptr<Song> ListSongController::SongOfRecord(CatalogueRead& read, cons
   if (made == LONG_WAY) return songFromRecordTheLongWay(id);
   Song& song = read.block->songs[made];
   // An id the list names twice gets a record of its own the second time, as when each was read.
-  if (read.handedOut[at->second]) return std::make_shared<Song>(song);
-  read.handedOut[at->second] = true;
+  if (read.handedOut[static_cast<size_t>(at)]) return std::make_shared<Song>(song);
+  read.handedOut[static_cast<size_t>(at)] = true;
   return std::shared_ptr<Song>(read.block, &song);
 }
 
@@ -309,10 +283,15 @@ bool ListSongController::ReadCatalogueShare(std::chrono::microseconds budget) {
     for (const auto& song : listSongsFromData())
       if (song) read.builtIn.emplace(song->id, song);  // the first record of an id
     read.wanted.reserve(read.ids->size());
-    for (const std::string& id : *read.ids)
-      if (!read.builtIn.contains(id) && id != NOTICE_ID && engine::is_safe_id(id))
-        if (read.wanted.emplace(id, static_cast<uint32_t>(read.made.size())).second)
-          read.made.push_back(CatalogueRead::NONE);
+    read.wantedPlaces.Reserve(read.ids->size());
+    const auto wantedAt = [&read](uint32_t place) { return read.wanted[place]; };
+    for (const std::string& id : *read.ids) {
+      if (read.builtIn.contains(id) || id == NOTICE_ID || !engine::is_safe_id(id)) continue;
+      read.wanted.push_back(id);
+      if (read.wantedPlaces.Add(wantedAt, static_cast<uint32_t>(read.wanted.size() - 1)))
+        read.made.push_back(CatalogueRead::NONE);
+      else read.wanted.pop_back();  // named before
+    }
     read.handedOut.assign(read.made.size(), false);
     read.block->songs.reserve(read.made.size());
   }
@@ -343,7 +322,7 @@ bool ListSongController::ReadCatalogueShare(std::chrono::microseconds budget) {
     }
     if (!song) continue;
     read.songs->push_back(std::move(song));
-    read.index.Add(*read.songs, static_cast<uint32_t>(read.songs->size() - 1));
+    read.index.Add(IdsOf(*read.songs), static_cast<uint32_t>(read.songs->size() - 1));
   }
   {
     const std::unique_ptr<CatalogueRead> done = std::move(reading_);
@@ -429,7 +408,7 @@ const SongList& ListSongController::listSongsFromData2() {
 
 std::shared_ptr<Song> ListSongController::FindInCatalogue(const std::string& id) {
   if (listSongsFromServer && !listSongsFromServer->empty()) {
-    const int at = serverIndex_.Find(*listSongsFromServer, id);
+    const int at = serverIndex_.Find(IdsOf(*listSongsFromServer), id);
     return at < 0 ? nullptr : (*listSongsFromServer)[static_cast<size_t>(at)];
   }
   return findIn(listSongsFromData(), id);

@@ -22,6 +22,7 @@
 #include "core/SongData.h"
 #include "engine/core/object.h"
 #include "engine/scene/component.h"
+#include "menus/IdPlaces.h"
 #include "menus/MenuToast.h"
 
 namespace engine {
@@ -199,20 +200,7 @@ class ListSongController : public engine::Component {
   static void TakeAnnouncedNewSongs();
   static std::shared_ptr<Song> FindInCatalogue(const std::string& id);
   static std::unique_ptr<CatalogueRead> reading_;  ///< defined beside CatalogueRead
-  // Where each id of a song list is first listed: an open-addressed table of places in the list,
-  // a few bytes a song where a table of nodes would take tens.
-  class ListedPlaces {
-   public:
-    void Reserve(size_t songs);
-    // Notes that songs[place] is listed there, unless its id is listed before.
-    void Add(const SongList& songs, uint32_t place);
-    // The first place of id in songs (the list the places were noted for), -1 when absent.
-    int Find(const SongList& songs, std::string_view id) const;
-
-   private:
-    std::vector<uint32_t> slots_;  ///< place + 1; 0 is empty
-  };
-  static inline ListedPlaces serverIndex_;  ///< of listSongsFromServer
+  static inline IdPlaces serverIndex_;             ///< where each id of listSongsFromServer is first listed
   // The revisions of the stored values the catalogue was read from, and of the announced new songs.
   static inline std::uint64_t builtFromRevision_ = 0;
   static inline std::uint64_t announcedRevision_ = 0;
