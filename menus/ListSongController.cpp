@@ -65,8 +65,8 @@ class SongStates {
     changes_ = changes;
     songs_.resize(list.size());
     for (size_t k = 0; k < list.size(); ++k) songs_[k] = list[k].get();
-    unlocked_.assign(list.size(), UNREAD);
-    favourite_.assign(list.size(), UNREAD);
+    unlocked_.assign(list.size(), UNREAD_FLAG);
+    favourite_.assign(list.size(), UNREAD_FLAG);
     ads_.assign(list.size(), UNREAD);
     stars_.assign(list.size(), UNREAD);
     warmed_ = 0;
@@ -95,15 +95,18 @@ class SongStates {
 
  private:
   static constexpr int UNREAD = INT32_MIN;
-  template <class Ask>
-  int read(std::vector<int>& states, size_t i, Ask ask) {
-    if (states[i] == UNREAD) states[i] = static_cast<int>(ask(songs_[i] ? songs_[i]->id : std::string()));
+  static constexpr int8_t UNREAD_FLAG = -1;
+  template <class State, class Ask>
+  int read(std::vector<State>& states, size_t i, Ask ask) {
+    constexpr State unread = sizeof(State) == 1 ? State(UNREAD_FLAG) : State(UNREAD);
+    if (states[i] == unread) states[i] = static_cast<State>(ask(songs_[i] ? songs_[i]->id : std::string()));
     return states[i];
   }
 
   std::vector<const Song*> songs_;
   std::uint64_t changes_ = 0;
-  std::vector<int> unlocked_, favourite_, ads_, stars_;
+  std::vector<int8_t> unlocked_, favourite_;  ///< 0 or 1, a byte a song: a hundred thousand are walked
+  std::vector<int> ads_, stars_;
   size_t warmed_ = 0;
 };
 
