@@ -29,19 +29,20 @@ struct DecodedText {
 // Strict decoding: overlong forms, surrogates and values past U+10FFFF are ill-formed. Each
 // maximal ill-formed subpart becomes one U+FFFD, so a truncated sequence costs one replacement
 // and the byte that broke it is decoded afresh (it may start a good character).
-DecodedText decode_utf8(std::string_view text) {
-  DecodedText out;
-  out.code_points.reserve(text.size());
-  auto mark_bad = [&out](size_t offset) {
+// Each code point goes to visit(cp) in turn; the counts of bad sequences come back in `out`,
+// whose code_points stay as they are.
+template <class Visit>
+void for_each_code_point(std::string_view text, DecodedText& out, Visit visit) {
+  auto mark_bad = [&out, &visit](size_t offset) {
     if (out.bad_sequences == 0) out.first_bad_offset = offset;
     ++out.bad_sequences;
-    out.code_points.push_back(REPLACEMENT_CHARACTER);
+    visit(REPLACEMENT_CHARACTER);
   };
   size_t i = 0;
   while (i < text.size()) {
     const auto lead = static_cast<unsigned char>(text[i]);
     if (lead < 0x80) {
-      out.code_points.push_back(lead);
+      visit(lead);
       ++i;
       continue;
     }
@@ -87,12 +88,18 @@ DecodedText decode_utf8(std::string_view text) {
       high = 0xBF;
     }
     if (complete) {
-      out.code_points.push_back(cp);
+      visit(cp);
     } else {
       mark_bad(i);
     }
     i = next;
   }
+}
+
+DecodedText decode_utf8(std::string_view text) {
+  DecodedText out;
+  out.code_points.reserve(text.size());
+  for_each_code_point(text, out, [&out](char32_t cp) { out.code_points.push_back(cp); });
   return out;
 }
 
@@ -352,12 +359,16 @@ std::string locale_group_separator() {
 
 std::string StringUtils::ConvertStringToUnUnicode(const std::string& text) {
   if (is_ascii(text)) return text;
-  const DecodedText decoded = decode_utf8(text);
-  warn_if_ill_formed(decoded, "ConvertStringToUnUnicode");
+  // In one pass, with no copy of the decoded text: a catalogue makes a hundred thousand keys.
   const AccentMap& map = accent_map();
+  DecodedText decoded;
   std::string out;
   out.reserve(text.size());
-  for (char32_t cp : decoded.code_points) {
+  for_each_code_point(text, decoded, [&](char32_t cp) {
+    if (cp < 0x80) {
+      out += static_cast<char>(cp);
+      return;
+    }
     auto it = std::lower_bound(map.begin(), map.end(), cp, [](const std::pair<char32_t, char>& entry, char32_t value) {
       return entry.first < value;
     });
@@ -366,7 +377,8 @@ std::string StringUtils::ConvertStringToUnUnicode(const std::string& text) {
     } else {
       append_utf8(out, cp);
     }
-  }
+  });
+  warn_if_ill_formed(decoded, "ConvertStringToUnUnicode");
   return out;
 }
 

@@ -238,15 +238,16 @@ void ListSongController::TakeRecord(CatalogueRead& read, std::string_view key, s
     return;
   }
   const std::string id(read.wanted[static_cast<size_t>(at)]);
-  Song song(id, id, std::move(fields.songName), std::move(fields.singer), GameStatic::isSongUnlock(id), fields.isOnline,
-            fields.hasSongData, true);
+  const bool unlocked = GameStatic::isSongUnlock(id);
   // A record saved again while the walk went on is met twice: the later one is the newer.
   std::vector<Song>& songs = read.block->songs;
   if (made < songs.size()) {
-    songs[made] = std::move(song);
+    songs[made] = Song(id, id, std::move(fields.songName), std::move(fields.singer), unlocked, fields.isOnline,
+                       fields.hasSongData, true);
   } else if (songs.size() < songs.capacity()) {
     made = static_cast<uint32_t>(songs.size());
-    songs.push_back(std::move(song));
+    songs.emplace_back(id, id, std::move(fields.songName), std::move(fields.singer), unlocked, fields.isOnline,
+                       fields.hasSongData, true);
   } else {
     made = LONG_WAY;  // never grown: the songs handed out would move
   }
