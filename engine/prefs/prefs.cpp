@@ -502,9 +502,12 @@ const Prefs::Value* Prefs::disk_value(std::string_view key) const {
       else disk_value_ = std::string(bytes != nullptr ? bytes : "", size);
       found = &disk_value_;
     }
-  } else if (rc != SQLITE_DONE) {
-    log_error(TAG, "cannot read " + std::string(key) + " from the store: " + sqlite3_errmsg(db_));
   }
+  // A file gone bad fails every read: said once, until a read succeeds again.
+  if (rc != SQLITE_ROW && rc != SQLITE_DONE && !read_failed_)
+    log_error(TAG, "cannot read " + quote_for_log(key, 64) + " from the store: " + sqlite3_errmsg(db_) +
+                       "; it reads as missing (further failures are not logged)");
+  read_failed_ = rc != SQLITE_ROW && rc != SQLITE_DONE;
   // Reset at once, so no read stays open on the store between frames.
   sqlite3_reset(point_);
   sqlite3_clear_bindings(point_);
@@ -585,7 +588,7 @@ bool Prefs::read_strings_under(std::string_view prefix, std::int64_t& cursor, st
               std::string_view(text != nullptr ? text : "", static_cast<std::size_t>(sqlite3_column_bytes(walk_, 2))));
       }
       if (rc != SQLITE_DONE)
-        log_error(TAG, "cannot read the values under " + std::string(prefix) +
+        log_error(TAG, "cannot read the values under " + quote_for_log(prefix, 64) +
                            " from the store: " + sqlite3_errmsg(db_) + "; the walk ends with what could be read");
       sqlite3_reset(walk_);
       sqlite3_clear_bindings(walk_);

@@ -258,6 +258,7 @@ class Prefs {
   mutable sqlite3_stmt* point_ = nullptr;   ///< reads one key of db_ (kept prepared)
   mutable sqlite3_stmt* walk_ = nullptr;    ///< read_strings_under()'s share of db_ (kept prepared)
   mutable Value disk_value_;                ///< the last value read by disk_value()
+  mutable bool read_failed_ = false;        ///< the last read of the file failed (logged)
 };
 
 }  // namespace engine
