@@ -239,17 +239,62 @@ void remove_planted_links(const std::string& path) {
   }
 }
 
-// Reads every row, handing each to put(key, value), but for those whose key skip() takes: their
-// values are not even read. A row that cannot be understood (hand-edited, written by a newer
-// game) is skipped with a warning rather than failing the whole store.
-template <class Skip, class Put>
-bool load_rows(sqlite3* db, Skip skip, Put put, Failure& fail) {
-  Statement select(db, "SELECT key, kind, value FROM prefs");
+// The first key after all those that begin with prefix (the prefix with its last byte below 0xff
+// raised by one), or nullopt when there is none: the keys that begin with prefix are those from
+// prefix up to (not with) it.
+std::optional<std::string> key_after_prefix(std::string_view prefix) {
+  std::string end(prefix);
+  while (!end.empty() && static_cast<unsigned char>(end.back()) == 0xff) end.pop_back();
+  if (end.empty()) return std::nullopt;
+  end.back() = static_cast<char>(static_cast<unsigned char>(end.back()) + 1);
+  return end;
+}
+
+// The rows whose keys begin with none of the prefixes, as ranges of the key's index, so the rows
+// under them are not even visited (most of a store that holds a catalogue). Fills `bounds` with
+// what to bind, in order.
+std::string select_outside(const std::vector<std::string>& prefixes, std::vector<std::string>& bounds) {
+  std::string sql = "SELECT key, kind, value FROM prefs";
+  if (prefixes.empty()) return sql;
+  std::vector<std::string> sorted = prefixes;
+  std::sort(sorted.begin(), sorted.end());
+  std::string clauses;
+  std::optional<std::string> from = std::string();  // the start of the range not yet kept out
+  for (const std::string& prefix : sorted) {
+    if (!from) break;
+    if (prefix < *from) continue;  // begins with a prefix before it: kept out already
+    if (*from < prefix) {
+      clauses += clauses.empty() ? "" : " OR ";
+      clauses += "(key >= ? AND key < ?)";
+      bounds.push_back(*from);
+      bounds.push_back(prefix);
+    }
+    from = key_after_prefix(prefix);
+  }
+  if (from) {
+    clauses += clauses.empty() ? "" : " OR ";
+    clauses += "key >= ?";
+    bounds.push_back(*from);
+  }
+  return sql + " WHERE " + (clauses.empty() ? std::string("0") : clauses);
+}
+
+// Reads every row, handing each to put(key, value), but for those whose keys begin with one of
+// `kept`: those are not read at all. A row that cannot be understood (hand-edited, written by a
+// newer game) is skipped with a warning rather than failing the whole store.
+template <class Put>
+bool load_rows(sqlite3* db, const std::vector<std::string>& kept, Put put, Failure& fail) {
+  std::vector<std::string> bounds;
+  Statement select(db, select_outside(kept, bounds).c_str());
   if (!select.ok()) {
     // Our own table always has these columns: one that lacks them is not a store we can use.
     fail = Failure{std::string("unexpected layout: ") + sqlite3_errmsg(db), true};
     return false;
   }
+  for (std::size_t i = 0; i < bounds.size(); ++i) bind_text(select.get(), static_cast<int>(i) + 1, bounds[i]);
+  const auto skip = [&kept](std::string_view key) {
+    return std::any_of(kept.begin(), kept.end(), [key](const std::string& prefix) { return key.starts_with(prefix); });
+  };
   int skipped = 0;
   int rc = SQLITE_ROW;
   while ((rc = sqlite3_step(select.get())) == SQLITE_ROW) {
@@ -341,7 +386,6 @@ bool Prefs::open(const std::string& requested_path) {
   // Every value is read anew, those left in the file too.
   changed_all();
   const auto put_row = [this](std::string key, auto value) { put(std::move(key), Value(std::move(value))); };
-  const auto in_file = [this](std::string_view key) { return on_disk(key); };
   const bool memory = requested_path == MEMORY_PATH;
   std::string db_path = requested_path;
   Failure fail;
@@ -356,7 +400,7 @@ bool Prefs::open(const std::string& requested_path) {
   for (int attempt = 0; attempt < 2 && !db_path.empty(); ++attempt) {
     fail = Failure{};
     db_ = open_db(db_path, fail);
-    if (db_ != nullptr && load_rows(db_, in_file, put_row, fail)) {
+    if (db_ != nullptr && load_rows(db_, disk_prefixes_, put_row, fail)) {
       path_ = db_path;
       if (!memory) {
         unsaved_path_ = db_path;
@@ -387,7 +431,7 @@ bool Prefs::open(const std::string& requested_path) {
     for (const Access access : {Access::READ_ONLY, Access::IMMUTABLE}) {
       Failure read_fail;
       db_ = open_db(db_path, read_fail, access);
-      if (db_ != nullptr && load_rows(db_, in_file, put_row, read_fail)) {
+      if (db_ != nullptr && load_rows(db_, disk_prefixes_, put_row, read_fail)) {
         if (busy) {
           held_for_close_ = true;
           unsaved_path_ = db_path;
@@ -559,16 +603,12 @@ bool Prefs::read_strings_under(std::string_view prefix, std::int64_t& cursor, st
       walk_ = nullptr;
     }
     if (walk_ != nullptr) {
-      // The keys that begin with prefix are those from prefix up to (not with) the first key
-      // after all of them: the prefix with its last byte below 0xff raised by one.
-      std::string end(prefix);
-      while (!end.empty() && static_cast<unsigned char>(end.back()) == 0xff) end.pop_back();
-      if (!end.empty()) end.back() = static_cast<char>(static_cast<unsigned char>(end.back()) + 1);
+      const std::optional<std::string> end = key_after_prefix(prefix);
       const std::size_t share = std::max<std::size_t>(max_rows, 1);
       sqlite3_bind_int64(walk_, 1, cursor);
       bind_text(walk_, 2, prefix);
-      if (end.empty()) sqlite3_bind_null(walk_, 3);
-      else bind_text(walk_, 3, end);
+      if (end) bind_text(walk_, 3, *end);
+      else sqlite3_bind_null(walk_, 3);
       sqlite3_bind_int64(walk_, 4,
                          static_cast<sqlite3_int64>(std::min<std::size_t>(
                              share, static_cast<std::size_t>(std::numeric_limits<sqlite3_int64>::max()))));
@@ -921,8 +961,7 @@ void Prefs::forget_pending() {
   values_.clear();
   Failure ignored;
   const auto put_row = [this](std::string key, auto value) { put(std::move(key), Value(std::move(value))); };
-  const auto in_file = [this](std::string_view key) { return on_disk(key); };
-  if (db_ != nullptr) load_rows(db_, in_file, put_row, ignored);
+  if (db_ != nullptr) load_rows(db_, disk_prefixes_, put_row, ignored);
 }
 
 void Prefs::save_on_close() {

@@ -416,6 +416,31 @@ TEST_F(PrefsTest, KeysKeptOnDiskReadBackThroughEveryGetterFromTheFile) {
   EXPECT_FALSE(prefs.has("rec_odd"));
 }
 
+TEST_F(PrefsTest, OpenLeavesInTheFileExactlyTheKeysUnderAPrefixKeptOnDisk) {
+  // Prefixes that hold one another, that end in 0xff, and keys on either side of each range.
+  const std::vector<std::string> prefixes = {"f", "b", "ba", "d\xff", "\xff"};
+  const std::vector<std::pair<std::string, bool>> keys = {
+      {"", false},         {"a", false},           {"b", true},
+      {"ba", true},        {"bz", true},           {"c", false},
+      {"d", false},        {"d\xfe", false},       {"d\xff", true},
+      {"d\xff\xff", true}, {"e", false},           {"f", true},
+      {"fz", true},        {"g", false},           {"\xfe\xff", false},
+      {"\xff", true},      {"\xff\xff\xff", true}, {std::string("a\0b", 3), false},
+  };
+  {
+    Prefs prefs;
+    ASSERT_TRUE(prefs.open(path_));
+    for (const auto& [key, kept] : keys) prefs.set_string(key, "stored");
+    ASSERT_TRUE(prefs.save());
+  }
+  Prefs prefs;
+  for (const std::string& prefix : prefixes) prefs.keep_on_disk(prefix);
+  ASSERT_TRUE(prefs.open(path_));
+  // Changed behind the store's back: what open() read reads as it was, what it left reads anew.
+  change_file(path_, "UPDATE prefs SET value = 'changed'");
+  for (const auto& [key, kept] : keys) EXPECT_EQ(prefs.get_string(key), kept ? "changed" : "stored") << key;
+}
+
 TEST_F(PrefsTest, AKeyKeptOnDiskAnswersWhatIsPendingBeforeWhatTheFileHolds) {
   struct Case {
     const char* name;
