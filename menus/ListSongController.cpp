@@ -303,8 +303,9 @@ bool ListSongController::ReadCatalogueShare(std::chrono::microseconds budget) {
   const bool timed = budget != std::chrono::microseconds::max();
   const auto until = timed ? std::chrono::steady_clock::now() + budget : std::chrono::steady_clock::time_point::max();
   const auto take = [&read](std::string_view key, std::string_view text) { TakeRecord(read, key, text); };
-  while (!read.recordsRead) {
-    if (timed && std::chrono::steady_clock::now() >= until) return false;
+  // At least one share a call, however small the budget: a read must get somewhere.
+  for (bool first = true; !read.recordsRead; first = false) {
+    if (timed && !first && std::chrono::steady_clock::now() >= until) return false;
     read.recordsRead = read.wanted.empty() || GamePrefs().read_strings_under(GameStatic::PREFIX_SONG_INFO, read.cursor,
                                                                              timed ? RECORDS_PER_LOOK : SIZE_MAX, take);
   }

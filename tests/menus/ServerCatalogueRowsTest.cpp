@@ -253,6 +253,17 @@ TEST_F(ServerCatalogueRowsTest, EveryListEqualsThePlainRulesAsTheStoredStateAndC
   storeCatalogue(0);
   GameStatic::SetRecentAddNewSongsFlag(1);
   expectTheSameRows("the first catalogue again, with the new-songs flag");
+
+  // Read over frames alone, however small each frame's share: it gets there, and it is the same.
+  storeCatalogue(300);
+  const std::vector<std::string> wanted = rowsOf(Plain{hub->songData->listSong}.catalogue());
+  int frames = 0;
+  while (rowsOf(ListSongController::catalogueSongs()) != wanted && frames < 1000) {
+    ListSongController::PrepareCatalogue(std::chrono::microseconds(0));
+    ++frames;
+  }
+  EXPECT_LT(frames, 1000) << "the read over frames never ended";
+  expectTheSameRows("a newer catalogue read over frames alone");
 }
 
 }  // namespace
