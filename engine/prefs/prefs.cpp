@@ -185,8 +185,10 @@ std::string file_uri(const std::string& path) {
 sqlite3* open_db(const std::string& path, Failure& fail, Access access = Access::READ_WRITE) {
   sqlite3* db = nullptr;
   // NOFOLLOW: a link in the store's place is refused rather than written through (the caller has
-  // resolved the links of the folder, which SQLite would refuse too).
-  int flags = SQLITE_OPEN_NOFOLLOW;
+  // resolved the links of the folder, which SQLite would refuse too). NOMUTEX: a connection is
+  // used by one thread only (the main one; the checkpoint thread opens its own), so no call
+  // needs the lock SQLite would otherwise take for each, a reading of a record's columns too.
+  int flags = SQLITE_OPEN_NOFOLLOW | SQLITE_OPEN_NOMUTEX;
   std::string name = path;
   if (access == Access::READ_WRITE) flags |= SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
   if (access == Access::READ_ONLY) flags |= SQLITE_OPEN_READONLY;
