@@ -370,7 +370,11 @@ std::string resolve_folder(const std::string& db_path) {
 
 }  // namespace
 
-Prefs::~Prefs() { close(); }
+Prefs::~Prefs() {
+  close();
+  // close() waits for it whenever a store was open; a thread left joinable would end the process.
+  if (release_.joinable()) release_.join();
+}
 
 void Prefs::keep_on_disk(std::string prefix) {
   if (std::find(disk_prefixes_.begin(), disk_prefixes_.end(), prefix) == disk_prefixes_.end())
@@ -483,6 +487,7 @@ void Prefs::close() {
   group_depth_ = 0;
   if (has_pending()) save_on_close();
   if (checkpoint_.joinable()) checkpoint_.join();
+  if (release_.joinable()) release_.join();
   close_db();
   path_.clear();
   unsaved_path_.clear();
@@ -1160,12 +1165,17 @@ void Prefs::cancel_bulk(std::uint64_t write) {
 
 void Prefs::in_background(Rows garbage, bool checkpoint) {
   if (path_.empty() || path_ == MEMORY_PATH) checkpoint = false;
-  if (!checkpoint && garbage.empty()) return;
+  // A hundred thousand rows are as many frees: not in a frame of the game's.
+  if (!checkpoint) {
+    if (garbage.empty()) return;
+    // A thread of their own, so a checkpoint still copying an earlier write holds nothing up.
+    if (release_.joinable()) release_.join();
+    release_ = std::thread([rows = std::move(garbage)]() mutable { Rows().swap(rows); });
+    return;
+  }
   if (checkpoint_.joinable()) checkpoint_.join();
-  checkpoint_ = std::thread([path = checkpoint ? path_ : std::string(), rows = std::move(garbage)]() mutable {
-    // A hundred thousand rows are as many frees: not in a frame of the game's.
+  checkpoint_ = std::thread([path = path_, rows = std::move(garbage)]() mutable {
     Rows().swap(rows);
-    if (path.empty()) return;
     // A connection of its own: the main one goes on meanwhile. A passive checkpoint copies what
     // it can without waiting for anyone; a later one copies the rest.
     sqlite3* db = nullptr;

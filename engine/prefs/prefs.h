@@ -254,6 +254,7 @@ class Prefs {
   std::string unsaved_path_;                ///< the store file whose unsaved changes are kept beside it ("" for none)
   std::string path_;                        ///< the open store's file ("" in memory)
   std::thread checkpoint_;                  ///< copies a bulk write's log into the store, lets written rows go
+  std::thread release_;                     ///< lets the rows of a bulk write that stored nothing go
   std::vector<std::string> disk_prefixes_;  ///< keep_on_disk() prefixes
   mutable sqlite3_stmt* point_ = nullptr;   ///< reads one key of db_ (kept prepared)
   mutable sqlite3_stmt* walk_ = nullptr;    ///< read_strings_under()'s share of db_ (kept prepared)
