@@ -329,12 +329,13 @@ bool ListSongController::ReadCatalogueShare(std::chrono::microseconds budget) {
     read.songs->push_back(std::move(song));
     read.index.Add(IdsOf(*read.songs), static_cast<uint32_t>(read.songs->size() - 1));
   }
+  const size_t songs = read.ids->size();
   {
     const std::unique_ptr<CatalogueRead> done = std::move(reading_);
     FinishRead(*done);
   }
   // What the read needed on the way is free now, and the system may have it back.
-  engine::release_free_memory_soon();
+  engine::release_free_memory_soon(songs);
   return true;
 }
 
@@ -348,8 +349,9 @@ void ListSongController::PrepareCatalogue(std::chrono::microseconds budget) {
     std::vector<Song>& old = retiredBlocks_.front()->songs;
     old.resize(old.size() > RETIRE_PER_CALL ? old.size() - RETIRE_PER_CALL : 0);
     if (old.empty()) {
+      const size_t songs = old.capacity();
       retiredBlocks_.erase(retiredBlocks_.begin());
-      engine::release_free_memory_soon();
+      engine::release_free_memory_soon(songs);
     }
   }
   if (!HasServerCatalogue()) {
@@ -357,11 +359,12 @@ void ListSongController::PrepareCatalogue(std::chrono::microseconds budget) {
     return;
   }
   if (CatalogueCurrent()) {
-    // Then the songs' stored states, which the catalogue screen's lists walk.
+    // Then the songs' stored states, which the catalogue screen's lists walk: the two share the
+    // frame's budget, as the read does, rather than take it twice over.
     catalogueStates().Use(catalogueSongs());
-    catalogueStates().Warm(budget);
+    catalogueStates().Warm(budget / 2);
     allSongsStates().Use(allSongs);
-    allSongsStates().Warm(budget);
+    allSongsStates().Warm(budget / 2);
     return;
   }
   // A read of this very list that found no song to list is not tried again every frame.
@@ -423,17 +426,14 @@ namespace {
 
 // A digest of a list of ids: enough to tell that it changed without keeping a copy of it.
 std::uint64_t digestOf(const std::vector<std::string>& ids) {
-  std::uint64_t digest = 1469598103934665603ull ^ ids.size();
-  for (const std::string& id : ids) {
-    for (const unsigned char c : id) digest = (digest ^ c) * 1099511628211ull;
-    digest = (digest ^ 0xffu) * 1099511628211ull;  // between ids: ["ab"] is not ["a","b"]
-  }
-  return digest;
+  std::uint64_t digest = 0x9e3779b97f4a7c15ull ^ ids.size();
+  for (const std::string& id : ids) digest = (digest ^ std::hash<std::string_view>{}(id)) * 0x100000001b3ull;
+  return digest == 0 ? 1 : digest;  // 0 stands for no announcement
 }
 
 }  // namespace
 
-void ListSongController::TakeAnnouncedNewSongs() {
+std::uint64_t ListSongController::TakeAnnouncedNewSongs() {
   const std::uint64_t revision = GamePrefs().revision(GameStatic::FILE_NEW_SONGS_FROM_SERVER);
   // A list an older game kept in its data file is read each time: the store holds none yet.
   std::optional<std::vector<std::string>> announced;
@@ -443,9 +443,12 @@ void ListSongController::TakeAnnouncedNewSongs() {
     announcedDigest_ = announced->empty() ? 0 : digestOf(*announced);
   }
   // The server's announcement, once one is stored, whatever the list was set to since.
-  if (announcedDigest_ == 0 || digestOf(newSongIds) == announcedDigest_) return;
+  const std::uint64_t current = digestOf(newSongIds);
+  if (announcedDigest_ == 0 || current == announcedDigest_) return current;
   if (!announced) announced = GameStatic::GetListNewSongsFromServer().value_or(std::vector<std::string>{});
-  if (!announced->empty()) newSongIds = std::move(*announced);
+  if (announced->empty()) return current;
+  newSongIds = std::move(*announced);
+  return announcedDigest_;
 }
 
 std::shared_ptr<Song> ListSongController::getSongByID(const std::string& id) const {
@@ -611,11 +614,10 @@ void ListSongController::loadListSong(int kind, bool animate) {
     case NEWS_SONGS: {
       currentTab = NEWS_SONGS;
       // The server's announcement, once one is stored; until then the kind shows no rows.
-      TakeAnnouncedNewSongs();
+      const std::uint64_t ids = TakeAnnouncedNewSongs();
       // The server's new songs are mostly ones the game does not ship: its records are looked in
       // too. Looked up once per change of the ids or of the catalogue read.
       const SongList& builtIn = listSongsFromData();
-      const std::uint64_t ids = digestOf(newSongIds);
       if (newRowsOf_ != ids || newRowsRead_ != catalogueReads_ || newRowsBuiltIn_ != builtIn.data() ||
           newRowsBuiltInSize_ != builtIn.size()) {
         newRows_.clear();

@@ -196,8 +196,9 @@ class ListSongController : public engine::Component {
   // read ended and the catalogue is swapped in.
   static bool ReadCatalogueShare(std::chrono::microseconds budget);
   static void FinishRead(CatalogueRead& read);
-  // newSongIds becomes the server's stored announcement, when there is one and it differs.
-  static void TakeAnnouncedNewSongs();
+  // newSongIds becomes the server's stored announcement, when there is one and it differs;
+  // answers a digest of newSongIds then.
+  static std::uint64_t TakeAnnouncedNewSongs();
   static std::shared_ptr<Song> FindInCatalogue(const std::string& id);
   static std::unique_ptr<CatalogueRead> reading_;  ///< defined beside CatalogueRead
   static inline IdPlaces serverIndex_;             ///< where each id of listSongsFromServer is first listed

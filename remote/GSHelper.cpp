@@ -305,6 +305,7 @@ void GSHelper::LogAllSongsAnswer(const std::string& request, const std::string& 
 
 engine::Routine GSHelper::StoreCatalogue(std::shared_ptr<CatalogueAnswer> read, std::shared_ptr<DoneCallback> done) {
   // Started from the answer's hand-over, a frame after the reading ended.
+  const size_t rows = read->rows.size();
   const std::uint64_t write = GameStatic::beginStoringServerCatalogue(std::move(read->rows));
   read.reset();
   if (write == 0) {
@@ -330,7 +331,7 @@ engine::Routine GSHelper::StoreCatalogue(std::shared_ptr<CatalogueAnswer> read, 
   guard.ended = true;
   if (state != engine::Prefs::BulkState::DONE) engine::log_error(TAG, "the server's song lists could not be stored");
   // The answer and its rows are gone: the system may have their memory back.
-  engine::release_free_memory_soon();
+  engine::release_free_memory_soon(rows);
   if (*done) (*done)(state == engine::Prefs::BulkState::DONE);
 }
 

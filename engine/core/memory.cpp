@@ -17,7 +17,8 @@ void release_free_memory() {
 #endif
 }
 
-void release_free_memory_soon() {
+void release_free_memory_soon(std::size_t items) {
+  if (items < LARGE_NEED_ITEMS) return;
   Engine* engine = Engine::current();
   if (!engine) {
     release_free_memory();
