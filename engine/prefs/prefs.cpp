@@ -281,6 +281,33 @@ std::string select_outside(const std::vector<std::string>& prefixes, std::vector
   return sql + " WHERE " + (clauses.empty() ? std::string("0") : clauses);
 }
 
+// What a row's kind and value columns (at kind_column and the one after) hold, into `out` (a
+// text reuses the buffer `out` holds); false for a row that cannot be understood.
+using StoredValue = std::variant<int, float, std::string>;
+bool read_column_value(sqlite3_stmt* row, int kind_column, StoredValue& out) {
+  const int kind = sqlite3_column_int(row, kind_column);
+  const int value_column = kind_column + 1;
+  const int type = sqlite3_column_type(row, value_column);
+  if (kind == static_cast<int>(Kind::INT) && type == SQLITE_INTEGER) {
+    out = static_cast<int>(std::clamp<sqlite3_int64>(sqlite3_column_int64(row, value_column),
+                                                     std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+  } else if (kind == static_cast<int>(Kind::FLOAT) && (type == SQLITE_FLOAT || type == SQLITE_INTEGER)) {
+    out = static_cast<float>(sqlite3_column_double(row, value_column));
+  } else if (kind == static_cast<int>(Kind::FLOAT) && type == SQLITE_NULL) {
+    // SQLite stores a NaN as NULL; NaN is what was set.
+    out = std::numeric_limits<float>::quiet_NaN();
+  } else if (kind == static_cast<int>(Kind::STRING) && (type == SQLITE_TEXT || type == SQLITE_BLOB)) {
+    const auto* bytes = static_cast<const char*>(sqlite3_column_blob(row, value_column));
+    const std::string_view text(bytes != nullptr ? bytes : "",
+                                static_cast<std::size_t>(sqlite3_column_bytes(row, value_column)));
+    if (auto* held = std::get_if<std::string>(&out)) held->assign(text);
+    else out = std::string(text);
+  } else {
+    return false;
+  }
+  return true;
+}
+
 // Reads every row, handing each to put(key, value), but for those whose keys begin with one of
 // `kept`: those are not read at all. A row that cannot be understood (hand-edited, written by a
 // newer game) is skipped with a warning rather than failing the whole store.
@@ -305,23 +332,9 @@ bool load_rows(sqlite3* db, const std::vector<std::string>& kept, Put put, Failu
     const std::string_view key_view(key_bytes != nullptr ? key_bytes : "",
                                     static_cast<std::size_t>(sqlite3_column_bytes(row, 0)));
     if (skip(key_view)) continue;
-    std::string key(key_view);
-    const int kind = sqlite3_column_int(row, 1);
-    const int type = sqlite3_column_type(row, 2);
-    if (kind == static_cast<int>(Kind::INT) && type == SQLITE_INTEGER) {
-      const sqlite3_int64 v = sqlite3_column_int64(row, 2);
-      put(std::move(key), static_cast<int>(std::clamp<sqlite3_int64>(v, std::numeric_limits<int>::min(),
-                                                                     std::numeric_limits<int>::max())));
-    } else if (kind == static_cast<int>(Kind::FLOAT) && (type == SQLITE_FLOAT || type == SQLITE_INTEGER)) {
-      put(std::move(key), static_cast<float>(sqlite3_column_double(row, 2)));
-    } else if (kind == static_cast<int>(Kind::FLOAT) && type == SQLITE_NULL) {
-      // SQLite stores a NaN as NULL; NaN is what was set.
-      put(std::move(key), std::numeric_limits<float>::quiet_NaN());
-    } else if (kind == static_cast<int>(Kind::STRING) && (type == SQLITE_TEXT || type == SQLITE_BLOB)) {
-      put(std::move(key), column_string(row, 2));
-    } else {
-      ++skipped;
-    }
+    StoredValue value;
+    if (read_column_value(row, 1, value)) put(std::string(key_view), std::move(value));
+    else ++skipped;
   }
   if (rc != SQLITE_DONE) {
     fail = failure(db, rc);
@@ -531,29 +544,8 @@ const Prefs::Value* Prefs::disk_value(std::string_view key) const {
   bind_text(point_, 1, key);
   const Value* found = nullptr;
   const int rc = sqlite3_step(point_);
-  if (rc == SQLITE_ROW) {
-    // The same rows load_rows() takes, read the same way.
-    const int kind = sqlite3_column_int(point_, 0);
-    const int type = sqlite3_column_type(point_, 1);
-    if (kind == static_cast<int>(Kind::INT) && type == SQLITE_INTEGER) {
-      disk_value_ = static_cast<int>(std::clamp<sqlite3_int64>(
-          sqlite3_column_int64(point_, 1), std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
-      found = &disk_value_;
-    } else if (kind == static_cast<int>(Kind::FLOAT) && (type == SQLITE_FLOAT || type == SQLITE_INTEGER)) {
-      disk_value_ = static_cast<float>(sqlite3_column_double(point_, 1));
-      found = &disk_value_;
-    } else if (kind == static_cast<int>(Kind::FLOAT) && type == SQLITE_NULL) {
-      disk_value_ = std::numeric_limits<float>::quiet_NaN();
-      found = &disk_value_;
-    } else if (kind == static_cast<int>(Kind::STRING) && (type == SQLITE_TEXT || type == SQLITE_BLOB)) {
-      const auto* bytes = static_cast<const char*>(sqlite3_column_blob(point_, 1));
-      const auto size = static_cast<std::size_t>(sqlite3_column_bytes(point_, 1));
-      // The buffer of the text read before is used again: no allocation per read.
-      if (auto* text = std::get_if<std::string>(&disk_value_)) text->assign(bytes != nullptr ? bytes : "", size);
-      else disk_value_ = std::string(bytes != nullptr ? bytes : "", size);
-      found = &disk_value_;
-    }
-  }
+  // The same rows load_rows() takes, read the same way; a text reuses the buffer of the one before.
+  if (rc == SQLITE_ROW && read_column_value(point_, 0, disk_value_)) found = &disk_value_;
   // A file gone bad fails every read: said once, until a read succeeds again.
   if (rc != SQLITE_ROW && rc != SQLITE_DONE && !read_failed_)
     log_error(TAG, "cannot read " + quote_for_log(key, 64) + " from the store: " + sqlite3_errmsg(db_) +
