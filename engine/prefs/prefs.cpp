@@ -661,25 +661,21 @@ void Prefs::changed_all() {
   for (auto& watched : watched_) ++watched.second;
 }
 
-void Prefs::put(std::string_view key, Value value) {
+template <class Key>
+void Prefs::put_as(Key&& key, Value value) {
   changed(key);
-  const auto it = values_.find(key);
+  const auto it = values_.find(std::string_view(key));
   if (it != values_.end()) {
     it->second = Slot{std::move(value), ++revision_};
     return;
   }
-  values_.emplace(std::string(key), Slot{std::move(value), ++revision_});
+  // A key handed over is moved into the table; one only looked at is copied.
+  values_.emplace(std::string(std::forward<Key>(key)), Slot{std::move(value), ++revision_});
 }
 
-void Prefs::put(std::string&& key, Value value) {
-  changed(key);
-  const auto it = values_.find(key);
-  if (it != values_.end()) {
-    it->second = Slot{std::move(value), ++revision_};
-    return;
-  }
-  values_.emplace(std::move(key), Slot{std::move(value), ++revision_});
-}
+void Prefs::put(std::string_view key, Value value) { put_as(key, std::move(value)); }
+
+void Prefs::put(std::string&& key, Value value) { put_as(std::move(key), std::move(value)); }
 
 void Prefs::set_value(std::string_view key, Value value) {
   put(key, std::move(value));

@@ -216,6 +216,8 @@ class Prefs {
   // Stores value under key with a new revision.
   void put(std::string_view key, Value value);
   void put(std::string&& key, Value value);
+  template <class Key>
+  void put_as(Key&& key, Value value);
   std::optional<int> stored_int(std::string_view key) const;
   // Keys under a keep_on_disk() prefix.
   bool on_disk(std::string_view key) const;
